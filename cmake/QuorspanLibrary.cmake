@@ -1,0 +1,28 @@
+# Our own warnings, kept off third-party and generated code.
+function(quorspan_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One static library per source folder. Headers are reached as "<folder>/File.h" through an
+# include root that holds only this folder, so a library sees the headers of the libraries it
+# links and nothing else: an include against the dependency direction fails to build.
+function(quorspan_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;QT" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(FILTER sources EXCLUDE REGEX "\\.in$")
+  if(NOT sources)
+    # A folder whose classes have not arrived yet still makes a library to link against.
+    set(sources "${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp")
+    file(WRITE "${sources}" "")
+  endif()
+  add_library(${name} STATIC ${sources})
+  set(root "${CMAKE_BINARY_DIR}/include-roots/${folder}")
+  file(MAKE_DIRECTORY "${root}")
+  if(NOT EXISTS "${root}/${folder}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${root}>")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  quorspan_warnings(${name})
+endfunction()

@@ -1,0 +1,9 @@
+#include "platform/AppInfo.h"
+
+#include "AppInfoConfig.h"
+
+namespace AppInfo {
+QString appId() { return QStringLiteral(QUORSPAN_CFG_APP_ID); }
+QString version() { return QStringLiteral(QUORSPAN_CFG_VERSION); }
+QString buildNumber() { return QStringLiteral(QUORSPAN_CFG_BUILD); }
+}

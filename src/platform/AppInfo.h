@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Identity of the running application, fixed at build time.
+namespace AppInfo {
+QString appId();
+QString version();
+QString buildNumber();
+}

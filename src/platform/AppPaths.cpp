@@ -1,0 +1,56 @@
+#include "platform/AppPaths.h"
+
+#include "platform/AppInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+QString& root()
+{
+    static QString value;
+    return value;
+}
+
+QString located(QStandardPaths::StandardLocation location, const QString& testSub)
+{
+    if (!root().isEmpty())
+        return QDir(root()).filePath(testSub);
+    return QStandardPaths::writableLocation(location);
+}
+}
+
+namespace AppPaths {
+QString documents() { return located(QStandardPaths::DocumentsLocation, QStringLiteral("Documents")); }
+
+QString applicationSupport()
+{
+    if (!root().isEmpty())
+        return QDir(root()).filePath(QStringLiteral("ApplicationSupport"));
+    // AppDataLocation depends on the organisation/application names being set; the generic
+    // data folder plus our app id does not.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(AppInfo::appId());
+}
+
+QString config()
+{
+    if (!root().isEmpty())
+        return QDir(root()).filePath(QStringLiteral("Config"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(AppInfo::appId());
+}
+
+void setTestRoot(const QString& value) { root() = value; }
+QString testRoot() { return root(); }
+
+bool ensurePrivateDir(const QString& path)
+{
+    QDir dir(path);
+    if (!dir.exists() && !QDir().mkpath(path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+}

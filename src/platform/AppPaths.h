@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The folders the application writes to. Files are created 0600 and folders 0700.
+// In test mode every folder lives below one temporary root, so nothing touches the real home.
+namespace AppPaths {
+QString documents();          // user documents (conversations)
+QString applicationSupport(); // application data (themes, backgrounds)
+QString config();             // settings file
+void setTestRoot(const QString& root); // empty text leaves test mode
+QString testRoot();
+
+// Creates the folder (and parents) with mode 0700; true when it exists afterwards.
+bool ensurePrivateDir(const QString& path);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file writes that either land completely or not at all: the bytes go to a temporary file
+// in the same folder, are flushed to disk, and replace the target by a rename. A reader (or a
+// process killed mid-write) sees the old content or the new, never a mix.
+namespace AtomicFile {
+// Writes with mode 0600, creating the folder (0700) when needed. On failure `error` (when given)
+// holds the system's description and the old file is untouched.
+bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Keeps a file that could not be decoded: renames it beside itself with a ".damaged-<time>"
+// suffix, so a later write cannot destroy what it held. Returns the new path, or empty.
+QString moveAside(const QString& path);
+}

@@ -1,0 +1,47 @@
+#include "platform/AtomicFile.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(AtomicFile, WritesPrivateFileInPrivateFolderAndReplacesWhole)
+{
+    const QString dir = QDir(TestSupport::processRoot()).filePath(QStringLiteral("atomic/nested"));
+    const QString path = QDir(dir).filePath(QStringLiteral("f.json"));
+    ASSERT_TRUE(AtomicFile::write(path, "first"));
+    ASSERT_TRUE(AtomicFile::write(path, "second"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "second");
+    EXPECT_EQ(TestSupport::modeBits(path), 0600);
+    EXPECT_EQ(TestSupport::modeBits(dir), 0700);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+TEST(AtomicFile, WriteThatCannotLandFailsWithAReason)
+{
+    // The folder the file would go in is a plain file: nothing can be created there.
+    const QString blocker = QDir(TestSupport::processRoot()).filePath(QStringLiteral("atomic-blocker"));
+    ASSERT_TRUE(AtomicFile::write(blocker, "kept"));
+    QString error;
+    EXPECT_FALSE(AtomicFile::write(blocker + QStringLiteral("/f.json"), "lost", &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept");
+}
+
+TEST(AtomicFile, MoveAsideKeepsTheBytes)
+{
+    const QString path = QDir(TestSupport::processRoot()).filePath(QStringLiteral("aside/f.json"));
+    ASSERT_TRUE(AtomicFile::write(path, "damaged"));
+    const QString kept = AtomicFile::moveAside(path);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "damaged");
+    EXPECT_TRUE(AtomicFile::moveAside(path).isEmpty()); // nothing left to move
+}

@@ -1,0 +1,109 @@
+#include "platform/AppPaths.h"
+#include "platform/PreferenceStore.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+QString freshPath(const char* name)
+{
+    const QString dir = QDir(TestSupport::processRoot()).filePath(QStringLiteral("prefs-") + QLatin1String(name));
+    QDir(dir).removeRecursively();
+    return QDir(dir).filePath(QStringLiteral("preferences.json"));
+}
+}
+
+TEST(PreferenceStore, EveryValueTypeSurvivesARestart)
+{
+    const QString path = freshPath("types");
+    const QVariantMap nested{{QStringLiteral("count"), 3}, {QStringLiteral("names"), QStringList{"a", "b"}}};
+    {
+        JsonPreferenceStore store(path);
+        store.setValue("flag", true);
+        store.setValue("count", 42);
+        store.setValue("big", qint64(9007199254740993LL)); // not representable as a double
+        store.setValue("ratio", 0.25);
+        store.setValue("name", QStringLiteral("Grüße"));
+        store.setValue("blob", QByteArray("\x00\x01\xff", 3));
+        store.setValue("list", QVariantList{1, QStringLiteral("two"), false});
+        store.setValue("map", nested);
+    }
+    JsonPreferenceStore reopened(path);
+    EXPECT_EQ(reopened.boolValue("flag"), true);
+    EXPECT_EQ(reopened.intValue("count"), 42);
+    EXPECT_EQ(reopened.intValue("big"), 9007199254740993LL);
+    EXPECT_EQ(reopened.doubleValue("ratio"), 0.25);
+    EXPECT_EQ(reopened.stringValue("name"), QStringLiteral("Grüße"));
+    EXPECT_EQ(reopened.bytesValue("blob"), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(reopened.listValue("list"), (QVariantList{qint64(1), QStringLiteral("two"), false}));
+    const auto map = reopened.mapValue("map");
+    ASSERT_TRUE(map.has_value());
+    EXPECT_EQ(map->value("count").toLongLong(), 3);
+    EXPECT_EQ(map->value("count").metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(map->value("names").toList().size(), 2);
+    EXPECT_EQ(TestSupport::modeBits(path), 0600);
+}
+
+TEST(PreferenceStore, TypedReadsOfAnotherTypeAreAbsent)
+{
+    PreferenceStore store;
+    store.setValue("flag", 1);
+    store.setValue("text", QStringLiteral("true"));
+    EXPECT_FALSE(store.boolValue("flag").has_value());
+    EXPECT_FALSE(store.boolValue("text").has_value());
+    EXPECT_FALSE(store.intValue("text").has_value());
+    EXPECT_EQ(store.doubleValue("flag"), 1.0); // an integer is also a number
+    EXPECT_FALSE(store.boolValue("missing").has_value());
+    store.setValue("mixed", QVariantList{QStringLiteral("a"), 2});
+    EXPECT_FALSE(store.stringListValue("mixed").has_value());
+    EXPECT_FALSE(store.setValue("unsupported", QVariant::fromValue(QDir())));
+    EXPECT_FALSE(store.contains("unsupported"));
+}
+
+TEST(PreferenceStore, OneChangeSignalPerKeyChange)
+{
+    PreferenceStore store;
+    QSignalSpy spy(&store, &PreferenceStore::changed);
+    store.setValue("a", 1);
+    store.setValue("b", 2);
+    store.remove("a");
+    store.remove("never-set"); // nothing changed, nothing announced
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(0).at(0).toString(), "a");
+    EXPECT_EQ(spy.at(1).at(0).toString(), "b");
+    EXPECT_EQ(spy.at(2).at(0).toString(), "a");
+}
+
+TEST(PreferenceStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    const QString path = freshPath("corrupt");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray damaged = "{\"format\":1,\"values\":{\"a\":{\"int\":\"4";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    JsonPreferenceStore store(path);
+    EXPECT_TRUE(store.keys().isEmpty());
+    ASSERT_FALSE(store.movedAsidePath().isEmpty());
+    QFile kept(store.movedAsidePath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+
+    store.setValue("fresh", true); // writing afterwards never touches the kept copy
+    JsonPreferenceStore reopened(path);
+    EXPECT_EQ(reopened.boolValue("fresh"), true);
+}
+
+TEST(PreferenceStore, FileWithAnUnknownTagDoesNotHalfLoad)
+{
+    const auto values = PreferenceStore::fromJson(
+        R"({"format":1,"values":{"ok":{"bool":true},"odd":{"date":"2020"}}})");
+    EXPECT_FALSE(values.has_value());
+    EXPECT_FALSE(PreferenceStore::fromJson(R"({"format":1,"values":{"n":{"int":"12x"}}})").has_value());
+    EXPECT_FALSE(PreferenceStore::fromJson(R"([1,2])").has_value());
+}
