@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Text measured and cut in user-perceived characters (grapheme clusters), so a cut never splits
+// an emoji, a flag or a letter from its accent.
+namespace GraphemeText {
+qsizetype length(const QString& text);
+QString left(const QString& text, qsizetype count); // the first `count` characters
+// Trims spaces and tabs (Unicode space separators) but keeps line breaks.
+QString trimmedWhitespace(const QString& text);
+// Trims every kind of white space, line breaks included.
+QString trimmedWhitespaceAndNewlines(const QString& text);
+}
