@@ -1,3 +1,6 @@
+#include "chat/Keychain.h"
+#include "chat/ProviderCredentials.h"
+#include "chat/ProviderID.h"
 #include "platform/KeychainStore.h"
 
 #include <QCoreApplication>
@@ -50,4 +53,49 @@ TEST(KeyringChild, Read)
     const auto read = store.read(kService, account);
     ASSERT_EQ(read.status, KeychainStore::Status::Success) << qPrintable(read.error);
     std::printf("VALUE=%s\n", read.data.constData());
+}
+
+// Provider keys through the credential layer: stored trimmed by one process, found by the
+// warm-up listing and resolved by a fresh one, then deleted.
+TEST(SecretServiceCredentials, StoredKeyIsWarmedAndResolvedByANewProcessThenDeleted)
+{
+    KeychainStore::install(nullptr); // the desktop keyring of this private session
+    const QString id = QStringLiteral("gemini");
+    const QString name = ProviderID::keyName(id);
+    ASSERT_TRUE(Keychain::set(std::nullopt, name));
+    ASSERT_TRUE(Keychain::set(QStringLiteral("  sk-test-gemini-key \n"), name));
+    EXPECT_TRUE(Keychain::copyAccounts().contains(name));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORSPAN_KEYRING_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QUORSPAN_KEYRING_CHILD_PROVIDER"), id);
+    env.insert(QStringLiteral("QUORSPAN_KEYRING_CHILD_EXPECT"), QStringLiteral("sk-test-gemini-key"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KeyringChild.WarmUpAndResolve")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QByteArray output = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData() << child.readAllStandardError().constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+
+    EXPECT_TRUE(Keychain::set(std::nullopt, name));
+    EXPECT_EQ(Keychain::copyString(name), std::nullopt);
+    EXPECT_FALSE(Keychain::copyAccounts().contains(name));
+}
+
+// Runs only in the child process started above.
+TEST(KeyringChild, WarmUpAndResolve)
+{
+    const QString id = qEnvironmentVariable("QUORSPAN_KEYRING_CHILD_PROVIDER");
+    if (id.isEmpty() || !qEnvironmentVariableIsSet("QUORSPAN_KEYRING_CHILD"))
+        GTEST_SKIP() << "child-process helper";
+    ProviderCredentials::warmKnownProviders();
+    EXPECT_EQ(ProviderCredentials::cachedStatuses().value(id), true);
+    EXPECT_EQ(ProviderCredentials::cachedStatuses().value(QStringLiteral("openai")), false);
+    EXPECT_TRUE(ProviderCredentials::cachedKeyIDs().isEmpty());
+
+    const auto auth = QCoro::waitFor(ProviderCredentials::resolve(id));
+    ASSERT_TRUE(auth.has_value());
+    EXPECT_EQ(auth->apiKey, qEnvironmentVariable("QUORSPAN_KEYRING_CHILD_EXPECT"));
 }
