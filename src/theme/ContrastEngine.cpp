@@ -23,10 +23,17 @@ ContrastLevel ContrastEngine::level(double ratio)
 
 ContrastResult ContrastEngine::evaluate(ThemeColor foreground, ThemeColor background)
 {
-    if (foreground.a < opaqueFrom)
-        foreground = foreground.blended(background);
+    const ThemeColor givenBackground = background;
     if (background.a < opaqueFrom)
         background = background.blended(ThemeColor(1, 1, 1, 1));
+    if (foreground.a < opaqueFrom) {
+        // Over the background as given, not over its white-backed form.
+        foreground = foreground.blended(givenBackground);
+        // Nothing drawn on nothing: what shows is the white-backed background, so the pair has
+        // no contrast (rather than reading as black on white).
+        if (foreground.a <= 0)
+            foreground = background;
+    }
     const double first = channelsClamped(foreground).relativeLuminance();
     const double second = channelsClamped(background).relativeLuminance();
     const double ratio = (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);

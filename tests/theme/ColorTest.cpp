@@ -2,7 +2,10 @@
 #include "theme/ThemePresets.h"
 #include "theme/ThemeRuntime.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 ThemeColor opaque(int r, int g, int b)
@@ -81,5 +84,34 @@ TEST(ThemeRuntimeTest, ColourCapturesTheThemeAtTheMomentOfTheCall)
                                    midnight.light[ThemeRole::chatBackground]));
     EXPECT_EQ(layered.dark(), midnight.dark[ThemeRole::assistantBubbleBackground]);
 
+    ThemeRuntime::update(ThemePresets::theme(ThemePresetID::quorspan));
+}
+
+TEST(ThemeRuntimeTest, ReadersOnOtherThreadsSeeOneWholeThemeAtATime)
+{
+    const AppTheme first = ThemePresets::paper();
+    const AppTheme second = ThemePresets::ocean();
+    const Color firstAccent(first.light[ThemeRole::accent], first.dark[ThemeRole::accent]);
+    const Color secondAccent(second.light[ThemeRole::accent], second.dark[ThemeRole::accent]);
+
+    ThemeRuntime::update(first);
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const Color accent = ThemeRuntime::color(ThemeRole::accent);
+                if (accent != firstAccent && accent != secondAccent)
+                    ++torn;
+            }
+        });
+    }
+    for (int i = 0; i < 2000; ++i)
+        ThemeRuntime::update(i % 2 ? first : second);
+    stop = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(torn.load(), 0);
     ThemeRuntime::update(ThemePresets::theme(ThemePresetID::quorspan));
 }
