@@ -1,0 +1,44 @@
+#pragma once
+
+#include "chat/LLMResponse.h"
+#include "chat/LLMStreamActivity.h"
+#include "chat/TokenUsage.h"
+#include "chat/providers/SseStreamParser.h"
+#include "chat/providers/ToolCallAssembler.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The state of one streamed chat-completions reply: chunks in, callbacks out, one response at the
+// end. Lives for one attempt only; a regional retry starts a new one.
+//
+// Per chunk, in order: a "usage" with both counts as integers replaces the usage (also when
+// "choices" is empty); the first choice's "finish_reason" "length" marks the reply as cut; from
+// its "delta": reasoning (reported, never kept), visible text (appended, whole text reported) and
+// tool-call fragments merged by index (reported once per chunk).
+class OpenAIStreamParser final : public SseStreamParser {
+public:
+    using ActivityHandler = std::function<void(LLMStreamActivity)>;
+    using TextHandler = std::function<void(const QString&)>;
+
+    OpenAIStreamParser(ActivityHandler onActivity, TextHandler onText);
+
+    // The response once the lines have ended or "[DONE]" arrived.
+    LLMResponse finish() const;
+
+protected:
+    qint64 bufferedBytes() const override;
+    void handleEvent(const QJsonObject& chunk) override;
+
+private:
+    void handleDelta(const QJsonObject& delta);
+
+    ActivityHandler m_onActivity;
+    TextHandler m_onText;
+    QString m_text;
+    qint64 m_textBytes = 0;
+    ToolCallAssembler m_toolCalls;
+    std::optional<TokenUsage> m_usage;
+    bool m_outputCut = false;
+};

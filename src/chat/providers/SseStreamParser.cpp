@@ -1,0 +1,37 @@
+#include "chat/providers/SseStreamParser.h"
+
+#include "chat/LLMError.h"
+#include "chat/providers/WireClient.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+}
+
+bool SseStreamParser::handleLine(QByteArrayView line)
+{
+    if (bufferedBytes() > WireClient::streamBufferLimit)
+        throw LLMError::decoding(WireClient::bufferLimitReason());
+    if (!line.startsWith("data:"))
+        return true;
+
+    QByteArrayView payload = line.sliced(5);
+    while (!payload.isEmpty() && isBlank(payload.front()))
+        payload = payload.sliced(1);
+    while (!payload.isEmpty() && isBlank(payload.back()))
+        payload.chop(1);
+
+    if (m_endsAtDoneMarker && payload == "[DONE]")
+        return false;
+
+    QJsonParseError error;
+    // The bytes are only read during this call, so they need not be copied.
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(payload.data(), payload.size()), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return true;
+    handleEvent(document.object());
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QJsonObject>
+
+// The line rules every streamed reply is read by. A client subclasses it with its event handler
+// and the size of what it has gathered; WireClient::stream() (or a test, directly) feeds it lines.
+//
+// For each line, in order: the buffer guard (what the previous lines gathered must not exceed
+// 10 MiB, else LLMError::decoding); only lines beginning with exactly "data:" count; the payload
+// is the rest, trimmed of spaces and tabs; "[DONE]" ends the stream for clients that use it; a
+// payload that is not a JSON object is skipped; the object goes to handleEvent().
+class SseStreamParser {
+public:
+    virtual ~SseStreamParser() = default;
+
+    // Returns false once the end marker has arrived: no further line is to be read.
+    bool handleLine(QByteArrayView line);
+
+protected:
+    explicit SseStreamParser(bool endsAtDoneMarker) : m_endsAtDoneMarker(endsAtDoneMarker) {}
+
+    // UTF-8 bytes of the reply text plus every tool-call arguments text gathered so far.
+    virtual qint64 bufferedBytes() const = 0;
+    virtual void handleEvent(const QJsonObject& event) = 0;
+
+private:
+    bool m_endsAtDoneMarker;
+};

@@ -1,0 +1,361 @@
+#include "chat/providers/WireClient.h"
+
+#include "chat/GraphemeText.h"
+#include "chat/LLMError.h"
+#include "chat/providers/SseLineReader.h"
+#include "chat/providers/SseStreamParser.h"
+#include "chat/providers/TransportError.h"
+#include "platform/Logging.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QThread>
+#include <QUuid>
+#include <cmath>
+#include <coroutine>
+#include <vector>
+
+QUOR_LOGGING_CATEGORY(lcWire, "Wire")
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds defaultRequestTimeout = 60s;
+constexpr std::chrono::milliseconds defaultChatTimeout = 240s;
+std::chrono::milliseconds requestTimeout = defaultRequestTimeout;
+std::chrono::milliseconds chatTimeout = defaultChatTimeout;
+
+// Set on a reply we abort ourselves, so that Qt's "operation canceled" is told apart from its
+// transfer time-out, which it reports with the same code.
+constexpr char abortedByUs[] = "quorspanAborted";
+
+bool isMainThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+bool isHttpScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+void abortByUs(QNetworkReply* reply)
+{
+    reply->setProperty(abortedByUs, true);
+    reply->abort();
+}
+
+// Owns one reply for the length of a call: whatever way the call ends, the transfer stops and the
+// reply is released.
+class ReplyHolder {
+public:
+    explicit ReplyHolder(QNetworkReply* reply) : m_reply(reply) {}
+    ReplyHolder(const ReplyHolder&) = delete;
+    ReplyHolder& operator=(const ReplyHolder&) = delete;
+    ~ReplyHolder()
+    {
+        if (!m_reply)
+            return;
+        if (!m_reply->isFinished())
+            abortByUs(m_reply);
+        m_reply->deleteLater();
+    }
+    QNetworkReply* get() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+// Suspends until the reply has news: headers, bytes, its end, or its destruction.
+class ReplyNews {
+public:
+    explicit ReplyNews(QNetworkReply* reply) : m_reply(reply) {}
+
+    bool await_ready() const noexcept
+    {
+        return !m_reply || m_reply->isFinished() || m_reply->bytesAvailable() > 0;
+    }
+
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto wake = [this, awaiting] {
+            for (const QMetaObject::Connection& connection : m_connections)
+                QObject::disconnect(connection);
+            m_connections.clear();
+            awaiting.resume();
+        };
+        QNetworkReply* reply = m_reply;
+        m_connections.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, wake));
+        m_connections.push_back(QObject::connect(reply, &QIODevice::readyRead, wake));
+        m_connections.push_back(QObject::connect(reply, &QNetworkReply::finished, wake));
+        m_connections.push_back(QObject::connect(reply, &QObject::destroyed, wake));
+    }
+
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QNetworkReply> m_reply;
+    std::vector<QMetaObject::Connection> m_connections;
+};
+
+std::optional<int> httpStatus(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return std::nullopt;
+    return status.toInt();
+}
+
+bool statusKnown(const QNetworkReply* reply) { return reply && httpStatus(*reply).has_value(); }
+
+// Qt turns an HTTP error status into an error code of its own; those are answers, not transport
+// failures. Everything else that ends a reply early is.
+bool isStatusDerived(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || error == QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
+std::optional<TransportError> transportFailure(const QNetworkReply* reply)
+{
+    if (!reply)
+        return TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError)
+        return std::nullopt;
+    if (statusKnown(reply) && httpStatus(*reply).value() >= 400 && isStatusDerived(error))
+        return std::nullopt;
+    if (error == QNetworkReply::OperationCanceledError && !reply->property(abortedByUs).toBool())
+        return TransportError(QNetworkReply::TimeoutError, reply->errorString());
+    return TransportError(error, reply->errorString());
+}
+
+QNetworkRequest baseRequest(const QUrl& url, std::chrono::milliseconds timeout, const WireClient::Headers& headers)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(timeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+QNetworkReply* startRequest(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body)
+{
+    Q_ASSERT_X(isMainThread(), "WireClient", "requests are made on the main thread");
+    if (method == "GET")
+        return WireClient::network().get(request);
+    if (method == "POST")
+        return WireClient::network().post(request, body);
+    return WireClient::network().sendCustomRequest(request, method, body);
+}
+}
+
+QString WireClient::noResponseText() { return QStringLiteral("no response"); }
+
+QString WireClient::bufferLimitReason() { return QStringLiteral("Streaming buffer limit exceeded (10 MB)"); }
+
+QNetworkAccessManager& WireClient::network()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        QCoreApplication* app = QCoreApplication::instance();
+        manager = new QNetworkAccessManager(app);
+        if (app) {
+            QNetworkAccessManager* created = manager;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, created, [created] {
+                for (QNetworkReply* reply : created->findChildren<QNetworkReply*>())
+                    abortByUs(reply);
+            });
+        }
+    }
+    return *manager;
+}
+
+QNetworkRequest WireClient::chatRequest(const QUrl& url, const Headers& authHeaders)
+{
+    QNetworkRequest request = baseRequest(url, requestTimeout, authHeaders);
+    // Chat replies may think for minutes before the first byte; the idle allowance is longer.
+    request.setTransferTimeout(int(chatTimeout.count()));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return request;
+}
+
+QNetworkRequest WireClient::listRequest(const QUrl& url, const Headers& authHeaders)
+{
+    return baseRequest(url, requestTimeout, authHeaders);
+}
+
+QUrl WireClient::appendingPath(const QUrl& base, const QString& component)
+{
+    QUrl url = base;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + component);
+    return url;
+}
+
+QCoro::Task<WireClient::Reply> WireClient::send(QNetworkRequest request, QByteArray method, QByteArray body)
+{
+    Reply result;
+    if (!isHttpScheme(request.url()))
+        co_return result;
+
+    ReplyHolder holder(startRequest(request, method, body));
+    for (;;) {
+        QNetworkReply* reply = holder.get();
+        if (reply && reply->bytesAvailable() > 0) {
+            result.body += reply->readAll();
+            if (result.body.size() > streamBufferLimit) {
+                result.body.truncate(streamBufferLimit);
+                result.bodyOverLimit = true;
+                break;
+            }
+            continue;
+        }
+        if (!reply || reply->isFinished())
+            break;
+        co_await ReplyNews(reply);
+    }
+
+    QNetworkReply* reply = holder.get();
+    if (!result.bodyOverLimit) {
+        if (std::optional<TransportError> failure = transportFailure(reply)) {
+            qCInfo(lcWire) << "request failed:" << failure->code();
+            throw *failure;
+        }
+    }
+    result.status = httpStatus(*reply).value_or(-1);
+    co_return result;
+}
+
+QCoro::Task<void> WireClient::stream(QNetworkRequest request, QByteArray body, SseStreamParser& parser,
+                                     ActivityHandler onActivity)
+{
+    if (!isHttpScheme(request.url()))
+        throw LLMError::http(-1, noResponseText());
+
+    ReplyHolder holder(startRequest(request, "POST", body));
+    while (holder.get() && !statusKnown(holder.get()) && !holder.get()->isFinished())
+        co_await ReplyNews(holder.get());
+
+    QNetworkReply* reply = holder.get();
+    if (!statusKnown(reply)) {
+        if (std::optional<TransportError> failure = transportFailure(reply)) {
+            qCInfo(lcWire) << "stream failed before a reply:" << failure->code();
+            throw *failure;
+        }
+        throw LLMError::http(-1, noResponseText());
+    }
+    const int status = httpStatus(*reply).value();
+    const bool success = status >= 200 && status <= 299;
+
+    SseLineReader reader;
+    bool ended = false;
+    // The next line of the body, or none at its end; a transport failure is thrown once the
+    // lines that arrived before it have been handed out.
+    auto nextLine = [&]() -> QCoro::Task<std::optional<QByteArray>> {
+        for (;;) {
+            if (std::optional<QByteArray> line = reader.takeLine())
+                co_return line;
+            if (reader.overflowed())
+                throw LLMError::decoding(bufferLimitReason());
+            if (ended)
+                co_return std::nullopt;
+            QNetworkReply* current = holder.get();
+            if (current && current->bytesAvailable() > 0) {
+                reader.feed(current->readAll());
+                continue;
+            }
+            if (!current || current->isFinished()) {
+                if (std::optional<TransportError> failure = transportFailure(current)) {
+                    qCInfo(lcWire) << "stream failed:" << failure->code();
+                    throw *failure;
+                }
+                reader.finish();
+                ended = true;
+                continue;
+            }
+            co_await ReplyNews(current);
+        }
+    };
+
+    if (!success) {
+        QString collected;
+        while (GraphemeText::length(collected) <= errorCollectCharacters) {
+            std::optional<QByteArray> line;
+            try {
+                line = co_await nextLine();
+            } catch (const LLMError&) {
+                break; // an endless error line: what was collected is enough
+            }
+            if (!line)
+                break;
+            collected += QString::fromUtf8(*line);
+        }
+        throw LLMError::http(status, GraphemeText::left(collected, errorTextCharacters));
+    }
+
+    if (onActivity)
+        onActivity(LLMStreamActivity::Connected);
+    while (std::optional<QByteArray> line = co_await nextLine()) {
+        if (!parser.handleLine(*line))
+            break;
+    }
+}
+
+QString WireClient::errorText(const QByteArray& body)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return {};
+    return GraphemeText::left(text, errorTextCharacters);
+}
+
+qint64 WireClient::utf8Length(QStringView text)
+{
+    qint64 bytes = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            bytes += 1;
+        } else if (unit < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3; // a lone surrogate is written as U+FFFD
+        }
+    }
+    return bytes;
+}
+
+std::optional<qint64> WireClient::integerValue(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    // Within the range where every double is exact; counts and indexes never come near it.
+    constexpr double exactLimit = 9007199254740992.0; // 2^53
+    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > exactLimit)
+        return std::nullopt;
+    return value.toInteger();
+}
+
+QString WireClient::newCallID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+void WireClient::setTimeoutsForTesting(std::chrono::milliseconds request, std::chrono::milliseconds chat)
+{
+    requestTimeout = request.count() > 0 ? request : defaultRequestTimeout;
+    chatTimeout = chat.count() > 0 ? chat : defaultChatTimeout;
+}
