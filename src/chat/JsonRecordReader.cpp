@@ -28,9 +28,10 @@ bool JsonRecordReader::present(const char* key) const
     return !value.isUndefined() && !value.isNull();
 }
 
-void JsonRecordReader::missing(const char* key)
+void JsonRecordReader::require(const char* key)
 {
-    fail(QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
+    if (ok() && !present(key))
+        fail(QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
 }
 
 void JsonRecordReader::wrongType(const char* key, const char* expected)
@@ -69,8 +70,7 @@ std::optional<QString> JsonRecordReader::optionalString(const char* key)
 
 QString JsonRecordReader::string(const char* key)
 {
-    if (ok() && !present(key))
-        missing(key);
+    require(key);
     return optionalString(key).value_or(QString());
 }
 
@@ -95,8 +95,7 @@ std::optional<QUuid> JsonRecordReader::optionalUuid(const char* key)
 
 QUuid JsonRecordReader::uuid(const char* key)
 {
-    if (ok() && !present(key))
-        missing(key);
+    require(key);
     return optionalUuid(key).value_or(QUuid());
 }
 
@@ -113,15 +112,13 @@ std::optional<QDateTime> JsonRecordReader::optionalDate(const char* key)
 
 QDateTime JsonRecordReader::date(const char* key)
 {
-    if (ok() && !present(key))
-        missing(key);
+    require(key);
     return optionalDate(key).value_or(QDateTime());
 }
 
 QByteArray JsonRecordReader::bytes(const char* key)
 {
-    if (ok() && !present(key))
-        missing(key);
+    require(key);
     const std::optional<QString> text = optionalString(key);
     if (!text)
         return {};

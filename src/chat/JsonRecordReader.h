@@ -51,8 +51,7 @@ public:
     template <typename Enum, typename Parse>
     Enum enumeration(const char* key, Parse parse)
     {
-        if (ok() && !present(key))
-            missing(key);
+        require(key);
         return optionalEnumeration<Enum>(key, parse).value_or(Enum {});
     }
 
@@ -80,14 +79,13 @@ public:
     template <typename Element>
     QList<Element> list(const char* key)
     {
-        if (ok() && !present(key))
-            missing(key);
+        require(key);
         return optionalList<Element>(key).value_or(QList<Element> {});
     }
 
 private:
     bool present(const char* key) const; // there and not null
-    void missing(const char* key);
+    void require(const char* key); // fails when the key is missing or null
     void wrongType(const char* key, const char* expected);
     std::optional<QJsonValue> optionalOfType(const char* key, QJsonValue::Type type, const char* expected);
     std::optional<QJsonArray> optionalArray(const char* key);
