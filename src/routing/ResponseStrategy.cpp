@@ -1,0 +1,16 @@
+#include "routing/ResponseStrategy.h"
+
+namespace {
+constexpr const char* raws[] = {
+    "directAnswer",     "clarify",       "toolCall",        "attachmentAnalysis", "structuredOutput",
+    "deepReasoning",    "agentWorkflow", "localProcessing", "safeRefusal",
+};
+}
+
+QString rawValue(ResponseStrategy strategy) { return QString::fromLatin1(raws[int(strategy)]); }
+
+const QList<ResponseStrategy>& RawValueCases<ResponseStrategy>::all()
+{
+    static const QList<ResponseStrategy> cases = numberedCases<ResponseStrategy>(int(std::size(raws)));
+    return cases;
+}

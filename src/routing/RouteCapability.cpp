@@ -1,0 +1,28 @@
+#include "routing/RouteCapability.h"
+
+#include <QStringList>
+
+namespace {
+constexpr const char* raws[] = {
+    "text",   "vision",      "tools",      "streaming",        "reasoning",
+    "coding", "longContext", "structuredOutput", "localExecution", "customEndpoint",
+};
+}
+
+QString rawValue(RouteCapability capability) { return QString::fromLatin1(raws[int(capability)]); }
+
+const QList<RouteCapability>& RawValueCases<RouteCapability>::all()
+{
+    static const QList<RouteCapability> cases = numberedCases<RouteCapability>(int(std::size(raws)));
+    return cases;
+}
+
+QStringList sortedRawValues(const RouteCapabilitySet& capabilities)
+{
+    QStringList texts;
+    texts.reserve(capabilities.size());
+    for (RouteCapability capability : capabilities)
+        texts.append(rawValue(capability));
+    texts.sort();
+    return texts;
+}

@@ -1,0 +1,5 @@
+#include "routing/RouteDisplayNames.h"
+
+namespace RouteDisplayNames {
+QString modelName(const QString& modelID) { return modelID; }
+}

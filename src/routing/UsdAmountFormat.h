@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// A US dollar amount as the user's locale writes currency, with 2 or 3 fraction digits
+// ("$0.05", "$0.125" in en_US). The C locale reads as en_US.
+namespace UsdAmountFormat {
+QString format(double amount);
+}
