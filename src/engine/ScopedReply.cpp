@@ -1,0 +1,34 @@
+#include "engine/ScopedReply.h"
+
+#include <QCoro/QCoroSignal>
+
+ScopedReply::ScopedReply(QNetworkReply* reply) : m_reply(reply) {}
+
+ScopedReply::~ScopedReply()
+{
+    if (!m_reply)
+        return;
+    QObject::disconnect(m_reply, nullptr, nullptr, nullptr);
+    if (m_reply->isRunning())
+        m_reply->abort();
+    delete m_reply;
+}
+
+QCoro::Task<void> ScopedReply::finished()
+{
+    if (!m_reply->isFinished())
+        co_await qCoro(m_reply, &QNetworkReply::finished);
+}
+
+bool ScopedReply::hasHttpResponse() const
+{
+    // Errors below 200 are failures of the connection, the TLS session or a proxy.
+    const QNetworkReply::NetworkError error = m_reply->error();
+    const bool transportFailure = error != QNetworkReply::NoError && int(error) < 200;
+    return !transportFailure && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+int ScopedReply::statusCode() const
+{
+    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QCoro/QCoroTask>
+
+// Owns one network reply for the length of a coroutine. When the coroutine is dropped while
+// the request runs, the reply is cut loose from every receiver and aborted before it is
+// deleted, so no slot reaches a dead frame and no manager outlives a live reply.
+class ScopedReply {
+public:
+    explicit ScopedReply(QNetworkReply* reply);
+    ~ScopedReply();
+    ScopedReply(const ScopedReply&) = delete;
+    ScopedReply& operator=(const ScopedReply&) = delete;
+
+    QNetworkReply* get() const { return m_reply; }
+    QNetworkReply* operator->() const { return m_reply; }
+
+    // Resumes from the event loop once the reply has finished (at once when it already has).
+    QCoro::Task<void> finished();
+
+    // True when an HTTP response head arrived, whatever its status: Qt reports 4xx and 5xx
+    // statuses as errors too, but for the callers here they are ordinary answers.
+    bool hasHttpResponse() const;
+    int statusCode() const;
+
+private:
+    QNetworkReply* m_reply;
+};
