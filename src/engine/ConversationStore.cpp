@@ -1,0 +1,364 @@
+#include "engine/ConversationStore.h"
+
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Logging.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SyncFolder.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cerrno>
+
+QUOR_LOGGING_CATEGORY(lcConversationStore, "ConversationStore")
+
+namespace {
+ConversationStore* installedStore = nullptr;
+
+const QString Extension = QStringLiteral(".json");
+
+// Gives files that carry no id of their own a stable one, so that reading one twice does not
+// make two conversations of it.
+const QUuid FileNameNamespace = QUuid::fromString(QStringLiteral("6f1c2a9e-5d4b-4e83-9a57-3c0d8b2e71f4"));
+
+QUuid idFromFileName(const QString& name)
+{
+    const QUuid id = QUuid::fromString(QStringView(name).chopped(Extension.size()));
+    return id.isNull() ? QUuid::createUuidV5(FileNameNamespace, name) : id;
+}
+
+QByteArray encoded(const SavedConversation& record)
+{
+    return QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact);
+}
+
+QDateTime pinKey(const SavedConversation& record) { return record.pinnedAt.value_or(record.date); }
+
+bool comesBefore(const SavedConversation& a, const SavedConversation& b)
+{
+    if (a.isArchived != b.isArchived)
+        return !a.isArchived;
+    if (a.isPinned != b.isPinned)
+        return a.isPinned;
+    if (a.isPinned) {
+        const QDateTime keyA = pinKey(a);
+        const QDateTime keyB = pinKey(b);
+        if (keyA != keyB)
+            return keyA > keyB;
+    }
+    return a.date > b.date;
+}
+}
+
+ConversationStore::ConversationStore(QObject* parent)
+    : ConversationStore(defaultLocalFolder(), PreferenceStore::shared(), SyncFolder::shared(), parent)
+{
+}
+
+ConversationStore::ConversationStore(QString localFolder, PreferenceStore* preferences, SyncFolder* syncFolder,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_localFolder(std::move(localFolder))
+    , m_preferences(preferences ? preferences : PreferenceStore::shared())
+    , m_sync(syncFolder ? syncFolder : SyncFolder::shared())
+{
+    loadAll();
+    connect(m_preferences, &PreferenceStore::changed, this, [this](const QString& key) {
+        if (key == SyncPreferenceKey)
+            emit iCloudChatSyncEnabledChanged();
+    });
+    connect(m_sync, &SyncFolder::changed, this, [this] { refreshUbiquityOffMain(); });
+    refreshUbiquityOffMain();
+}
+
+QString ConversationStore::defaultLocalFolder()
+{
+    return QDir(AppPaths::documents()).filePath(QStringLiteral("Mirelo_Chats"));
+}
+
+QString ConversationStore::fileName(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper() + Extension;
+}
+
+ConversationStore* ConversationStore::shared()
+{
+    if (!installedStore)
+        installedStore = new ConversationStore();
+    return installedStore;
+}
+
+void ConversationStore::install(ConversationStore* store) { installedStore = store; }
+
+QList<SavedConversation> ConversationStore::pinnedConversations() const
+{
+    QList<SavedConversation> out;
+    std::copy_if(m_saved.begin(), m_saved.end(), std::back_inserter(out),
+                 [](const SavedConversation& c) { return c.isPinned && !c.isArchived; });
+    return out;
+}
+
+QList<SavedConversation> ConversationStore::recentConversations() const
+{
+    QList<SavedConversation> out;
+    std::copy_if(m_saved.begin(), m_saved.end(), std::back_inserter(out),
+                 [](const SavedConversation& c) { return !c.isPinned && !c.isArchived; });
+    return out;
+}
+
+QList<SavedConversation> ConversationStore::archivedConversations() const
+{
+    QList<SavedConversation> out;
+    std::copy_if(m_saved.begin(), m_saved.end(), std::back_inserter(out),
+                 [](const SavedConversation& c) { return c.isArchived; });
+    return out;
+}
+
+std::optional<SavedConversation> ConversationStore::conversation(const QUuid& id) const
+{
+    for (const SavedConversation& record : m_saved) {
+        if (record.id == id)
+            return record;
+    }
+    return std::nullopt;
+}
+
+bool ConversationStore::syncWanted() const
+{
+    return m_preferences && m_preferences->boolValue(SyncPreferenceKey).value_or(false);
+}
+
+bool ConversationStore::iCloudChatSyncEnabled() const { return syncWanted() && m_iCloudAvailable; }
+
+bool ConversationStore::shouldMirror() const { return iCloudChatSyncEnabled() && !m_ubiquityDirectory.isEmpty(); }
+
+void ConversationStore::setICloudChatSyncEnabled(bool on) { switchChatSync(on); }
+
+QCoro::Task<void> ConversationStore::switchChatSync(bool on)
+{
+    QPointer<ConversationStore> self(this);
+    m_preferences->setValue(SyncPreferenceKey, on);
+    emit iCloudChatSyncEnabledChanged();
+    if (!on)
+        co_return; // both folders keep what they hold
+    co_await refreshUbiquityOffMain();
+    if (!self)
+        co_return;
+    if (!m_iCloudAvailable) {
+        m_preferences->setValue(SyncPreferenceKey, false);
+        emit iCloudChatSyncEnabledChanged();
+        co_return;
+    }
+    mirrorAllLocalToUbiquity();
+    if (shouldMirror())
+        loadAll();
+}
+
+QCoro::Task<void> ConversationStore::refreshUbiquityOffMain()
+{
+    QPointer<ConversationStore> self(this);
+    m_lookupWanted = true;
+    if (m_lookupRunning) {
+        // One lookup at a time, so an older answer can never land after a newer one; the
+        // running one looks again for us.
+        co_await qCoro(this, &ConversationStore::ubiquityLookupFinished);
+        co_return;
+    }
+    m_lookupRunning = true;
+    while (m_lookupWanted) {
+        m_lookupWanted = false;
+        const QString configured = m_sync ? m_sync->configuredPath() : QString();
+        const QString root = co_await SyncFolder::locate(configured);
+        if (!self)
+            co_return;
+        applyUbiquityRoot(root);
+    }
+    m_lookupRunning = false;
+    emit ubiquityLookupFinished();
+    if (iCloudChatSyncEnabled() && shouldMirror())
+        loadAll();
+}
+
+void ConversationStore::applyUbiquityRoot(const QString& root)
+{
+    if (root.isEmpty()) {
+        m_ubiquityDirectory.clear();
+        m_iCloudAvailable = false;
+    } else {
+        m_ubiquityDirectory = QDir(root).filePath(QStringLiteral("Documents/Mirelo_Chats"));
+        AppPaths::ensurePrivateDir(m_ubiquityDirectory);
+        m_iCloudAvailable = true;
+    }
+    emit iCloudAvailableChanged();
+    emit iCloudChatSyncEnabledChanged();
+}
+
+void ConversationStore::mirrorAllLocalToUbiquity()
+{
+    if (!shouldMirror())
+        return;
+    for (const SavedConversation& record : decodeConversations(m_localFolder))
+        write(record.id, encoded(record), m_ubiquityDirectory);
+}
+
+void ConversationStore::ensureLocalDirectory() { AppPaths::ensurePrivateDir(m_localFolder); }
+
+bool ConversationStore::write(const QUuid& id, const QByteArray& bytes, const QString& folder)
+{
+    if (!AppPaths::ensurePrivateDir(folder)) {
+        const QString reason = qt_error_string(errno);
+        qCCritical(lcConversationStore, "createDirectory failed: %s", qUtf8Printable(reason));
+        return false;
+    }
+    QString error;
+    if (!AtomicFile::write(QDir(folder).filePath(fileName(id)), bytes, &error)) {
+        qCCritical(lcConversationStore, "save failed: %s", qUtf8Printable(error));
+        return false;
+    }
+    return true;
+}
+
+void ConversationStore::setLastError(const QString& text)
+{
+    if (m_lastError == text)
+        return;
+    m_lastError = text;
+    emit lastErrorChanged();
+}
+
+void ConversationStore::publish(QList<SavedConversation> records)
+{
+    m_saved = sorted(std::move(records));
+    emit savedConversationsChanged();
+}
+
+bool ConversationStore::save(const SavedConversation& record)
+{
+    ensureLocalDirectory();
+    const QByteArray bytes = encoded(record);
+    const bool written = write(record.id, bytes, m_localFolder);
+    if (shouldMirror())
+        write(record.id, bytes, m_ubiquityDirectory); // the local copy decides the outcome
+    if (!written) {
+        setLastError(SaveFailedText);
+        return false;
+    }
+    QList<SavedConversation> records = m_saved;
+    const auto existing = std::find_if(records.begin(), records.end(),
+                                       [&](const SavedConversation& c) { return c.id == record.id; });
+    if (existing != records.end())
+        *existing = record;
+    else
+        records.prepend(record); // ties with a stored record put the new one first
+    publish(std::move(records));
+    setLastError(QString());
+    return true;
+}
+
+void ConversationStore::remove(const QUuid& id)
+{
+    QFile::remove(QDir(m_localFolder).filePath(fileName(id)));
+    if (shouldMirror())
+        QFile::remove(QDir(m_ubiquityDirectory).filePath(fileName(id)));
+    const auto removed = m_saved.removeIf([&](const SavedConversation& c) { return c.id == id; });
+    if (removed > 0)
+        emit savedConversationsChanged();
+}
+
+void ConversationStore::loadAll()
+{
+    ensureLocalDirectory();
+    const bool mirror = shouldMirror();
+    QList<DecodedFile> table = readFolder(m_localFolder, mirror);
+    QHash<QUuid, qsizetype> index;
+    index.reserve(table.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        // A later file with an id already seen replaces the earlier one, in its place.
+        const auto found = index.constFind(table[i].record.id);
+        if (found != index.constEnd()) {
+            table[*found] = std::move(table[i]);
+            continue;
+        }
+        index.insert(table[i].record.id, kept);
+        if (kept != i)
+            table[kept] = std::move(table[i]);
+        ++kept;
+    }
+    table.resize(kept);
+
+    if (mirror) {
+        for (DecodedFile& cloud : readFolder(m_ubiquityDirectory, false)) {
+            const auto found = index.constFind(cloud.record.id);
+            if (found == index.constEnd()) {
+                index.insert(cloud.record.id, table.size());
+                table.append(std::move(cloud));
+            } else if (cloud.record.date > table[*found].record.date) {
+                table[*found] = std::move(cloud); // only a strictly later copy wins
+            }
+        }
+        for (const DecodedFile& entry : table) {
+            // A file that already holds exactly this record needs no second write.
+            const QByteArray bytes = encoded(entry.record);
+            if (bytes != entry.bytes)
+                write(entry.record.id, bytes, m_localFolder);
+        }
+    }
+
+    QList<SavedConversation> records;
+    records.reserve(table.size());
+    for (DecodedFile& entry : table)
+        records.append(std::move(entry.record));
+    publish(std::move(records));
+}
+
+QList<SavedConversation> ConversationStore::sorted(QList<SavedConversation> records)
+{
+    std::stable_sort(records.begin(), records.end(), comesBefore);
+    return records;
+}
+
+QList<SavedConversation> ConversationStore::decodeConversations(const QString& folder)
+{
+    QList<SavedConversation> records;
+    for (DecodedFile& file : readFolder(folder, false))
+        records.append(std::move(file.record));
+    return records;
+}
+
+QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QString& folder, bool keepBytes)
+{
+    QList<DecodedFile> out;
+    if (folder.isEmpty())
+        return out;
+    const QDir dir(folder);
+    // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    out.reserve(names.size());
+    for (const QString& name : names) {
+        if (!name.endsWith(Extension) || name.size() == Extension.size())
+            continue;
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = file.readAll();
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        if (!document.isObject())
+            continue;
+        const QJsonObject object = document.object();
+        std::optional<SavedConversation> record = SavedConversation::fromJson(object);
+        if (!record)
+            continue;
+        const QJsonValue id = object.value(QLatin1String("id"));
+        if (id.isUndefined() || id.isNull())
+            record->id = idFromFileName(name);
+        const bool ownName = keepBytes && name == fileName(record->id);
+        out.append({std::move(*record), ownName ? std::move(bytes) : QByteArray()});
+    }
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Collects every log message written while it lives, so tests can see what was (not) logged.
+class LogCapture {
+public:
+    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList messages() const { return lines(); }
+    bool contains(const QString& start) const
+    {
+        for (const QString& line : lines()) {
+            if (line.startsWith(start))
+                return true;
+        }
+        return false;
+    }
+    void clear() { lines().clear(); }
+
+private:
+    static QStringList& lines()
+    {
+        static QStringList value;
+        return value;
+    }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+
+    QtMessageHandler m_previous = nullptr;
+};
