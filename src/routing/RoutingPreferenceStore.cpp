@@ -1,10 +1,10 @@
 #include "routing/RoutingPreferenceStore.h"
 
+#include "chat/ModelDisplayName.h"
 #include "chat/ProviderBrand.h"
 #include "platform/PreferenceStore.h"
 #include "routing/ProcessInstance.h"
 #include "routing/RequestAnalyzer.h"
-#include "routing/RouteDisplayNames.h"
 #include "routing/RoutingObservationStore.h"
 #include "routing/StoredValues.h"
 
@@ -190,7 +190,7 @@ QList<RoutingPreferenceStore::LearnedRule> RoutingPreferenceStore::rules() const
     avoided.sort();
     for (const QString& key : avoided) {
         rules.append({QStringLiteral("avoid-") + key,
-                      QStringLiteral("Avoid ") + RouteDisplayNames::modelName(modelPart(key)) + QStringLiteral(" automatically"),
+                      QStringLiteral("Avoid ") + ModelDisplayName::friendly(modelPart(key)) + QStringLiteral(" automatically"),
                       QStringLiteral("Won\u2019t be chosen by Vidod Urara unless no alternative remains eligible."),
                       LearnedRule::AvoidedModel{key}});
     }

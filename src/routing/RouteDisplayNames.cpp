@@ -1,5 +1,0 @@
-#include "routing/RouteDisplayNames.h"
-
-namespace RouteDisplayNames {
-QString modelName(const QString& modelID) { return modelID; }
-}
