@@ -31,19 +31,19 @@ QCoro::Task<QDBusMessage> call(QDBusConnection bus, QDBusMessage message)
 }
 }
 
-FreedesktopNotificationCenter::FreedesktopNotificationCenter()
-    : m_bus(QDBusConnection::sessionBus())
-{
-}
-
 FreedesktopNotificationCenter::FreedesktopNotificationCenter(const QDBusConnection& bus)
     : m_bus(bus)
 {
 }
 
+QDBusConnection FreedesktopNotificationCenter::bus() const
+{
+    return m_bus ? *m_bus : QDBusConnection::sessionBus();
+}
+
 QCoro::Task<NotificationCenter::Authorization> FreedesktopNotificationCenter::authorization()
 {
-    const QDBusMessage reply = co_await call(m_bus,
+    const QDBusMessage reply = co_await call(bus(),
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation")));
     if (reply.type() == QDBusMessage::ReplyMessage)
         co_return Authorization::Authorized;
@@ -58,7 +58,7 @@ QCoro::Task<void> FreedesktopNotificationCenter::requestAuthorization()
 
 QCoro::Task<void> FreedesktopNotificationCenter::add(Request request)
 {
-    const QDBusConnection bus = m_bus;
+    const QDBusConnection connection = bus();
     if (request.delayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(request.delayMs));
 
@@ -73,7 +73,7 @@ QCoro::Task<void> FreedesktopNotificationCenter::add(Request request)
             << QStringList()                        // actions
             << hints
             << int(-1);                             // expire_timeout: the server's default
-    const QDBusMessage reply = co_await call(bus, message);
+    const QDBusMessage reply = co_await call(connection, message);
     if (reply.type() != QDBusMessage::ReplyMessage)
         qCInfo(lcNotifications) << "notification not shown:" << reply.errorName();
 }
