@@ -78,12 +78,18 @@ void TTFTMetricsStore::record(const QString& providerID, const QString& modelID,
 {
     if (!(ttft > 0 && ttft < 120))
         return;
-    QMutexLocker locker(&m_mutex);
-    QList<double>& samples = m_samples[modelKey(providerID, modelID)];
-    samples.append(ttft);
-    if (samples.size() > maxSamples)
-        samples.remove(0, samples.size() - maxSamples);
-    persist();
+    QByteArray bytes;
+    quint64 version = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        QList<double>& samples = m_samples[modelKey(providerID, modelID)];
+        samples.append(ttft);
+        if (samples.size() > maxSamples)
+            samples.remove(0, samples.size() - maxSamples);
+        bytes = encoded();
+        version = ++m_version;
+    }
+    persist(bytes, version);
 }
 
 QList<double> TTFTMetricsStore::samples(const QString& providerID, const QString& modelID) const
@@ -92,7 +98,7 @@ QList<double> TTFTMetricsStore::samples(const QString& providerID, const QString
     return m_samples.value(modelKey(providerID, modelID));
 }
 
-void TTFTMetricsStore::persist()
+QByteArray TTFTMetricsStore::encoded() const
 {
     QJsonObject object;
     for (auto it = m_samples.cbegin(); it != m_samples.cend(); ++it) {
@@ -101,5 +107,14 @@ void TTFTMetricsStore::persist()
             times.append(time);
         object.insert(it.key(), times);
     }
-    PreferenceStore::shared()->setValue(defaultsKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+void TTFTMetricsStore::persist(const QByteArray& bytes, quint64 version)
+{
+    QMutexLocker locker(&m_writeMutex);
+    if (version <= m_writtenVersion)
+        return; // a newer state is already stored
+    PreferenceStore::shared()->setValue(defaultsKey, bytes);
+    m_writtenVersion = version;
 }

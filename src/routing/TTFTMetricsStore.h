@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -27,8 +28,13 @@ public:
     QList<double> samples(const QString& providerID, const QString& modelID) const;
 
 private:
-    void persist(); // with the lock held
+    QByteArray encoded() const; // with m_mutex held
+    // Writes outside the data lock (a preference listener may call back in), newest state last.
+    void persist(const QByteArray& bytes, quint64 version);
 
     mutable QMutex m_mutex;
     QHash<QString, QList<double>> m_samples; // oldest first
+    quint64 m_version = 0;
+    QMutex m_writeMutex;
+    quint64 m_writtenVersion = 0;
 };

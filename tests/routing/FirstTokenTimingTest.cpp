@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <thread>
+#include <vector>
 
 namespace {
 void recordAll(TTFTMetricsStore& store, const QString& provider, std::initializer_list<double> times)
@@ -81,6 +83,30 @@ TEST_F(RoutingTest, UnreadableStoredSamplesGiveBaseThresholdsUntilTheNextRecord)
         store.record("gemini", "flash", 1.5);
         EXPECT_EQ(QJsonDocument::fromJson(*preferences.bytesValue(TTFTMetricsStore::defaultsKey)).object(),
                   (QJsonObject{{"gemini|flash", QJsonArray{1.5}}}));
+    }
+}
+
+TEST_F(RoutingTest, ConcurrentRecordsLoseNothingAndStoreTheNewestState)
+{
+    auto& store = *ttftMetrics;
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t) {
+        callers.emplace_back([&store, t] {
+            for (int i = 1; i <= 30; ++i) {
+                store.record(QStringLiteral("p%1").arg(t), "m", i);
+                store.threshold(QStringLiteral("p%1").arg(t), "m");
+            }
+        });
+    }
+    for (std::thread& caller : callers)
+        caller.join();
+    const QJsonObject stored = QJsonDocument::fromJson(*preferences.bytesValue(TTFTMetricsStore::defaultsKey)).object();
+    ASSERT_EQ(stored.size(), 4);
+    for (int t = 0; t < 4; ++t) {
+        const QList<double> kept = store.samples(QStringLiteral("p%1").arg(t), "m");
+        ASSERT_EQ(kept.size(), 20);
+        EXPECT_EQ(kept.first(), 11);
+        EXPECT_EQ(stored.value(QStringLiteral("p%1|m").arg(t)).toArray().last().toDouble(), 30);
     }
 }
 
