@@ -1,3 +1,4 @@
+#include "engine/BuiltInTools.h"
 #include "engine/PublicURLFetcher.h"
 
 #include "TestSupport.h"
@@ -5,6 +6,7 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QJsonDocument>
 #include <QSslConfiguration>
 #include <gtest/gtest.h>
 
@@ -232,4 +234,36 @@ TEST_F(PublicURLFetcherTest, TheCertificateMustNameTheHost)
     EXPECT_FALSE(outcome.violation.has_value());
     EXPECT_FALSE(outcome.errorText.isEmpty());
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(PublicURLFetcherTest, TheReaderToolAnswersWithStatusFinalURLAndText)
+{
+    server.setHandler([](const TlsTestServer::Request& request) {
+        if (request.path == "/old")
+            return redirectTo("/page");
+        if (request.path == "/page")
+            return Reply {200, {{"Content-Type", "text/html"}}, "<html><p>a</p>\n\n<p>b</p></html>", true, -1, false};
+        return Reply {404, {{"Content-Type", "text/plain"}}, "gone\n", false, -1, false};
+    });
+    BuiltInTools tools(nullptr, BuiltInTools::defaultWebSearchBaseURL(),
+                       PublicURLFetcher(std::make_shared<TestNames>(), &publicOrTestServer));
+    BuiltInTools::Settings settings;
+    settings.urlReaderToolEnabled = true;
+    struct Case {
+        QByteArray path;
+        ToolResult expected;
+    };
+    const Case cases[] = {
+        {"/old", {true, QStringLiteral("HTTP 200"),
+                  QStringLiteral("{\"status\":200,\"text\":\" a b \",\"url\":\"%1\"}").arg(QString::fromLatin1(url("reader.test", "/page")))}},
+        {"/missing", {false, QStringLiteral("HTTP 404"),
+                      QStringLiteral("{\"status\":404,\"text\":\"gone\\n\",\"url\":\"%1\"}").arg(QString::fromLatin1(url("reader.test", "/missing")))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QJsonObject arguments {{QStringLiteral("url"), QString::fromLatin1(url("reader.test", c.path))}};
+        const LLMToolCall call {QStringLiteral("1"), QStringLiteral("fetch_url"),
+                                QString::fromUtf8(QJsonDocument(arguments).toJson()), std::nullopt};
+        EXPECT_EQ(TestSupport::run(tools.executeTool(call, settings)), c.expected);
+    }
 }
