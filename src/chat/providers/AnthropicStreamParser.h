@@ -1,0 +1,54 @@
+#pragma once
+
+#include "chat/LLMResponse.h"
+#include "chat/LLMStreamActivity.h"
+#include "chat/providers/SseStreamParser.h"
+#include "chat/providers/ToolCallAssembler.h"
+
+#include <QSet>
+#include <QString>
+#include <functional>
+
+// The state of one streamed Messages reply: events in, callbacks out, one response at the end.
+//
+// The event's "type" selects the handling; the "event:" lines are not consulted, and there is no
+// end marker. "message_start" gives the input tokens, "message_delta" the output tokens and the
+// cut flag; "content_block_start" opens a tool-use call at its index; "content_block_delta" is
+// handled by which of "text", "thinking" and "partial_json" it carries, not by its own "type".
+// An "error" event fails the stream with the HTTP status the API gives that error type, so an
+// overloaded or rate-limited stream reaches the caller as the same failure a refused request
+// would be; what was already reported stays reported.
+class AnthropicStreamParser final : public SseStreamParser {
+public:
+    using ActivityHandler = std::function<void(LLMStreamActivity)>;
+    using TextHandler = std::function<void(const QString&)>;
+
+    AnthropicStreamParser(ActivityHandler onActivity, TextHandler onText);
+
+    // The response once the lines have ended.
+    LLMResponse finish() const;
+
+    // The status an "error" event's type stands for: "overloaded_error" 529, "rate_limit_error"
+    // 429, anything else (including "api_error") 500.
+    static int statusForErrorType(const QString& errorType);
+
+protected:
+    qint64 bufferedBytes() const override;
+    void handleEvent(const QJsonObject& event) override;
+
+private:
+    void startBlock(const QJsonObject& event);
+    void applyDelta(const QJsonObject& event);
+    void applyMessageDelta(const QJsonObject& event);
+    [[noreturn]] static void failWithError(const QJsonObject& event);
+
+    ActivityHandler m_onActivity;
+    TextHandler m_onText;
+    QString m_text;
+    qint64 m_textBytes = 0;
+    ToolCallAssembler m_toolCalls;
+    QSet<qint64> m_toolBlocks; // indexes at which a tool-use block has started
+    qint64 m_inputTokens = 0;
+    qint64 m_outputTokens = 0;
+    bool m_outputCut = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "chat/LLMResponse.h"
+#include "chat/LLMStreamActivity.h"
+#include "chat/providers/SseStreamParser.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The state of one streamed generateContent reply: events in, callbacks out, one response at the
+// end. "[DONE]" ends it.
+//
+// Per event, the first candidate's parts in order: a thought part reports reasoning (its text is
+// never kept); any other text is appended and the whole text reported, also when the piece is
+// empty; a function call arrives whole and is recorded with its part's signature after one
+// toolCall report; any other non-thought part's signature becomes the reply's signature. The
+// last "usageMetadata" with both counts is the usage; "finishReason" "MAX_TOKENS" marks the
+// reply as cut, as the collected reply does.
+class GeminiStreamParser final : public SseStreamParser {
+public:
+    using ActivityHandler = std::function<void(LLMStreamActivity)>;
+    using TextHandler = std::function<void(const QString&)>;
+
+    GeminiStreamParser(ActivityHandler onActivity, TextHandler onText);
+
+    // The response once the lines have ended or "[DONE]" arrived.
+    LLMResponse finish() const;
+
+    // One event; also how a collected reply, which has the same members, is read.
+    void handleEvent(const QJsonObject& event) override;
+
+protected:
+    qint64 bufferedBytes() const override;
+
+private:
+    void handlePart(const QJsonObject& part);
+
+    ActivityHandler m_onActivity;
+    TextHandler m_onText;
+    QString m_text;
+    qint64 m_textBytes = 0;
+    QList<LLMToolCall> m_toolCalls;
+    qint64 m_argumentBytes = 0;
+    std::optional<TokenUsage> m_usage;
+    std::optional<QString> m_signature;
+    bool m_outputCut = false;
+};
