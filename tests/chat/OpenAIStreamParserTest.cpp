@@ -132,7 +132,7 @@ TEST(OpenAIStreamParser, ChunksBecomeCallbacksAndOneResponse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const StreamRecord record = parseWhole(c.body);
-        ASSERT_FALSE(record.failure.has_value());
+        ASSERT_FALSE(record.error.has_value());
         ASSERT_TRUE(record.response.has_value());
         EXPECT_EQ(record.activities, c.activities);
         EXPECT_EQ(record.texts, c.texts);
@@ -166,7 +166,7 @@ TEST(OpenAIStreamParser, BufferGuardLooksAtWhatEarlierLinesGathered)
     // Any further line, even one that is skipped, fails; what was shown stays shown.
     for (const QByteArray& next : {QByteArray(": keep-alive\n"), QByteArray("data: [DONE]\n")}) {
         const StreamRecord failed = parseWhole(crossing + next);
-        EXPECT_EQ(failed.failure, WireClient::bufferLimitReason());
+        EXPECT_EQ(failed.failure(), WireClient::bufferLimitReason());
         EXPECT_FALSE(failed.response.has_value());
         ASSERT_EQ(failed.texts.size(), 1);
         EXPECT_EQ(failed.texts.first().size(), textBytes);
@@ -180,7 +180,7 @@ TEST(OpenAIStreamParser, BufferGuardLooksAtWhatEarlierLinesGathered)
     EXPECT_EQ(within.response->content->size(), WireClient::streamBufferLimit);
 
     // One line longer than the limit fails the same way instead of growing.
-    EXPECT_EQ(parseWhole(events({delta(R"({"content":")" + half + half + R"("})")})).failure,
+    EXPECT_EQ(parseWhole(events({delta(R"({"content":")" + half + half + R"("})")})).failure(),
               WireClient::bufferLimitReason());
 }
 

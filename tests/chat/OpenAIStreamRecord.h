@@ -6,6 +6,7 @@
 #include "chat/LLMStreamActivity.h"
 #include "chat/providers/OpenAIStreamParser.h"
 #include "chat/providers/SseLineReader.h"
+#include "chat/providers/TransportError.h"
 #include "chat/providers/WireClient.h"
 
 #include "WireFixtures.h"
@@ -21,7 +22,11 @@ struct StreamRecord {
     QList<LLMStreamActivity> activities;
     QStringList texts;
     std::optional<LLMResponse> response;
-    std::optional<QString> failure; // the LLMError's payload
+    std::optional<LLMError> error;
+    std::optional<TransportError> transportError;
+
+    // The LLMError's payload (body excerpt or reason), when the call failed with one.
+    std::optional<QString> failure() const { return error ? std::optional<QString>(error->payload()) : std::nullopt; }
 
     LLMProvider::ActivityHandler activityHandler()
     {
@@ -34,12 +39,13 @@ struct StreamRecord {
     qsizetype count(LLMStreamActivity activity) const { return activities.count(activity); }
 };
 
-// The body fed to the stream parser in the given pieces, line by line as the streamed call reads
-// it, without a network in between.
-inline StreamRecord parsePieces(const QList<QByteArray>& pieces)
+// The body fed to a fresh stream parser in the given pieces, line by line as the streamed call
+// reads it, without a network in between. Any client's parser taking the two callbacks fits.
+template <typename Parser = OpenAIStreamParser>
+StreamRecord parsePieces(const QList<QByteArray>& pieces)
 {
     StreamRecord record;
-    OpenAIStreamParser parser(record.activityHandler(), record.textHandler());
+    Parser parser(record.activityHandler(), record.textHandler());
     SseLineReader reader;
     bool open = true;
     try {
@@ -59,20 +65,25 @@ inline StreamRecord parsePieces(const QList<QByteArray>& pieces)
         }
         record.response = parser.finish();
     } catch (const LLMError& error) {
-        record.failure = error.payload();
+        record.error = error;
     }
     return record;
 }
 
-inline StreamRecord parseWhole(const QByteArray& body) { return parsePieces({body}); }
+template <typename Parser = OpenAIStreamParser>
+StreamRecord parseWhole(const QByteArray& body)
+{
+    return parsePieces<Parser>({body});
+}
 
-inline StreamRecord parseEveryByte(const QByteArray& body)
+template <typename Parser = OpenAIStreamParser>
+StreamRecord parseEveryByte(const QByteArray& body)
 {
     QList<QByteArray> pieces;
     pieces.reserve(body.size());
     for (char c : body)
         pieces.append(QByteArray(1, c));
-    return parsePieces(pieces);
+    return parsePieces<Parser>(pieces);
 }
 
 // The OpenAI-compatible recorded streams as the bytes a server sends, by fixture path.
@@ -93,7 +104,7 @@ inline void expectSameStream(const StreamRecord& actual, const StreamRecord& exp
 {
     EXPECT_EQ(actual.activities, expected.activities);
     EXPECT_EQ(actual.texts, expected.texts);
-    EXPECT_EQ(actual.failure, expected.failure);
+    EXPECT_EQ(actual.failure(), expected.failure());
     ASSERT_EQ(actual.response.has_value(), expected.response.has_value());
     if (!actual.response)
         return;
