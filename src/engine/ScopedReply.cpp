@@ -11,17 +11,19 @@ ScopedReply::~ScopedReply()
     QObject::disconnect(m_reply, nullptr, nullptr, nullptr);
     if (m_reply->isRunning())
         m_reply->abort();
-    delete m_reply;
+    delete m_reply.data();
 }
 
 QCoro::Task<void> ScopedReply::finished()
 {
-    if (!m_reply->isFinished())
-        co_await qCoro(m_reply, &QNetworkReply::finished);
+    if (m_reply && !m_reply->isFinished())
+        co_await qCoro(m_reply.data(), &QNetworkReply::finished);
 }
 
 bool ScopedReply::hasHttpResponse() const
 {
+    if (!m_reply)
+        return false;
     // Errors below 200 are failures of the connection, the TLS session or a proxy.
     const QNetworkReply::NetworkError error = m_reply->error();
     const bool transportFailure = error != QNetworkReply::NoError && int(error) < 200;
@@ -30,5 +32,5 @@ bool ScopedReply::hasHttpResponse() const
 
 int ScopedReply::statusCode() const
 {
-    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QCoro/QCoroTask>
 
 // Owns one network reply for the length of a coroutine. When the coroutine is dropped while
@@ -13,8 +14,8 @@ public:
     ScopedReply(const ScopedReply&) = delete;
     ScopedReply& operator=(const ScopedReply&) = delete;
 
-    QNetworkReply* get() const { return m_reply; }
-    QNetworkReply* operator->() const { return m_reply; }
+    QNetworkReply* get() const { return m_reply.data(); }
+    QNetworkReply* operator->() const { return m_reply.data(); }
 
     // Resumes from the event loop once the reply has finished (at once when it already has).
     QCoro::Task<void> finished();
@@ -25,5 +26,5 @@ public:
     int statusCode() const;
 
 private:
-    QNetworkReply* m_reply;
+    QPointer<QNetworkReply> m_reply; // its manager may delete it first
 };
