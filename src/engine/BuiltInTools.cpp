@@ -349,6 +349,8 @@ QCoro::Task<ToolResult> BuiltInTools::executeTool(LLMToolCall call, Settings set
 ToolResult BuiltInTools::toolGetCurrentTime(const QJsonObject& arguments)
 {
     QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid()) // a TZ setting the zone database does not know
+        zone = QTimeZone(QByteArrayLiteral("UTC"));
     const std::optional<QString> requested = stringArgument(arguments, QStringLiteral("timezone"));
     if (requested && isKnownZone(requested->toUtf8()))
         zone = QTimeZone(requested->toUtf8());

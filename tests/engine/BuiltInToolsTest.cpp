@@ -295,6 +295,17 @@ TEST(BuiltInTools, CurrentTimeInTheAskedOrTheDeviceZone)
         }
         EXPECT_EQ(result.json, QStringLiteral("{\"iso\":\"%1\",\"timezone\":\"%2\"}").arg(result.summary, c.timezone));
     }
+
+    // A device zone the zone database does not know still gives a time, in UTC.
+    const QByteArray savedTZ = qgetenv("TZ");
+    const bool hadTZ = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Nowhere/Unknown");
+    const ToolResult fallback = BuiltInTools::toolGetCurrentTime({});
+    if (hadTZ)
+        qputenv("TZ", savedTZ);
+    else
+        qunsetenv("TZ");
+    EXPECT_EQ(fallback.json, QStringLiteral("{\"iso\":\"2023-11-14T22:13:20Z\",\"timezone\":\"UTC\"}"));
     Clock::install(nullptr);
 }
 
