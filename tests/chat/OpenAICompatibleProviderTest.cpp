@@ -410,9 +410,7 @@ TEST_F(WireTest, StreamedFailuresAsTheCallerSeesThem)
     WireClient::setTimeoutsForTesting(std::chrono::milliseconds(600), std::chrono::milliseconds(600));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OpenAICompatibleProvider provider(QStringLiteral("openai"), QStringLiteral("OpenAI"), {}, {},
-                                          c.base.isEmpty() ? serverBase(QStringLiteral("/v1")) : QUrl(c.base), true);
-        giveKey(provider.id());
+        OpenAICompatibleProvider provider = openAIAt(c.base);
         if (c.base.isEmpty())
             server.enqueue(c.reply);
         const StreamRecord record = streamWith(provider);
@@ -455,9 +453,7 @@ TEST_F(WireTest, CollectedFailuresAsTheCallerSeesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OpenAICompatibleProvider provider(QStringLiteral("openai"), QStringLiteral("OpenAI"), {}, {},
-                                          c.base.isEmpty() ? serverBase(QStringLiteral("/v1")) : QUrl(c.base), true);
-        giveKey(provider.id());
+        OpenAICompatibleProvider provider = openAIAt(c.base);
         if (c.base.isEmpty())
             server.enqueue(c.reply);
         std::optional<LLMError> error;
@@ -470,7 +466,7 @@ TEST_F(WireTest, CollectedFailuresAsTheCallerSeesThem)
     }
 
     CuttingServer cut("HTTP/1.1 200 OK\r\nContent-Length: 4096\r\n\r\n{\"choices\":");
-    OpenAICompatibleProvider provider(QStringLiteral("openai"), QStringLiteral("OpenAI"), {}, {}, QUrl(cut.base()), true);
+    OpenAICompatibleProvider provider = openAIAt(cut.base());
     std::optional<LLMError> error;
     std::optional<TransportError> transport;
     keepFailure(runCatching(provider.complete(hello(), {}, QStringLiteral("m"))).error, error, transport);

@@ -117,6 +117,14 @@ protected:
                                         QStringLiteral("model-a"), serverBase(QStringLiteral("/v1")), true);
     }
 
+    // An "openai" record with a key, on `base`, or on the local server when `base` is empty.
+    OpenAICompatibleProvider openAIAt(const QString& base)
+    {
+        giveKey(QStringLiteral("openai"));
+        return OpenAICompatibleProvider(QStringLiteral("openai"), QStringLiteral("OpenAI"), {}, {},
+                                        base.isEmpty() ? serverBase(QStringLiteral("/v1")) : QUrl(base), true);
+    }
+
     QUrl serverBase(const QString& path) const
     {
         QUrl url = server.baseUrl();

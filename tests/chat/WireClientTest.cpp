@@ -1,0 +1,137 @@
+#include "WireTestFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+using Reply = FakeProviderServer::Reply;
+
+// Collects every line into the record; never ends early.
+class LineCollector final : public SseStreamParser {
+public:
+    LineCollector() : SseStreamParser(false) {}
+    QList<QJsonObject> events;
+
+protected:
+    qint64 bufferedBytes() const override { return 0; }
+    void handleEvent(const QJsonObject& event) override { events.append(event); }
+};
+}
+
+TEST(WireClient, RequestsCarryTheTimeOutsAndHeadersOfTheirKind)
+{
+    const WireClient::Headers auth = {{"Authorization", "Bearer k"}};
+    const QNetworkRequest chat = WireClient::chatRequest(QUrl("https://api.example.test/v1/chat/completions"), auth);
+    EXPECT_EQ(chat.transferTimeout(), 240000); // an idle allowance: reasoning models pause for minutes
+    EXPECT_EQ(chat.header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("application/json"));
+    EXPECT_EQ(chat.rawHeader("Authorization"), "Bearer k");
+    EXPECT_EQ(chat.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(), QNetworkRequest::SameOriginRedirectPolicy);
+
+    const QNetworkRequest list = WireClient::listRequest(QUrl("https://api.example.test/v1/models"), auth);
+    EXPECT_EQ(list.transferTimeout(), 60000);
+    EXPECT_FALSE(list.header(QNetworkRequest::ContentTypeHeader).isValid());
+    EXPECT_EQ(list.rawHeaderList(), QList<QByteArray>{"Authorization"});
+    EXPECT_EQ(list.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(), QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+TEST(WireClient, PathsAreAppendedWithOneSlash)
+{
+    const QList<std::pair<const char*, const char*>> cases = {
+        {"https://api.openai.com/v1", "https://api.openai.com/v1/models"},
+        {"https://api.openai.com/v1/", "https://api.openai.com/v1/models"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/models"},
+        {"http://localhost:11434/v1?key=none", "http://localhost:11434/v1/models?key=none"},
+    };
+    for (const auto& [base, expected] : cases)
+        EXPECT_EQ(WireClient::appendingPath(QUrl(base), QStringLiteral("models")).toString(), QString(expected));
+}
+
+TEST(WireClient, CountsAndTextsOfReplies)
+{
+    const QList<std::pair<QString, qint64>> lengths = {
+        {QString(), 0},
+        {QStringLiteral("abc"), 3},
+        {QStringLiteral("é"), 2},
+        {QStringLiteral("€"), 3},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), 4},
+        {QString(QChar(0xD83D)), 3}, // a lone surrogate is written as U+FFFD
+    };
+    for (const auto& [text, bytes] : lengths)
+        EXPECT_EQ(WireClient::utf8Length(text), bytes) << text.toStdString();
+
+    const QJsonArray numbers = QJsonDocument::fromJson("[12, 12.0, 1e3, 12.5, -3, \"12\", true, null]").array();
+    const QList<std::optional<qint64>> expected = {12, 12, 1000, std::nullopt, -3, std::nullopt, std::nullopt, std::nullopt};
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(WireClient::integerValue(numbers[i]), expected[i]) << i;
+
+    EXPECT_EQ(WireClient::errorText("\xC3\x28"), QString());
+    const QString flags = QString::fromUtf8("\xF0\x9F\x87\xB3\xF0\x9F\x87\xB4").repeated(401); // 401 flags
+    EXPECT_EQ(WireClient::errorText(flags.toUtf8()), flags.left(400 * 4));
+}
+
+TEST_F(WireTest, CollectedBodiesStopAtTheBufferLimit)
+{
+    server.enqueue(Reply::json(200, QByteArray(WireClient::streamBufferLimit + 1, 'x')));
+    server.enqueue(Reply::json(200, QByteArray(WireClient::streamBufferLimit, 'x')));
+    for (bool over : {true, false}) {
+        const Outcome<WireClient::Reply> outcome = runCatching(
+            WireClient::send(WireClient::listRequest(serverBase(QStringLiteral("/v1/models")), {}), "GET"));
+        ASSERT_TRUE(outcome.value.has_value());
+        EXPECT_EQ(outcome.value->status, 200);
+        EXPECT_EQ(outcome.value->bodyOverLimit, over);
+        EXPECT_EQ(outcome.value->body.size(), WireClient::streamBufferLimit);
+    }
+    // Other schemes are never fetched: they are answered as "not an HTTP response".
+    const Outcome<WireClient::Reply> file =
+        runCatching(WireClient::send(WireClient::listRequest(QUrl("file:///etc/hostname"), {}), "GET"));
+    ASSERT_TRUE(file.value.has_value());
+    EXPECT_FALSE(file.value->isHttp());
+    EXPECT_TRUE(file.value->body.isEmpty());
+}
+
+TEST_F(WireTest, AnEndlessLineFailsTheStreamInsteadOfGrowing)
+{
+    Reply reply = Reply::sse("data: {\"a\":1}\n\n", 0);
+    QByteArray line = "data: ";
+    line += QByteArray(WireClient::streamBufferLimit, 'x');
+    reply.chunks.append({line.left(line.size() / 2), 0});
+    reply.chunks.append({line.mid(line.size() / 2), 0});
+    server.enqueue(reply);
+
+    LineCollector collector;
+    QList<LLMStreamActivity> activities;
+    const Outcome<bool> outcome = runCatching([&]() -> QCoro::Task<bool> {
+        co_await WireClient::stream(WireClient::chatRequest(serverBase(QStringLiteral("/v1/stream")), {}), "{}", collector,
+                                    [&](LLMStreamActivity a) { activities.append(a); });
+        co_return true;
+    }());
+    std::optional<LLMError> error;
+    std::optional<TransportError> transport;
+    keepFailure(outcome.error, error, transport);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind(), LLMError::Kind::Decoding);
+    EXPECT_EQ(error->payload(), WireClient::bufferLimitReason());
+    EXPECT_EQ(collector.events.size(), 1);
+    EXPECT_EQ(activities, QList<LLMStreamActivity>{LLMStreamActivity::Connected});
+}
+
+TEST_F(WireTest, RedirectsAreFollowedOnlyWithinTheSameOrigin)
+{
+    FakeProviderServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    elsewhere.setHandler([](const FakeProviderServer::Request&) { return Reply::json(200, R"({"data":[{"id":"x"}]})"); });
+    QUrl foreign = elsewhere.baseUrl();
+    foreign.setPath(QStringLiteral("/v1/models"));
+
+    OpenAICompatibleProvider provider = local();
+    server.enqueue(Reply::json(307, "").header("Location", serverBase(QStringLiteral("/v2/models")).toEncoded()));
+    server.enqueue(Reply::json(200, R"({"data":[{"id":"gpt-5.4"}]})"));
+    EXPECT_EQ(runCatching(provider.fetchAvailableModels()).value, QStringList{QStringLiteral("gpt-5.4")});
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.requests().at(1).path, "/v2/models");
+
+    server.enqueue(Reply::json(307, "").header("Location", foreign.toEncoded()));
+    const Outcome<std::optional<QStringList>> outcome = runCatching(provider.fetchAvailableModels());
+    EXPECT_FALSE(outcome.value.has_value() && outcome.value->has_value()); // no list from another host
+    EXPECT_EQ(elsewhere.requestCount(), 0); // and the key never went there
+}
