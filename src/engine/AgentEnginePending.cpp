@@ -6,8 +6,6 @@
 
 #define QUOR_PENDING __attribute__((weak))
 
-QUOR_PENDING AgentEngine::ProviderList AgentEngine::buildProviders(const QString&, const QString&) { return {}; }
-QUOR_PENDING AgentEngine::ProviderPtr AgentEngine::defaultAnthropicProvider() const { return nullptr; }
 QUOR_PENDING QList<ToolSpec> AgentEngine::enabledToolSpecs() const { return {}; }
 QUOR_PENDING QStringList AgentEngine::enabledToolNames() const { return {}; }
 QUOR_PENDING QString AgentEngine::userFacingDescription(const std::exception_ptr&) const { return {}; }

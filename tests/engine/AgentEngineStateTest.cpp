@@ -234,3 +234,30 @@ TEST_F(AgentEngineStateTest, TranscriptModelAnnouncesRowLevelChanges)
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(model.data(model.index(0), TranscriptModel::TextRole).toString(), "hi");
 }
+
+TEST_F(AgentEngineStateTest, ProviderRosterOrderAndTheCustomEntry)
+{
+    const auto ids = [](const AgentEngine::ProviderList& list) {
+        QStringList out;
+        for (const auto& p : list)
+            out.append(p->id());
+        return out;
+    };
+    const QStringList fixed = {"anthropic", "openai",   "deepseek", "grok",      "mistral",   "openrouter",
+                               "longcat",   "groq",     "opencode", "qwen-code", "kimi-code", "gemini"};
+    EXPECT_EQ(ids(AgentEngine::buildProviders("", "m")), fixed);
+    EXPECT_EQ(ids(AgentEngine::buildProviders("not a url", "m")), fixed);
+
+    const auto withCustom = AgentEngine::buildProviders("http://127.0.0.1:8080/v1", "");
+    EXPECT_EQ(ids(withCustom), fixed + QStringList{"custom"});
+    const auto& custom = *withCustom.last();
+    EXPECT_EQ(custom.displayName(), "Custom");
+    EXPECT_EQ(custom.models(), QStringList{"gpt-4o-mini"});
+    EXPECT_EQ(custom.defaultModel(), "gpt-4o-mini");
+
+    const auto& gemini = *withCustom.at(11);
+    EXPECT_EQ(gemini.displayName(), "Gemini (Google)");
+    EXPECT_EQ(gemini.models(),
+              (QStringList{"gemini-3.5-flash", "gemini-3.1-pro-preview", "gemini-2.5-pro", "gemini-2.5-flash"}));
+    EXPECT_EQ(gemini.defaultModel(), "gemini-3.5-flash");
+}
