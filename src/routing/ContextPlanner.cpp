@@ -1,6 +1,6 @@
 #include "routing/ContextPlanner.h"
 
-#include "chat/GraphemeText.h"
+#include "routing/UserCharacters.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ int ContextPlanner::estimateTokens(const QList<LLMMessage>& history)
             total += 4;
             continue;
         }
-        const qsizetype characters = GraphemeText::length(*message.content);
+        const qsizetype characters = UserCharacters::count(*message.content);
         total += characters < 20 ? 4 : characters / 4;
     }
     return int(std::min<qint64>(total, std::numeric_limits<int>::max()));

@@ -2,8 +2,8 @@
 
 namespace {
 struct Row {
-    const char* raw;
-    const char* label;
+    const char* const raw;
+    const char* const label;
 };
 constexpr Row rows[] = {
     {"fullConversation", "Full conversation"},
@@ -14,8 +14,17 @@ constexpr Row rows[] = {
 };
 }
 
-QString rawValue(ContextRoutingStrategy strategy) { return QString::fromLatin1(rows[int(strategy)].raw); }
-QString userLabel(ContextRoutingStrategy strategy) { return QString::fromLatin1(rows[int(strategy)].label); }
+QString rawValue(ContextRoutingStrategy strategy)
+{
+    static const QStringList texts = textColumn(rows, &Row::raw);
+    return texts.at(int(strategy));
+}
+
+QString userLabel(ContextRoutingStrategy strategy)
+{
+    static const QStringList texts = textColumn(rows, &Row::label);
+    return texts.at(int(strategy));
+}
 
 const QList<ContextRoutingStrategy>& RawValueCases<ContextRoutingStrategy>::all()
 {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <iterator>
 #include <optional>
 
@@ -21,6 +22,26 @@ QList<E> numberedCases(int count)
     for (int i = 0; i < count; ++i)
         cases.append(E(i));
     return cases;
+}
+
+// The texts of a table, made once so that handing out a case's text shares it instead of
+// building it again.
+template <std::size_t N>
+QStringList textColumn(const char* const (&texts)[N])
+{
+    QStringList column;
+    for (const char* text : texts)
+        column.append(QString::fromUtf8(text));
+    return column;
+}
+
+template <typename Row, std::size_t N>
+QStringList textColumn(const Row (&rows)[N], const char* const Row::*field)
+{
+    QStringList column;
+    for (const Row& row : rows)
+        column.append(QString::fromUtf8(row.*field));
+    return column;
 }
 
 template <typename E>

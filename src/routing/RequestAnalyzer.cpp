@@ -1,6 +1,6 @@
 #include "routing/RequestAnalyzer.h"
 
-#include "chat/GraphemeText.h"
+#include "routing/UserCharacters.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -59,7 +59,7 @@ RoutingRequestProfile RequestAnalyzer::analyze(const RoutingInput& input)
         profile.requiredCapabilities.insert(RouteCapability::Tools);
 
     // Length in user-perceived characters of the prompt as typed; never below 32 tokens.
-    const qsizetype characters = GraphemeText::length(input.prompt);
+    const qsizetype characters = UserCharacters::count(input.prompt);
     profile.estimatedInputTokens = characters < 132 ? 32 : int(characters / 4);
     if (profile.estimatedInputTokens > 8000)
         profile.preferredCapabilities.insert(RouteCapability::LongContext);

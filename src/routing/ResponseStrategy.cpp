@@ -7,7 +7,11 @@ constexpr const char* raws[] = {
 };
 }
 
-QString rawValue(ResponseStrategy strategy) { return QString::fromLatin1(raws[int(strategy)]); }
+QString rawValue(ResponseStrategy strategy)
+{
+    static const QStringList texts = textColumn(raws);
+    return texts.at(int(strategy));
+}
 
 const QList<ResponseStrategy>& RawValueCases<ResponseStrategy>::all()
 {

@@ -9,7 +9,11 @@ constexpr const char* raws[] = {
 };
 }
 
-QString rawValue(RouteCapability capability) { return QString::fromLatin1(raws[int(capability)]); }
+QString rawValue(RouteCapability capability)
+{
+    static const QStringList texts = textColumn(raws);
+    return texts.at(int(capability));
+}
 
 const QList<RouteCapability>& RawValueCases<RouteCapability>::all()
 {

@@ -4,7 +4,11 @@ namespace {
 constexpr const char* raws[] = {"balanced", "fastest", "lowestCost", "highestQuality", "coding", "privateFirst"};
 }
 
-QString rawValue(RoutingStrategy strategy) { return QString::fromLatin1(raws[int(strategy)]); }
+QString rawValue(RoutingStrategy strategy)
+{
+    static const QStringList texts = textColumn(raws);
+    return texts.at(int(strategy));
+}
 
 const QList<RoutingStrategy>& RawValueCases<RoutingStrategy>::all()
 {

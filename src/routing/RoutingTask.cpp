@@ -2,8 +2,8 @@
 
 namespace {
 struct Row {
-    const char* raw;
-    const char* label;
+    const char* const raw;
+    const char* const label;
 };
 constexpr Row rows[] = {
     {"casualChat", "Casual chat"},
@@ -19,8 +19,17 @@ constexpr Row rows[] = {
 };
 }
 
-QString rawValue(RoutingTask task) { return QString::fromLatin1(rows[int(task)].raw); }
-QString userLabel(RoutingTask task) { return QString::fromLatin1(rows[int(task)].label); }
+QString rawValue(RoutingTask task)
+{
+    static const QStringList texts = textColumn(rows, &Row::raw);
+    return texts.at(int(task));
+}
+
+QString userLabel(RoutingTask task)
+{
+    static const QStringList texts = textColumn(rows, &Row::label);
+    return texts.at(int(task));
+}
 
 const QList<RoutingTask>& RawValueCases<RoutingTask>::all()
 {

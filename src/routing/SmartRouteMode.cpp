@@ -2,8 +2,8 @@
 
 namespace {
 struct Row {
-    const char* raw;
-    const char* label;
+    const char* const raw;
+    const char* const label;
 };
 constexpr Row rows[] = {
     {"balanced", "Balanced"}, {"best", "Best"},       {"fast", "Fast"},
@@ -11,8 +11,17 @@ constexpr Row rows[] = {
 };
 }
 
-QString rawValue(SmartRouteMode mode) { return QString::fromLatin1(rows[int(mode)].raw); }
-QString userLabel(SmartRouteMode mode) { return QString::fromLatin1(rows[int(mode)].label); }
+QString rawValue(SmartRouteMode mode)
+{
+    static const QStringList texts = textColumn(rows, &Row::raw);
+    return texts.at(int(mode));
+}
+
+QString userLabel(SmartRouteMode mode)
+{
+    static const QStringList texts = textColumn(rows, &Row::label);
+    return texts.at(int(mode));
+}
 
 const QList<SmartRouteMode>& RawValueCases<SmartRouteMode>::all()
 {

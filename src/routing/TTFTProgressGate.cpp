@@ -2,6 +2,7 @@
 
 #include "chat/GraphemeText.h"
 #include "platform/Clock.h"
+#include "routing/UserCharacters.h"
 
 #include <QMutexLocker>
 
@@ -24,7 +25,7 @@ void TTFTProgressGate::observeText(const QString& textSoFar)
     QMutexLocker locker(&m_mutex);
     if (m_hasMeaningfulContent)
         return;
-    if (GraphemeText::length(GraphemeText::trimmedWhitespaceAndNewlines(textSoFar)) < meaningfulMinChars)
+    if (UserCharacters::count(GraphemeText::trimmedWhitespaceAndNewlines(textSoFar)) < meaningfulMinChars)
         return;
     m_hasMeaningfulContent = true;
     m_firstMeaningfulAt = Clock::shared()->now();

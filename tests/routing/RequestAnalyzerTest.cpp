@@ -86,6 +86,8 @@ TEST(RequestAnalyzer, TokenEstimateCountsUserPerceivedCharacters)
         {QString(32004, 'a'), 8001, true},
         {family.repeated(131), 32, false},
         {family.repeated(132), 33, false},
+        {QString(130, 'a') + "\r\n", 32, false}, // CR LF is one character
+        {QString(131, 'a') + "\r\n", 33, false},
     };
     for (const Case& c : cases) {
         const RoutingRequestProfile profile = RequestAnalyzer::analyze(input(c.prompt));

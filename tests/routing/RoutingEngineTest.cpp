@@ -217,6 +217,11 @@ TEST_F(RoutingTest, CostEstimateAndLatencyClasses)
     EXPECT_EQ(priced->estimatedCost->likelyUSD, 0.0126);
     EXPECT_EQ(priced->explanation.summary,
               QString("Selected for casual chat, balanced mode. Estimated cost about $0.013 (not an exact charge)."));
+    // The amount follows the user's locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = route(request({"anthropic"}), [](const QString&) { return 0.0126; })->explanation.summary;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_TRUE(german.contains("about 0,013") && german.contains("$")) << german.toStdString();
     const auto round = route(request({"anthropic"}), [](const QString&) { return 0.05; });
     EXPECT_TRUE(round->explanation.summary.endsWith("about $0.05 (not an exact charge)."));
     for (double amount : {0.0, -1.0}) {
