@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cerrno>
 
@@ -35,6 +36,14 @@ QUuid idFromFileName(const QString& name)
 QByteArray encoded(const SavedConversation& record)
 {
     return QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact);
+}
+
+template <typename Keep>
+QList<SavedConversation> keptWhere(const QList<SavedConversation>& records, Keep keep)
+{
+    QList<SavedConversation> out;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(out), keep);
+    return out;
 }
 
 QDateTime pinKey(const SavedConversation& record) { return record.pinnedAt.value_or(record.date); }
@@ -97,26 +106,17 @@ void ConversationStore::install(ConversationStore* store) { installedStore = sto
 
 QList<SavedConversation> ConversationStore::pinnedConversations() const
 {
-    QList<SavedConversation> out;
-    std::copy_if(m_saved.begin(), m_saved.end(), std::back_inserter(out),
-                 [](const SavedConversation& c) { return c.isPinned && !c.isArchived; });
-    return out;
+    return keptWhere(m_saved, [](const SavedConversation& c) { return c.isPinned && !c.isArchived; });
 }
 
 QList<SavedConversation> ConversationStore::recentConversations() const
 {
-    QList<SavedConversation> out;
-    std::copy_if(m_saved.begin(), m_saved.end(), std::back_inserter(out),
-                 [](const SavedConversation& c) { return !c.isPinned && !c.isArchived; });
-    return out;
+    return keptWhere(m_saved, [](const SavedConversation& c) { return !c.isPinned && !c.isArchived; });
 }
 
 QList<SavedConversation> ConversationStore::archivedConversations() const
 {
-    QList<SavedConversation> out;
-    std::copy_if(m_saved.begin(), m_saved.end(), std::back_inserter(out),
-                 [](const SavedConversation& c) { return c.isArchived; });
-    return out;
+    return keptWhere(m_saved, [](const SavedConversation& c) { return c.isArchived; });
 }
 
 std::optional<SavedConversation> ConversationStore::conversation(const QUuid& id) const
@@ -142,6 +142,8 @@ void ConversationStore::setICloudChatSyncEnabled(bool on) { switchChatSync(on); 
 QCoro::Task<void> ConversationStore::switchChatSync(bool on)
 {
     QPointer<ConversationStore> self(this);
+    if (!m_preferences)
+        co_return;
     m_preferences->setValue(SyncPreferenceKey, on);
     emit iCloudChatSyncEnabledChanged();
     if (!on)
@@ -149,7 +151,7 @@ QCoro::Task<void> ConversationStore::switchChatSync(bool on)
     co_await refreshUbiquityOffMain();
     if (!self)
         co_return;
-    if (!m_iCloudAvailable) {
+    if (!m_iCloudAvailable && m_preferences) {
         m_preferences->setValue(SyncPreferenceKey, false);
         emit iCloudChatSyncEnabledChanged();
         co_return;
@@ -331,34 +333,48 @@ QList<SavedConversation> ConversationStore::decodeConversations(const QString& f
     return records;
 }
 
+std::optional<ConversationStore::DecodedFile> ConversationStore::readFile(const QString& folder, const QString& name,
+                                                                         bool keepBytes)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Files are replaced whole, never grown in place: one read of the size the open file has.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return std::nullopt;
+    bytes.truncate(got);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    std::optional<SavedConversation> record = SavedConversation::fromJson(object);
+    if (!record)
+        return std::nullopt;
+    const QJsonValue id = object.value(QLatin1String("id"));
+    if (id.isUndefined() || id.isNull())
+        record->id = idFromFileName(name);
+    const bool ownName = keepBytes && name == fileName(record->id);
+    return DecodedFile{std::move(*record), ownName ? std::move(bytes) : QByteArray()};
+}
+
 QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QString& folder, bool keepBytes)
 {
     QList<DecodedFile> out;
     if (folder.isEmpty())
         return out;
-    const QDir dir(folder);
     // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file.
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    out.reserve(names.size());
-    for (const QString& name : names) {
-        if (!name.endsWith(Extension) || name.size() == Extension.size())
-            continue;
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray bytes = file.readAll();
-        const QJsonDocument document = QJsonDocument::fromJson(bytes);
-        if (!document.isObject())
-            continue;
-        const QJsonObject object = document.object();
-        std::optional<SavedConversation> record = SavedConversation::fromJson(object);
-        if (!record)
-            continue;
-        const QJsonValue id = object.value(QLatin1String("id"));
-        if (id.isUndefined() || id.isNull())
-            record->id = idFromFileName(name);
-        const bool ownName = keepBytes && name == fileName(record->id);
-        out.append({std::move(*record), ownName ? std::move(bytes) : QByteArray()});
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return !name.endsWith(Extension) || name.size() == Extension.size(); });
+    // Decoding dominates a load of many files; it runs on every core while this thread waits
+    // (and helps), and the results keep the listing order.
+    QList<std::optional<DecodedFile>> decoded = QtConcurrent::blockingMapped<QList<std::optional<DecodedFile>>>(
+        names, [&folder, keepBytes](const QString& name) { return readFile(folder, name, keepBytes); });
+    out.reserve(decoded.size());
+    for (std::optional<DecodedFile>& file : decoded) {
+        if (file)
+            out.append(std::move(*file));
     }
     return out;
 }

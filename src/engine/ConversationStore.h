@@ -86,6 +86,7 @@ private:
         SavedConversation record;
         QByteArray bytes; // the file as read, when it sits under the record's own name
     };
+    static std::optional<DecodedFile> readFile(const QString& folder, const QString& name, bool keepBytes);
     static QList<DecodedFile> readFolder(const QString& folder, bool keepBytes);
     bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
     void ensureLocalDirectory();

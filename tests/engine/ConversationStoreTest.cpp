@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <sys/stat.h>
 
 using namespace ConversationFixtures;
 
@@ -110,6 +111,8 @@ TEST_F(ConversationStoreFixture, OnlyReadableLowerCaseJsonFilesAreLoadedSilently
     put(QDir(local).filePath(QStringLiteral("broken.json")), R"({"title": 5})");
     put(QDir(local).filePath(QStringLiteral("array.json")), "[1, 2]");
     QDir().mkpath(QDir(local).filePath(QStringLiteral("folder.json")));
+    // Opening a pipe waits for a writer that never comes: it must not even be opened.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(local).filePath(QStringLiteral("pipe.json"))).constData(), 0600), 0);
 
     LogCapture log;
     auto store = open();
