@@ -30,6 +30,7 @@
 
 struct ToolSpec;
 struct LLMToolCall;
+class BuiltInTools;
 
 // The one object every view observes: it owns the current conversation (the transcript the user
 // sees and the model history sent to providers) and runs each request through a provider,
@@ -282,6 +283,13 @@ private:
     void publishStreamingText(const QString& text, int index);
     void finishRun(int generation); // the end-of-run step
     void startRun(int generation);  // runs runLoop as the engine's run task
+    struct RunContext; // one run's provider, model, fallbacks, reply and round
+    bool runIsCurrent(const RunContext& run) const;
+    bool prepareRun(RunContext& run); // false: the run ended before its first round
+    QCoro::Task<bool> executeToolCalls(RunContext& run, QList<LLMToolCall> calls); // false: stopped
+    bool liveReroute(RunContext& run, const std::exception_ptr& error);
+    void writeReply(const RunContext& run);
+    std::shared_ptr<BuiltInTools> builtInTools();
 
     // ---- Conversations, titles, notifications (AgentEngineConversations.cpp) ----
     void resyncHistoryFromTranscript();
@@ -320,4 +328,5 @@ private:
     ProviderList m_cachedProviders;
     std::optional<QString> m_cachedProvidersKey;
     QString m_lastSelectedModel;
+    std::shared_ptr<BuiltInTools> m_builtInTools; // created at the first tool call
 };

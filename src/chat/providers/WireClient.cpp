@@ -2,6 +2,7 @@
 
 #include "chat/GraphemeText.h"
 #include "chat/LLMError.h"
+#include "chat/RequestCancellation.h"
 #include "chat/providers/SseLineReader.h"
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/TransportError.h"
@@ -50,14 +51,25 @@ void abortByUs(QNetworkReply* reply)
 }
 
 // Owns one reply for the length of a call: whatever way the call ends, the transfer stops and the
-// reply is released.
+// reply is released. The reply belongs to the cancellation token current when the call started:
+// cancelling the token aborts it.
 class ReplyHolder {
 public:
-    explicit ReplyHolder(QNetworkReply* reply) : m_reply(reply) {}
+    explicit ReplyHolder(QNetworkReply* reply) : m_reply(reply), m_token(RequestCancellation::current())
+    {
+        if (!m_token || !reply)
+            return;
+        m_cancelID = m_token->onCancel([guarded = QPointer<QNetworkReply>(reply)] {
+            if (guarded && !guarded->isFinished())
+                abortByUs(guarded);
+        });
+    }
     ReplyHolder(const ReplyHolder&) = delete;
     ReplyHolder& operator=(const ReplyHolder&) = delete;
     ~ReplyHolder()
     {
+        if (m_token)
+            m_token->remove(m_cancelID);
         if (!m_reply)
             return;
         if (!m_reply->isFinished())
@@ -68,6 +80,8 @@ public:
 
 private:
     QPointer<QNetworkReply> m_reply;
+    RequestCancellation::Token m_token;
+    int m_cancelID = 0;
 };
 
 // Suspends until the reply has news: headers, bytes, its end, or its destruction.

@@ -31,6 +31,10 @@ class SseStreamParser;
 // Only http and https URLs are ever requested: any other scheme is answered as "not an HTTP
 // response" without touching the network or the file system.
 //
+// A request started while a RequestCancellation token is current (send() and stream() capture it
+// as they start) is aborted when that token is cancelled; the call then throws TransportError
+// with QNetworkReply::OperationCanceledError.
+//
 // Requests carrying a key follow redirects only within the same origin, so a key never travels
 // to a host the caller did not name.
 //
