@@ -557,6 +557,25 @@ TEST_F(AgentEngineRunTest, StallBeforeTextReroutesToTheFirstFallback)
     EXPECT_EQ(reliability->rerouteCount(), 1);
 }
 
+TEST_F(AgentEngineRunTest, MeaningfulTextStandsTheWatchdogDown)
+{
+    installManualClock();
+    startEngine({QStringLiteral("openai"), QStringLiteral("deepseek")}, true);
+    Reply slow = Reply::sse(textEvent(QStringLiteral("A meaningful start")) + textEvent(QStringLiteral(", then the rest.")) + done);
+    slow.chunks[1].delayMs = 600;
+    script = {slow};
+
+    engine->send(QStringLiteral("Tell me something"));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return engine->streamHasMeaningfulContent(); }));
+    clock.advanceMs(60'000); // long past any threshold, while the stream pauses
+
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(engine->state(), AgentState::Completed);
+    EXPECT_EQ(reply().text, QStringLiteral("A meaningful start, then the rest."));
+    EXPECT_EQ(engine->liveRerouteNotice(), std::nullopt);
+    EXPECT_EQ(streamedRequests().size(), 1);
+}
+
 TEST_F(AgentEngineRunTest, StallWithoutUsableFallbackFailsWithTheTimeoutText)
 {
     struct Case {
