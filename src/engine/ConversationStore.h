@@ -18,7 +18,8 @@ class SyncFolder;
 // every write and delete is mirrored into "<sync folder>/Documents/Mirelo_Chats", and loading
 // merges that folder in (the later `date` wins, the local copy on a tie).
 //
-// Everything here runs on the main thread; only the sync-folder lookup leaves it.
+// Called on the main thread, and every call is done when it returns: a load decodes its files on
+// the thread pool but waits for them. Only the sync-folder lookup finishes later.
 class ConversationStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
