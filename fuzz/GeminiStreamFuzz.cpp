@@ -1,0 +1,8 @@
+// A streamed reply of the Gemini client, from any bytes split anywhere.
+#include "StreamFuzz.h"
+#include "chat/providers/GeminiStreamParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return FuzzSupport::readStream<GeminiStreamParser>(data, size);
+}
