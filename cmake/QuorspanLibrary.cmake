@@ -1,6 +1,11 @@
 # Our own warnings, kept off third-party and generated code.
 function(quorspan_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O3 reports std::optional<QString> members as maybe-uninitialized when they are
+    # not; keep the warning visible without failing optimised builds on it.
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+  endif()
 endfunction()
 
 # One static library per source folder. Headers are reached as "<folder>/File.h" through an

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -47,10 +48,20 @@ QString testRoot() { return root(); }
 
 bool ensurePrivateDir(const QString& path)
 {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
-        return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+    // Only folders created here are made private: an existing folder (the user's Documents,
+    // say) keeps the permissions its owner gave it.
+    const QString absolute = QDir(path).absolutePath();
+    QStringList missing;
+    for (QString at = absolute; !QFileInfo::exists(at); at = QFileInfo(at).absolutePath()) {
+        missing.prepend(at);
+        if (QFileInfo(at).absolutePath() == at)
+            break;
+    }
+    for (const QString& folder : missing) {
+        if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir())
+            return false;
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return QFileInfo(absolute).isDir();
 }
 }

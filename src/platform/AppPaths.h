@@ -11,6 +11,7 @@ QString config();             // settings file
 void setTestRoot(const QString& root); // empty text leaves test mode
 QString testRoot();
 
-// Creates the folder (and parents) with mode 0700; true when it exists afterwards.
+// Creates the folder and any missing parents with mode 0700, leaving existing folders as they
+// are; true when the folder exists afterwards.
 bool ensurePrivateDir(const QString& path);
 }

@@ -20,6 +20,18 @@ TEST(AtomicFile, WritesPrivateFileInPrivateFolderAndReplacesWhole)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1); // no temporary left behind
 }
 
+TEST(AtomicFile, ExistingFoldersKeepTheirPermissions)
+{
+    const QString shared = QDir(TestSupport::processRoot()).filePath(QStringLiteral("users-documents"));
+    QDir().mkpath(shared);
+    QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    ASSERT_TRUE(AtomicFile::write(QDir(shared).filePath(QStringLiteral("App/Chats/a.json")), "x"));
+    EXPECT_EQ(TestSupport::modeBits(shared), 0755);
+    EXPECT_EQ(TestSupport::modeBits(QDir(shared).filePath(QStringLiteral("App"))), 0700);
+    EXPECT_EQ(TestSupport::modeBits(QDir(shared).filePath(QStringLiteral("App/Chats"))), 0700);
+}
+
 TEST(AtomicFile, WriteThatCannotLandFailsWithAReason)
 {
     // The folder the file would go in is a plain file: nothing can be created there.
