@@ -286,7 +286,15 @@ bool AgentEngine::runIsCurrent(const RunContext& run) const
     return !run.handle.isCancelled() && m_runGeneration == run.generation;
 }
 
-void AgentEngine::writeReply(const RunContext& run) { m_transcript.replace(run.replyIndex, run.reply); }
+void AgentEngine::writeReply(const RunContext& run)
+{
+    // The user may rate the reply while it streams; the run's own record knows nothing of that,
+    // so the rating on screen is carried over instead of being wiped by the next write.
+    ChatMessage reply = run.reply;
+    if (run.replyIndex >= 0 && run.replyIndex < transcript().size())
+        reply.feedback = transcript().at(run.replyIndex).feedback;
+    m_transcript.replace(run.replyIndex, reply);
+}
 
 std::optional<RoutingDecision> AgentEngine::routeWithEngine()
 {

@@ -740,3 +740,125 @@ TEST_F(AgentEngineRunTest, LongStreamRefreshesTheTranscriptAtMostThirtyTimesASec
     ASSERT_EQ(samples.size(), 1);
     EXPECT_GT(samples.first(), 0.0);
 }
+
+TEST_F(AgentEngineRunTest, FeedbackGivenWhileTheReplyStreamsIsKept)
+{
+    startEngine({QStringLiteral("openai")}, false);
+    const QString first = QStringLiteral("The first part of the answer");
+    Reply slow = Reply::sse(textEvent(first) + textEvent(QStringLiteral(" and the rest.")) + done);
+    slow.chunks[1].delayMs = 300;
+    script = {slow};
+
+    engine->send(QStringLiteral("Tell me"));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return engine->transcript().size() == 2 && reply().text == first; }));
+    engine->setFeedback(ResponseFeedback::Good, reply().id);
+    ASSERT_TRUE(waitForEnd());
+
+    EXPECT_EQ(reply().text, first + QStringLiteral(" and the rest."));
+    EXPECT_EQ(reply().feedback, ResponseFeedback::Good);
+    const auto saved = conversations->conversation(engine->conversationID());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->transcript.last().feedback, ResponseFeedback::Good);
+}
+
+TEST_F(AgentEngineRunTest, ModelWrittenTitleIsAskedOnceRetriedAfterAFailureAndDroppedForAnotherChat)
+{
+    startEngine({QStringLiteral("openai")}, false);
+    int titleRequests = 0;
+    int failTitles = 1;
+    int holdTitleMs = 0;
+    server.setHandler([&](const FakeProviderServer::Request& request) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (!body.value(QLatin1String("stream")).toBool()) {
+            ++titleRequests;
+            if (failTitles > 0) {
+                --failTitles;
+                return Reply::json(500, R"({"error":{"message":"busy"}})");
+            }
+            Reply title = Reply::json(200, R"({"choices":[{"message":{"role":"assistant","content":"\"Title: Sourdough Basics\""}}]})");
+            title.chunks.first().delayMs = holdTitleMs;
+            return title;
+        }
+        return textReply(QStringLiteral("Mix flour, water and starter, then wait."));
+    });
+
+    engine->send(QStringLiteral("How do I bake sourdough?"));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return titleRequests == 1; }));
+    TestSupport::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(engine->conversationTitle(), "How do I bake sourdough?"); // the failed request changed nothing
+    EXPECT_FALSE(engine->titleSummarized());
+
+    engine->send(QStringLiteral("And rye?"));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return engine->titleSummarized(); }));
+    EXPECT_EQ(titleRequests, 2);
+    EXPECT_EQ(engine->conversationTitle(), "Sourdough Basics");
+    EXPECT_EQ(conversations->conversation(engine->conversationID())->title, "Sourdough Basics");
+
+    engine->send(QStringLiteral("Thanks"));
+    ASSERT_TRUE(waitForEnd());
+    TestSupport::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(titleRequests, 2); // a titled conversation is not asked again
+
+    // A title that arrives after the user moved to another conversation is dropped.
+    engine->newChat();
+    holdTitleMs = 400;
+    engine->send(QStringLiteral("Plan a trip to Lisbon"));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return titleRequests == 3; }));
+    const QUuid first = engine->conversationID();
+    engine->newChat();
+    TestSupport::spinUntil([] { return false; }, 600);
+    EXPECT_NE(engine->conversationID(), first);
+    EXPECT_EQ(engine->conversationTitle(), "");
+    EXPECT_EQ(conversations->conversation(first)->title, "Plan a trip to Lisbon");
+}
+
+TEST_F(AgentEngineRunTest, RegenerateSendsTheRebuiltHistory)
+{
+    startEngine({QStringLiteral("openai")}, false);
+    script = {textReply(QStringLiteral("First answer.")), textReply(QStringLiteral("Second answer."))};
+    engine->send(QStringLiteral("Question"));
+    ASSERT_TRUE(waitForEnd());
+    server.clearRequests();
+
+    engine->regenerate(reply().id);
+    EXPECT_EQ(engine->statusMessage(), "Preparing\u2026");
+    ASSERT_TRUE(waitForEnd());
+    const QList<QJsonObject> sent = streamedRequests();
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonArray messages = sent.first().value("messages").toArray();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].toObject().value("role").toString(), "system");
+    EXPECT_EQ(messages[1].toObject().value("content").toString(), "Question");
+    EXPECT_EQ(engine->transcript().size(), 2);
+    EXPECT_EQ(reply().text, "Second answer.");
+}
+
+TEST_F(AgentEngineRunTest, RunEndingInTheBackgroundPostsANotification)
+{
+    startEngine({QStringLiteral("openai")}, false);
+    notifications.status = NotificationCenter::Authorization::Authorized;
+    engine->setAppActive(false);
+    script = {textReply(QStringLiteral("Done here.")),
+              Reply::json(401, R"({"error":{"message":"bad key sk-proj-ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"}})")};
+    engine->send(QStringLiteral("One"));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return notifications.posted.size() == 1; }, 3000));
+    EXPECT_EQ(notifications.posted.at(0).title, "Quorspan");
+    EXPECT_EQ(notifications.posted.at(0).body, "Your chat finished. Open Quorspan to see the reply.");
+
+    engine->send(QStringLiteral("Two"));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return notifications.posted.size() == 2; }, 3000));
+    const QString body = notifications.posted.at(1).body;
+    EXPECT_TRUE(body.startsWith("Chat stopped: ")) << qPrintable(body);
+    EXPECT_FALSE(body.contains("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")) << qPrintable(body);
+
+    engine->setAppActive(true);
+    engine->send(QStringLiteral("Three"));
+    ASSERT_TRUE(waitForEnd());
+    TestSupport::spinUntil([] { return false; }, 200);
+    EXPECT_EQ(notifications.posted.size(), 2);
+}
