@@ -1,13 +1,16 @@
 #include "app/AppStartup.h"
+#include "appearance/ThemeManager.h"
+#include "engine/AgentEngine.h"
 #include "platform/AppInfo.h"
-#include "platform/KeychainStore.h"
 #include "platform/PreferenceStore.h"
+#include "routing/CandidateCatalogBuilder.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstring>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
 
@@ -26,12 +29,21 @@ int main(int argc, char* argv[])
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
 
-    QQmlApplicationEngine engine;
-    AppStartup::configureEngine(engine);
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+    // Start-up: the routing catalog, the theme, then the one engine, owned by the application.
+    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
+    ThemeManager::shared()->bootstrap();
+    auto agent = std::make_unique<AgentEngine>();
+    agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
+                     [raw = agent.get()](Qt::ApplicationState state) { raw->setAppActive(state == Qt::ApplicationActive); });
+
+    QQmlApplicationEngine qml;
+    AppStartup::configureEngine(qml);
+    QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(AppStartup::mainQmlUrl());
+    qml.load(AppStartup::mainQmlUrl());
     const int code = app.exec();
+    agent.reset(); // before the stores it uses go away
     PreferenceStore::install(nullptr);
     return code;
 }
