@@ -36,15 +36,22 @@ inline void check(bool holds, const char* property, const QString& detail = {})
 }
 
 // A record that was read must write and read back as the same record: what the user opens again
-// is what was loaded. `Record` has toJson() and fromJson(QJsonValue, QString*).
+// is what was loaded. `Record` has toJson() and fromJson(QJsonValue, QString*). `expected` is the
+// record as its file form keeps it, where that form is coarser than what it accepts.
 template <typename Record>
-void checkRoundTrip(const Record& record)
+void checkRoundTrip(const Record& record, const Record& expected)
 {
     const QByteArray written = QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact);
     QString error;
     const std::optional<Record> reread = Record::fromJson(QJsonDocument::fromJson(written).object(), &error);
     check(reread.has_value(), "a written record reads back", error);
-    check(*reread == record, "a written record reads back unchanged", QString::fromUtf8(written));
+    check(*reread == expected, "a written record reads back unchanged", QString::fromUtf8(written));
+}
+
+template <typename Record>
+void checkRoundTrip(const Record& record)
+{
+    checkRoundTrip(record, record);
 }
 
 // User-perceived characters, as the title rules count them.

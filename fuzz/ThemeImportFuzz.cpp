@@ -9,7 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QJsonDocument document = QJsonDocument::fromJson(FuzzSupport::bytes(data, size));
     const QJsonValue value = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    if (const std::optional<ThemeExportDocument> imported = ThemeExportDocument::fromJson(value))
-        FuzzSupport::checkRoundTrip(*imported);
+    if (const std::optional<ThemeExportDocument> imported = ThemeExportDocument::fromJson(value)) {
+        // The export time is written to the second; a finer one read from a file is not kept.
+        ThemeExportDocument expected = *imported;
+        expected.exportedAt = expected.exportedAt.addMSecs(-expected.exportedAt.time().msec());
+        FuzzSupport::checkRoundTrip(*imported, expected);
+    }
     return 0;
 }
