@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 namespace {
-const char* const FileVariable = "QUORSPAN_KILLED_WRITER_FILE";
+const char* const PathVariable = "QUORSPAN_KILLED_WRITER_PATH";
 const char* const VersionVariable = "QUORSPAN_KILLED_WRITER_VERSION";
 const QByteArray SavedPrefix = "saved ";
 }
@@ -19,10 +19,10 @@ const QByteArray SavedPrefix = "saved ";
 namespace KilledWriter {
 std::optional<Assignment> assignment()
 {
-    const QString file = qEnvironmentVariable(FileVariable);
-    if (file.isEmpty())
+    const QString path = qEnvironmentVariable(PathVariable);
+    if (path.isEmpty())
         return std::nullopt;
-    return Assignment {file, qEnvironmentVariable(VersionVariable).toLongLong()};
+    return Assignment {path, qEnvironmentVariable(VersionVariable).toLongLong()};
 }
 
 void reportSaved(qint64 version)
@@ -34,7 +34,7 @@ void reportSaved(qint64 version)
 
 bool parentAlive() { return ::getppid() != 1; }
 
-QList<qint64> killDuringSaves(const char* writerTest, const QString& file, qint64 firstVersion, std::mt19937& random)
+QList<qint64> killDuringSaves(const char* writerTest, const QString& path, qint64 firstVersion, std::mt19937& random)
 {
     // A killed child leaves its private test folder behind; it goes with the parent's.
     const QString childTemp = QDir(TestSupport::processRoot()).filePath(QStringLiteral("killed-writer-tmp"));
@@ -42,7 +42,7 @@ QList<qint64> killDuringSaves(const char* writerTest, const QString& file, qint6
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(FileVariable), file);
+    environment.insert(QString::fromLatin1(PathVariable), path);
     environment.insert(QString::fromLatin1(VersionVariable), QString::number(firstVersion));
     environment.insert(QStringLiteral("TMPDIR"), childTemp);
     child.setProcessEnvironment(environment);

@@ -11,10 +11,10 @@
 // random moment later. What the file holds afterwards must be one whole version: the last one
 // reported, or the one being written when the kill came.
 namespace KilledWriter {
-// In the child: the file to write and the first version number, or none when this process is not
-// a writer child (the writer test then skips).
+// In the child: the file (or folder) to write and the first version number, or none when this
+// process is not a writer child (the writer test then skips).
 struct Assignment {
-    QString file;
+    QString path;
     qint64 firstVersion = 0;
 };
 std::optional<Assignment> assignment();
@@ -24,10 +24,10 @@ void reportSaved(qint64 version);
 // In the child: false once the parent has gone, so an orphaned writer stops on its own.
 bool parentAlive();
 
-// In the parent: runs `writerTest` ("Suite.Name") against `file`, starting at `firstVersion`, and
+// In the parent: runs `writerTest` ("Suite.Name") against `path`, starting at `firstVersion`, and
 // kills it. The versions it reported saved, in order; empty (with a test failure recorded) when
 // the child did not start, saved nothing or ended on its own.
-QList<qint64> killDuringSaves(const char* writerTest, const QString& file, qint64 firstVersion,
+QList<qint64> killDuringSaves(const char* writerTest, const QString& path, qint64 firstVersion,
                               std::mt19937& random);
 
 // Versions of one run stay below the next run's first.
