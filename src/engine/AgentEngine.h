@@ -98,7 +98,6 @@ public:
     static constexpr int maxAttachments = 8;
     static constexpr qint64 maxAttachmentBytes = 12 * 1024 * 1024;
     static constexpr qint64 maxTotalAttachmentBytes = 32 * 1024 * 1024;
-    static constexpr int attachedTextCharacters = 32000;
 
     // `factory` empty: buildProviders(). Start-up warms the credential caches on a worker thread
     // and then fills connectedProviderIDs on the main thread.

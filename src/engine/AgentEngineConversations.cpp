@@ -4,6 +4,7 @@
 
 #include "chat/ChatRole.h"
 #include "chat/GraphemeText.h"
+#include "engine/AttachmentContent.h"
 #include "engine/ConversationStore.h"
 #include "engine/ConversationTitle.h"
 #include "engine/NotificationManager.h"
@@ -14,7 +15,6 @@
 #include "routing/RoutingObservationStore.h"
 
 #include <QPointer>
-#include <QStringDecoder>
 
 namespace {
 constexpr int titleLimit = 44;
@@ -24,16 +24,6 @@ bool isFinished(AgentState state)
 {
     return state == AgentState::Idle || state == AgentState::Completed || state == AgentState::Failed
         || state == AgentState::Cancelled;
-}
-
-// The text of a file attachment, or nothing when its bytes are not valid UTF-8.
-std::optional<QString> decodedText(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 QString titleSystemPrompt()
@@ -278,12 +268,10 @@ void AgentEngine::resyncHistoryFromTranscript()
             QString content = message.text;
             QList<LLMImage> images;
             for (const Attachment& attachment : message.attachments) {
-                if (attachment.mimeType.startsWith(QLatin1String("image/"))) {
-                    images.append(LLMImage{attachment.mimeType, QString::fromLatin1(attachment.data.toBase64())});
-                } else if (const auto text = decodedText(attachment.data)) {
-                    content += QStringLiteral("\n\n--- Attached file: ") + attachment.filename + QStringLiteral(" ---\n")
-                        + GraphemeText::left(*text, attachedTextCharacters) + QStringLiteral("\n---");
-                }
+                if (AttachmentContent::isImage(attachment))
+                    images.append(AttachmentContent::image(attachment));
+                else if (const auto block = AttachmentContent::fileBlock(attachment))
+                    content += *block; // undecodable files are left out here, without the notice
             }
             LLMMessage rebuilt;
             rebuilt.role = QStringLiteral("user");

@@ -3,6 +3,8 @@
 // the first-token watchdog, token accounting, live reroute and the end-of-run step.
 #include "engine/AgentEngine.h"
 
+#include "engine/AttachmentContent.h"
+
 #include "chat/ChatRole.h"
 #include "chat/GraphemeText.h"
 #include "chat/LLMError.h"
@@ -43,16 +45,6 @@ constexpr qint64 publishesPerSecond = 30;
 constexpr qint64 neverPublished = std::numeric_limits<qint64>::min();
 
 bool isAppleID(const QString& id) { return id.startsWith(QLatin1String("apple")); }
-
-// The text of a file attachment, or nothing when its bytes are not valid UTF-8.
-std::optional<QString> strictUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 QString trimmed(const QString& text) { return GraphemeText::trimmedWhitespaceAndNewlines(text); }
 
@@ -220,17 +212,10 @@ void AgentEngine::send(const QString& text, const QList<Attachment>& attachments
     QList<LLMImage> images;
     QString modelText = request;
     for (const Attachment& attachment : attachments) {
-        if (attachment.mimeType.startsWith(QLatin1String("image/"))) {
-            images.append(LLMImage{attachment.mimeType, QString::fromLatin1(attachment.data.toBase64())});
-            continue;
-        }
-        if (const std::optional<QString> fileText = strictUtf8(attachment.data))
-            modelText += QStringLiteral("\n\n--- Attached file: ") + attachment.filename + QStringLiteral(" ---\n")
-                + GraphemeText::left(*fileText, attachedTextCharacters) + QStringLiteral("\n---");
+        if (AttachmentContent::isImage(attachment))
+            images.append(AttachmentContent::image(attachment));
         else
-            modelText += QStringLiteral("\n\n[Binary attachment %1 (%2 bytes) \u2014 not inlined]")
-                             .arg(attachment.filename)
-                             .arg(attachment.data.size());
+            modelText += AttachmentContent::fileBlock(attachment).value_or(AttachmentContent::binaryNotice(attachment));
     }
 
     ChatMessage message;
@@ -708,7 +693,16 @@ void AgentEngine::publishStreamingText(const QString& text, int index)
 {
     if (index < 0 || index >= m_transcript.count())
         return;
-    m_currentPartialText = text;
+    // Reports carry the whole text so far, which only grows. Taking just the new tail keeps this
+    // copy from sharing the client's buffer: a shared buffer makes the client's next append copy
+    // the whole reply, which turns a long stream quadratic.
+    const qsizetype known = m_currentPartialText.size();
+    const qsizetype window = std::min<qsizetype>(known, 64);
+    if (known > 0 && text.size() >= known
+        && QStringView(text).mid(known - window, window) == QStringView(m_currentPartialText).right(window))
+        m_currentPartialText.append(QStringView(text).mid(known));
+    else
+        m_currentPartialText = QString(text.constData(), text.size());
     const qint64 nowMs = Clock::shared()->monotonicMs();
     // The time test comes first, so a long text is measured at most 30 times a second.
     if (m_lastTranscriptStreamPublishMs != neverPublished

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "chat/ChatRole.h"
+#include "engine/AttachmentContent.h"
 #include "engine/TokenAccounting.h"
 
 #include <QDirIterator>
@@ -281,4 +282,19 @@ TEST_F(AgentEngineConversationsTest, ResetTokenStatsRemovesOnlyThePricedCounters
     EXPECT_FALSE(prefs.contains(TokenAccounting::promptKey("kimi-code")));
     EXPECT_FALSE(prefs.contains(TokenAccounting::completionKey("anthropic")));
     EXPECT_EQ(prefs.intValue(TokenAccounting::promptKey("unpriced")), 5);
+}
+
+TEST(AttachmentContent, FileBlocksAndNoticesKeepFileNamesLiteral)
+{
+    const auto named = [](const QString& name, const QByteArray& data) {
+        Attachment a;
+        a.filename = name;
+        a.mimeType = QStringLiteral("application/octet-stream");
+        a.data = data;
+        return a;
+    };
+    EXPECT_EQ(AttachmentContent::binaryNotice(named("100%2 sure.bin", QByteArray("\xff\xfe", 2))),
+              QStringLiteral("\n\n[Binary attachment 100%2 sure.bin (2 bytes) \u2014 not inlined]"));
+    EXPECT_FALSE(AttachmentContent::fileBlock(named("x.bin", QByteArray("\xc3", 1))).has_value());
+    EXPECT_EQ(*AttachmentContent::fileBlock(named("a.txt", "hi")), "\n\n--- Attached file: a.txt ---\nhi\n---");
 }

@@ -336,15 +336,17 @@ QString WireClient::errorText(const QByteArray& body)
 
 qint64 WireClient::utf8Length(QStringView text)
 {
+    // Raw units: this runs over whole replies many times a second while they stream.
     qint64 bytes = 0;
     const qsizetype size = text.size();
+    const char16_t* units = text.utf16();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text[i].unicode();
+        const char16_t unit = units[i];
         if (unit < 0x80) {
             bytes += 1;
         } else if (unit < 0x800) {
             bytes += 2;
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
             bytes += 4;
             ++i;
         } else {
