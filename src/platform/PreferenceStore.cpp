@@ -266,62 +266,30 @@ void PreferenceStore::replaceAll(const QVariantMap& values)
     m_values = values;
 }
 
-std::optional<bool> PreferenceStore::boolValue(const QString& key) const
+namespace {
+// The stored value when it has exactly the given type.
+template <typename T>
+std::optional<T> typed(const QVariant& v, QMetaType::Type type)
 {
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool();
+    if (v.metaType().id() == type)
+        return v.value<T>();
     return std::nullopt;
+}
 }
 
-std::optional<qint64> PreferenceStore::intValue(const QString& key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::LongLong)
-        return v.toLongLong();
-    return std::nullopt;
-}
+std::optional<bool> PreferenceStore::boolValue(const QString& key) const { return typed<bool>(value(key), QMetaType::Bool); }
+std::optional<qint64> PreferenceStore::intValue(const QString& key) const { return typed<qint64>(value(key), QMetaType::LongLong); }
+std::optional<QString> PreferenceStore::stringValue(const QString& key) const { return typed<QString>(value(key), QMetaType::QString); }
+std::optional<QByteArray> PreferenceStore::bytesValue(const QString& key) const { return typed<QByteArray>(value(key), QMetaType::QByteArray); }
+std::optional<QVariantList> PreferenceStore::listValue(const QString& key) const { return typed<QVariantList>(value(key), QMetaType::QVariantList); }
+std::optional<QVariantMap> PreferenceStore::mapValue(const QString& key) const { return typed<QVariantMap>(value(key), QMetaType::QVariantMap); }
 
 std::optional<double> PreferenceStore::doubleValue(const QString& key) const
 {
     const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::Double)
-        return v.toDouble();
-    if (v.metaType().id() == QMetaType::LongLong)
-        return static_cast<double>(v.toLongLong());
-    return std::nullopt;
-}
-
-std::optional<QString> PreferenceStore::stringValue(const QString& key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::QString)
-        return v.toString();
-    return std::nullopt;
-}
-
-std::optional<QByteArray> PreferenceStore::bytesValue(const QString& key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::QByteArray)
-        return v.toByteArray();
-    return std::nullopt;
-}
-
-std::optional<QVariantList> PreferenceStore::listValue(const QString& key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::QVariantList)
-        return v.toList();
-    return std::nullopt;
-}
-
-std::optional<QVariantMap> PreferenceStore::mapValue(const QString& key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::QVariantMap)
-        return v.toMap();
-    return std::nullopt;
+    if (auto integer = typed<qint64>(v, QMetaType::LongLong))
+        return static_cast<double>(*integer);
+    return typed<double>(v, QMetaType::Double);
 }
 
 std::optional<QStringList> PreferenceStore::stringListValue(const QString& key) const
