@@ -1,20 +1,18 @@
 // Loading every saved conversation measured beside merely reading the same files' bytes, in the
 // same run: the drawer reloads the whole folder each time it opens, so decoding may cost at most
 // three times the reading it cannot avoid.
+#include "BenchSupport.h"
+
 #include "engine/ConversationStore.h"
 #include "platform/FakeSyncFolder.h"
 #include "platform/PreferenceStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 
 namespace {
 constexpr int ConversationCount = 10000;
@@ -151,37 +149,16 @@ void BM_ReadBytesOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
-
-// Keeps the time per iteration of each benchmark so the two can be compared after the run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration; // milliseconds, the unit both benchmarks report in
-};
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto load = reporter.perIteration.find("BM_LoadAll");
-    const auto read = reporter.perIteration.find("BM_ReadBytesOnly");
-    if (load == reporter.perIteration.end() || read == reporter.perIteration.end())
+    const auto times = BenchSupport::runAndCompare(argc, argv, "BM_LoadAll", "BM_ReadBytesOnly");
+    if (!times)
         return 0; // a filter left one out: nothing to compare
-    const double ratio = load->second / read->second;
+    const double ratio = times->ratio(); // both in milliseconds
     std::printf("loadAll of %d conversations (%.1f MB) %.1f ms, reading the bytes only %.1f ms, ratio %.2f "
                 "(aim: at most 3)\n",
-                ConversationCount, double(Corpus::get().bytes()) / 1e6, load->second, read->second, ratio);
+                ConversationCount, double(Corpus::get().bytes()) / 1e6, times->measured, times->baseline, ratio);
     return ratio <= 3.0 ? 0 : 1;
 }

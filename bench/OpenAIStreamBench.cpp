@@ -1,6 +1,8 @@
 // Decoding a 10 MB recorded-style chat stream through the OpenAI-compatible client's stream(...),
 // beside a bare QNetworkReply loop that only reads the same bytes from the same local server, in
 // the same run. The client should stay within 1.25x of the bare read.
+#include "BenchSupport.h"
+
 #include "FakeProviderServer.h"
 #include "WireFixtures.h"
 
@@ -15,10 +17,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTcpSocket>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 constexpr qsizetype streamBytes = 10 * 1000 * 1000;
@@ -151,36 +150,14 @@ void BM_BareReplyRead(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_BareReplyRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps the time per iteration of each benchmark so the two can be compared after the run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration; // in each benchmark's time unit (ms here)
-};
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto client = reporter.perIteration.find("BM_ClientStream");
-    const auto bare = reporter.perIteration.find("BM_BareReplyRead");
-    if (client == reporter.perIteration.end() || bare == reporter.perIteration.end())
+    const auto times = BenchSupport::runAndCompare(argc, argv, "BM_ClientStream", "BM_BareReplyRead");
+    if (!times)
         return 0; // a filter left one out: nothing to compare
-    const double ratio = client->second / bare->second;
     std::printf("client stream %.1f ms, bare reply read %.1f ms for %.1f MB, ratio %.2f (aim: at most 1.25)\n",
-                client->second, bare->second, recordedStyleStream().size() / 1e6, ratio);
+                times->measured, times->baseline, recordedStyleStream().size() / 1e6, times->ratio());
     return 0;
 }

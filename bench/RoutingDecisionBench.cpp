@@ -1,6 +1,8 @@
 // A full routing decision (whole catalog, explanation and summaries included) measured beside
 // one request round trip to a local fake provider over loopback, in the same run. Routing may
 // never be what a user waits for: the decision must cost less than the round trip (ratio < 1).
+#include "BenchSupport.h"
+
 #include "FakeProviderServer.h"
 
 #include "chat/LLMMessage.h"
@@ -13,10 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 RoutingInput wholeCatalogInput()
@@ -100,36 +99,15 @@ void BM_LoopbackRoundTrip(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_LoopbackRoundTrip);
-
-// Keeps the time per iteration of each benchmark so the two can be compared after the run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration; // in the reporter's time unit (ns)
-};
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto decision = reporter.perIteration.find("BM_RoutingDecision");
-    const auto roundTrip = reporter.perIteration.find("BM_LoopbackRoundTrip");
-    if (decision == reporter.perIteration.end() || roundTrip == reporter.perIteration.end())
+    const auto times = BenchSupport::runAndCompare(argc, argv, "BM_RoutingDecision", "BM_LoopbackRoundTrip");
+    if (!times)
         return 0; // a filter left one out: nothing to compare
-    const double ratio = decision->second / roundTrip->second;
+    const double ratio = times->ratio(); // both in nanoseconds, the default unit
     std::printf("routing decision %.1f us, loopback round trip %.1f us, ratio %.3f (must stay below 1)\n",
-                decision->second / 1000.0, roundTrip->second / 1000.0, ratio);
+                times->measured / 1000.0, times->baseline / 1000.0, ratio);
     return ratio < 1.0 ? 0 : 1;
 }
