@@ -11,11 +11,6 @@ using A = LLMStreamActivity;
 using E = LLMResponseErrorType;
 using Reply = FakeProviderServer::Reply;
 
-LLMMessage message(const char* role, std::optional<QString> content)
-{
-    return historyMessage(QString::fromLatin1(role), std::move(content));
-}
-
 LLMMessage toolResult(std::optional<QString> callID, const QString& content)
 {
     LLMMessage m = message("tool", content);
@@ -39,13 +34,6 @@ LLMMessage withCalls(LLMMessage m, const QList<LLMToolCall>& calls)
     m.thoughtSignature = QStringLiteral("never sent");
     return m;
 }
-
-ToolSpec tool(const QString& name)
-{
-    return {name, QStringLiteral("does ") + name, jsonObject(R"({"type":"object","properties":{"q":{"type":"string"}}})")};
-}
-
-QJsonArray jsonArray(const QByteArray& text) { return jsonObject("{\"a\":" + text + "}").value("a").toArray(); }
 }
 
 // ---- the record

@@ -133,16 +133,8 @@ TEST(AnthropicStreamParser, EventsBecomeCallbacksAndOneResponse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StreamRecord record = replay(c.body);
-        ASSERT_FALSE(record.error.has_value()) << record.error->payload().toStdString();
-        ASSERT_TRUE(record.response.has_value());
-        EXPECT_EQ(record.activities, c.activities);
-        EXPECT_EQ(record.texts, c.texts);
-        EXPECT_EQ(record.response->content, c.content);
-        EXPECT_EQ(withFreshIDsMarked(record.response->toolCalls), c.calls);
-        EXPECT_EQ(record.response->usage, c.usage);
-        EXPECT_EQ(record.response->errorType, c.errorType);
-        EXPECT_FALSE(record.response->thoughtSignature.has_value());
+        ASSERT_NO_FATAL_FAILURE(expectReplayed(
+            replay(c.body), {c.activities, c.texts, c.content, c.calls, c.usage, std::nullopt, c.errorType}));
     }
 }
 
@@ -196,12 +188,7 @@ TEST(AnthropicStreamParser, RecordedStreamsReadTheSameWholeAndSplitAtEveryByte)
 {
     if (!WireFixtures::available())
         GTEST_SKIP() << "recorded streams not present";
-    for (const QByteArray& separator : eventSeparators()) {
-        SCOPED_TRACE(separator == "\n\n" ? "LF" : "CRLF");
-        const auto streams = anthropicRecordedStreams(separator);
-        ASSERT_EQ(streams.size(), 20);
-        expectEverySplitReadsLikeTheWhole<AnthropicStreamParser>(streams);
-    }
+    expectEverySplitReadsLikeTheWhole<AnthropicStreamParser>(eventSeparators(), anthropicRecordedStreams, 20);
 }
 
 TEST(AnthropicStreamParser, RecordedStreamsGiveWhatTheProviderSent)

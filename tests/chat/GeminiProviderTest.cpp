@@ -12,11 +12,6 @@ using A = LLMStreamActivity;
 using E = LLMResponseErrorType;
 using Reply = FakeProviderServer::Reply;
 
-LLMMessage message(const char* role, std::optional<QString> content)
-{
-    return historyMessage(QString::fromLatin1(role), std::move(content));
-}
-
 LLMMessage toolResult(std::optional<QString> content, std::optional<QString> callID = QStringLiteral("c1"),
                       std::optional<QString> name = QStringLiteral("calculate"))
 {
@@ -34,13 +29,6 @@ LLMMessage assistant(std::optional<QString> content, std::optional<QString> sign
         m.toolCalls = calls;
     return m;
 }
-
-ToolSpec tool(const QString& name)
-{
-    return {name, QStringLiteral("does ") + name, jsonObject(R"({"type":"object","properties":{"q":{"type":"string"}}})")};
-}
-
-QJsonArray jsonArray(const QByteArray& text) { return jsonObject("{\"a\":" + text + "}").value("a").toArray(); }
 }
 
 // ---- the record
@@ -326,12 +314,7 @@ TEST_F(GeminiWireTest, CollectedFailures)
 
 TEST_F(GeminiWireTest, ModelListKeepsGeminiChatModelsOnceInDescendingOrder)
 {
-    struct Case {
-        const char* name;
-        Reply reply;
-        std::optional<QStringList> models;
-    };
-    const QList<Case> cases = {
+    const QList<ModelListCase> cases = {
         {"stripped, filtered, unique, descending",
          Reply::json(200, R"({"models":[
             {"name":"models/gemini-2.5-flash","supportedGenerationMethods":["countTokens","generateContent","createCachedContent"]},
@@ -359,14 +342,7 @@ TEST_F(GeminiWireTest, ModelListKeepsGeminiChatModelsOnceInDescendingOrder)
         {"key rejected", Reply::json(403, R"({"models":[]})"), std::nullopt},
     };
     GeminiProvider client = provider();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.enqueue(c.reply);
-        const Outcome<std::optional<QStringList>> outcome = runCatching(client.fetchAvailableModels());
-        EXPECT_FALSE(outcome.error);
-        ASSERT_TRUE(outcome.value.has_value());
-        EXPECT_EQ(*outcome.value, c.models);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectModelLists(client, cases));
     for (const FakeProviderServer::Request& request : server.requests()) {
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.path, "/v1beta/models"); // one page, no query

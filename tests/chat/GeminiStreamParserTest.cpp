@@ -92,16 +92,8 @@ TEST(GeminiStreamParser, EventsBecomeCallbacksAndOneResponse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StreamRecord record = replay(c.body);
-        ASSERT_FALSE(record.error.has_value());
-        ASSERT_TRUE(record.response.has_value());
-        EXPECT_EQ(record.activities, c.activities);
-        EXPECT_EQ(record.texts, c.texts);
-        EXPECT_EQ(record.response->content, c.content);
-        EXPECT_EQ(withFreshIDsMarked(record.response->toolCalls), c.calls);
-        EXPECT_EQ(record.response->usage, c.usage);
-        EXPECT_EQ(record.response->thoughtSignature, c.signature);
-        EXPECT_EQ(record.response->errorType, c.errorType);
+        ASSERT_NO_FATAL_FAILURE(expectReplayed(
+            replay(c.body), {c.activities, c.texts, c.content, c.calls, c.usage, c.signature, c.errorType}));
     }
 }
 
@@ -129,12 +121,7 @@ TEST(GeminiStreamParser, RecordedStreamsReadTheSameWholeAndSplitAtEveryByte)
         GTEST_SKIP() << "recorded streams not present";
     // The SDK also splits events on "\r\r"; a lone carriage return ends a line here too.
     const QList<QByteArray> separators = eventSeparators() + QList<QByteArray>{"\r\r"};
-    for (const QByteArray& separator : separators) {
-        SCOPED_TRACE(QByteArray(separator).replace('\r', 'R').replace('\n', 'N').toStdString());
-        const auto streams = geminiRecordedStreams(separator);
-        ASSERT_EQ(streams.size(), 21);
-        expectEverySplitReadsLikeTheWhole<GeminiStreamParser>(streams);
-    }
+    expectEverySplitReadsLikeTheWhole<GeminiStreamParser>(separators, geminiRecordedStreams, 21);
 }
 
 TEST(GeminiStreamParser, RecordedStreamsGiveWhatTheProviderSent)

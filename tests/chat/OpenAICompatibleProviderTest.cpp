@@ -14,28 +14,7 @@ using A = LLMStreamActivity;
 using E = LLMResponseErrorType;
 using Reply = FakeProviderServer::Reply;
 
-QJsonObject json(const QByteArray& text)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
-    return document.object();
-}
-
-QJsonObject bodyOf(const FakeProviderServer::Request& request) { return json(request.body); }
-
-LLMMessage message(const QString& role, std::optional<QString> content)
-{
-    LLMMessage m;
-    m.role = role;
-    m.content = std::move(content);
-    return m;
-}
-
-ToolSpec tool(const QString& name)
-{
-    return {name, QStringLiteral("does ") + name, json(R"({"type":"object","properties":{"q":{"type":"string"}}})")};
-}
+QJsonObject bodyOf(const FakeProviderServer::Request& request) { return jsonObject(request.body); }
 
 const QString png = QStringLiteral("iVBORw0KGgo=");
 
@@ -101,7 +80,7 @@ TEST(OpenAIRequestDocument, ToolsAreOfferedWithAutomaticChoiceOnlyWhenThereAreAn
 
     const QJsonObject two = provider.requestDocument({}, {tool("alpha"), tool("beta")}, QStringLiteral("m"), false);
     EXPECT_EQ(two.value("tool_choice"), QJsonValue("auto"));
-    EXPECT_EQ(two.value("tools").toArray(), json(R"({"t":[
+    EXPECT_EQ(two.value("tools").toArray(), jsonObject(R"({"t":[
         {"type":"function","function":{"name":"alpha","description":"does alpha",
          "parameters":{"type":"object","properties":{"q":{"type":"string"}}}}},
         {"type":"function","function":{"name":"beta","description":"does beta",
@@ -142,7 +121,7 @@ TEST(OpenAIRequestDocument, MessagesEncodeAsTheWireExpects)
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(expected.toStdString());
-        EXPECT_EQ(OpenAICompatibleProvider::encode(input), json(expected));
+        EXPECT_EQ(OpenAICompatibleProvider::encode(input), jsonObject(expected));
     }
 }
 
@@ -611,12 +590,7 @@ TEST_F(QwenCodeWalk, ModelListWalksOnRejectionAndOnNonHttpReplies)
 
 TEST_F(WireTest, ModelListKeepsChatModelsOnceInDescendingOrder)
 {
-    struct Case {
-        const char* name;
-        Reply reply;
-        std::optional<QStringList> models;
-    };
-    const QList<Case> cases = {
+    const QList<ModelListCase> cases = {
         {"stripped, filtered, unique, descending",
          Reply::json(200, R"({"object":"list","data":[
             {"id":"models/gpt-4o"},{"id":"gpt-4o"},{"id":"gpt-5.4"},{"id":"tts-1"},{"id":"whisper-1"},
@@ -634,13 +608,6 @@ TEST_F(WireTest, ModelListKeepsChatModelsOnceInDescendingOrder)
         {"server error", Reply::json(502, "bad gateway"), std::nullopt},
     };
     OpenAICompatibleProvider provider = local();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.enqueue(c.reply);
-        const Outcome<std::optional<QStringList>> outcome = runCatching(provider.fetchAvailableModels());
-        EXPECT_FALSE(outcome.error);
-        ASSERT_TRUE(outcome.value.has_value());
-        EXPECT_EQ(*outcome.value, c.models);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectModelLists(provider, cases));
     EXPECT_EQ(server.requestCount(), cases.size()); // one reply read per call, never a second page
 }

@@ -2,8 +2,6 @@
 
 #include "chat/providers/WireClient.h"
 
-#include <QRegularExpression>
-
 namespace {
 using A = LLMStreamActivity;
 using E = LLMResponseErrorType;
@@ -40,10 +38,9 @@ struct Case {
 void expectCalls(const QList<LLMToolCall>& actual, const QList<Call>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
-    static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     for (qsizetype i = 0; i < actual.size(); ++i) {
         if (expected[i].id == QLatin1String("<uuid>"))
-            EXPECT_TRUE(uuid.match(actual[i].id).hasMatch()) << actual[i].id.toStdString();
+            EXPECT_TRUE(isFreshCallID(actual[i].id)) << actual[i].id.toStdString();
         else
             EXPECT_EQ(actual[i].id, expected[i].id);
         EXPECT_EQ(actual[i].name, expected[i].name);

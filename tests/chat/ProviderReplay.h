@@ -1,78 +1,10 @@
 #pragma once
 
+#include "StreamReplay.h"
 #include "WireTestFixture.h"
-
-#include "chat/providers/SseLineReader.h"
-
-#include <QJsonDocument>
-#include <QRegularExpression>
 
 // Replaying recorded or hand-written streams through the Anthropic and Gemini stream parsers, and
 // a local-server fixture for clients whose key travels in a header of their own.
-
-// The body fed to a fresh `Parser` in the given pieces, line by line as the streamed call reads
-// it, without a network in between.
-template <typename Parser>
-StreamRecord replayPieces(const QList<QByteArray>& pieces)
-{
-    StreamRecord record;
-    Parser parser(record.activityHandler(), record.textHandler());
-    SseLineReader reader;
-    bool open = true;
-    try {
-        for (qsizetype i = 0; open && i <= pieces.size(); ++i) {
-            if (i < pieces.size())
-                reader.feed(pieces[i]);
-            else
-                reader.finish();
-            while (open) {
-                const std::optional<QByteArray> line = reader.takeLine();
-                if (!line)
-                    break;
-                open = parser.handleLine(*line);
-            }
-            if (reader.overflowed())
-                throw LLMError::decoding(WireClient::bufferLimitReason());
-        }
-        record.response = parser.finish();
-    } catch (const LLMError& error) {
-        record.error = error;
-    }
-    return record;
-}
-
-template <typename Parser>
-StreamRecord replayWhole(const QByteArray& body)
-{
-    return replayPieces<Parser>({body});
-}
-
-template <typename Parser>
-StreamRecord replayEveryByte(const QByteArray& body)
-{
-    QList<QByteArray> pieces;
-    pieces.reserve(body.size());
-    for (char c : body)
-        pieces.append(QByteArray(1, c));
-    return replayPieces<Parser>(pieces);
-}
-
-// A call id the client made up because the provider sent none.
-inline bool isFreshCallID(const QString& id)
-{
-    static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
-    return uuid.match(id).hasMatch();
-}
-
-// The calls with every made-up id written as "<uuid>", so two readings of one stream compare.
-inline QList<LLMToolCall> withFreshIDsMarked(QList<LLMToolCall> calls)
-{
-    for (LLMToolCall& call : calls) {
-        if (isFreshCallID(call.id))
-            call.id = QStringLiteral("<uuid>");
-    }
-    return calls;
-}
 
 // Two readings of one stream showed the caller the same things.
 inline void expectSameReplay(const StreamRecord& actual, const StreamRecord& expected)
@@ -101,6 +33,45 @@ void expectEverySplitReadsLikeTheWhole(const QList<QPair<QString, QByteArray>>& 
         ASSERT_TRUE(whole.response.has_value());
         expectSameReplay(replayEveryByte<Parser>(body), whole);
     }
+}
+
+// The same for the recorded streams as sent with each event separator, `count` of them each time.
+template <typename Parser>
+void expectEverySplitReadsLikeTheWhole(const QList<QByteArray>& separators,
+                                       QList<QPair<QString, QByteArray>> (*streamsWith)(const QByteArray&),
+                                       qsizetype count)
+{
+    for (const QByteArray& separator : separators) {
+        SCOPED_TRACE(QByteArray(separator).replace('\r', 'R').replace('\n', 'N').toStdString());
+        const auto streams = streamsWith(separator);
+        ASSERT_EQ(streams.size(), count);
+        expectEverySplitReadsLikeTheWhole<Parser>(streams);
+    }
+}
+
+// What a hand-written stream read whole shows the caller: no failure, these callbacks and this
+// response.
+struct ExpectedReplay {
+    QList<LLMStreamActivity> activities;
+    QStringList texts;
+    std::optional<QString> content;
+    QList<LLMToolCall> calls; // "<uuid>": an id the client made up
+    std::optional<TokenUsage> usage;
+    std::optional<QString> signature;
+    std::optional<LLMResponseErrorType> errorType;
+};
+
+inline void expectReplayed(const StreamRecord& record, const ExpectedReplay& expected)
+{
+    ASSERT_FALSE(record.error.has_value()) << record.error->payload().toStdString();
+    ASSERT_TRUE(record.response.has_value());
+    EXPECT_EQ(record.activities, expected.activities);
+    EXPECT_EQ(record.texts, expected.texts);
+    EXPECT_EQ(record.response->content, expected.content);
+    EXPECT_EQ(withFreshIDsMarked(record.response->toolCalls), expected.calls);
+    EXPECT_EQ(record.response->usage, expected.usage);
+    EXPECT_EQ(record.response->thoughtSignature, expected.signature);
+    EXPECT_EQ(record.response->errorType, expected.errorType);
 }
 
 // A long reply checked by how it starts and its length; an empty start means no content.
@@ -150,22 +121,6 @@ inline QList<QPair<QString, QByteArray>> geminiRecordedStreams(const QByteArray&
         }
     }
     return streams;
-}
-
-inline QJsonObject jsonObject(const QByteArray& text)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
-    return document.object();
-}
-
-inline LLMMessage historyMessage(const QString& role, std::optional<QString> content)
-{
-    LLMMessage message;
-    message.role = role;
-    message.content = std::move(content);
-    return message;
 }
 
 // The local server and keyring of WireTest, for a client that sends its key in `keyHeader`: the

@@ -10,11 +10,39 @@
 #include "FakeProviderServer.h"
 #include "TestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QStringList>
 #include <exception>
 #include <gtest/gtest.h>
+
+// Request documents and history for the wire tests.
+
+inline QJsonObject jsonObject(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    return document.object();
+}
+
+inline QJsonArray jsonArray(const QByteArray& text) { return jsonObject("{\"a\":" + text + "}").value("a").toArray(); }
+
+inline LLMMessage message(const char* role, std::optional<QString> content)
+{
+    LLMMessage m;
+    m.role = QString::fromLatin1(role);
+    m.content = std::move(content);
+    return m;
+}
+
+inline ToolSpec tool(const QString& name)
+{
+    return {name, QStringLiteral("does ") + name, jsonObject(R"({"type":"object","properties":{"q":{"type":"string"}}})")};
+}
 
 // Runs a task to its end and keeps its failure instead of losing it in the event loop.
 template <typename T>
@@ -167,6 +195,26 @@ protected:
             transport = e;
         } catch (const std::exception& e) {
             ADD_FAILURE() << "unexpected failure: " << e.what();
+        }
+    }
+
+    // A model-list reply and the list the client makes of it (nullopt: none).
+    struct ModelListCase {
+        const char* name;
+        FakeProviderServer::Reply reply;
+        std::optional<QStringList> models;
+    };
+
+    // Each case's reply answers one model-list call, which gives the case's list without failing.
+    void expectModelLists(LLMProvider& client, const QList<ModelListCase>& cases)
+    {
+        for (const ModelListCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            server.enqueue(c.reply);
+            const Outcome<std::optional<QStringList>> outcome = runCatching(client.fetchAvailableModels());
+            EXPECT_FALSE(outcome.error);
+            ASSERT_TRUE(outcome.value.has_value());
+            EXPECT_EQ(*outcome.value, c.models);
         }
     }
 
