@@ -255,7 +255,8 @@ void AgentEngine::onPreferenceChanged(const QString& key)
     const auto it = signalFor.find(key);
     if (it == signalFor.end())
         return;
-    emit(this->*it.value())();
+    const Signal signal = it.value();
+    (this->*signal)();
     if (key == Keys::activeProviderID || key == Keys::activeModelID || key == Keys::customBaseURL
         || key == Keys::customModel)
         emit selectedModelChanged();

@@ -14,7 +14,11 @@
 #include "platform/PreferenceStore.h"
 #include "routing/RoutingObservationStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 constexpr int titleLimit = 44;
@@ -24,6 +28,41 @@ bool isFinished(AgentState state)
 {
     return state == AgentState::Idle || state == AgentState::Completed || state == AgentState::Failed
         || state == AgentState::Cancelled;
+}
+
+QJsonValue redactedStrings(const QJsonValue& value)
+{
+    if (value.isString())
+        return SecretRedactor::redact(value.toString());
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& item : value.toArray())
+            out.append(redactedStrings(item));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            out.insert(it.key(), redactedStrings(it.value()));
+        return out;
+    }
+    return value;
+}
+
+// Arguments are JSON: redacting inside their string values keeps them readable JSON (a marker
+// that swallowed a closing quote would not be). Text that is not JSON is redacted as text.
+QString redactedArguments(const QString& arguments)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(arguments.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return SecretRedactor::redact(arguments);
+    const QJsonValue root = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    const QJsonValue cleaned = redactedStrings(root);
+    const QJsonDocument out = cleaned.isObject() ? QJsonDocument(cleaned.toObject()) : QJsonDocument(cleaned.toArray());
+    // Unchanged arguments keep their exact text.
+    return out == document ? arguments : QString::fromUtf8(out.toJson(QJsonDocument::Compact));
 }
 
 QString titleSystemPrompt()
@@ -119,7 +158,7 @@ SavedConversation AgentEngine::makeSavedRecord()
         // (and mirrored to the sync folder) like any other text, so they are redacted too.
         if (message.toolCalls)
             for (LLMToolCall& call : *message.toolCalls)
-                call.argumentsJSON = redacted(call.argumentsJSON);
+                call.argumentsJSON = redactedArguments(call.argumentsJSON);
     }
 
     if (m_lastRoutingDecision) {
@@ -306,6 +345,11 @@ void AgentEngine::scheduleTitleSummarization(const QUuid& conversationID)
 QCoro::Task<void> AgentEngine::summarizeConversationTitle(QUuid expectedID, TaskHandle handle)
 {
     QPointer<AgentEngine> self(this);
+    // However it ends, a finished request is no longer the pending one.
+    const auto release = qScopeGuard([self, token = handle.token] {
+        if (self && self->m_titleTask && self->m_titleTask->token == token)
+            self->m_titleTask.reset();
+    });
     if (m_conversationID != expectedID || m_titleSummarized)
         co_return;
     const QString providerID = activeProviderID();

@@ -5,6 +5,8 @@
 #include "engine/TokenAccounting.h"
 
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 
 namespace {
@@ -95,7 +97,35 @@ TEST_F(AgentEngineConversationsTest, SavedCopyIsRedactedWhileTheScreenKeepsTheKe
     EXPECT_EQ(saved->title, "my key"); // cut before the key, weak trailing word dropped
     EXPECT_FALSE(engine->conversationTitle().isEmpty());
     ASSERT_TRUE(saved->history.at(2).toolCalls.has_value());
-    EXPECT_FALSE(saved->history.at(2).toolCalls->at(0).argumentsJSON.contains(kKey));
+    const QString arguments = saved->history.at(2).toolCalls->at(0).argumentsJSON;
+    EXPECT_FALSE(arguments.contains(kKey));
+    // Redacted inside the string values: the arguments still read as JSON.
+    QJsonParseError error{};
+    EXPECT_TRUE(QJsonDocument::fromJson(arguments.toUtf8(), &error).isObject()) << qPrintable(arguments);
+}
+
+TEST_F(AgentEngineConversationsTest, RedactedToolArgumentsStayJson)
+{
+    makeEngine();
+    SavedConversation record;
+    record.transcript = {message(ChatRole::User, QStringLiteral("post it"))};
+    LLMMessage call = llm(QStringLiteral("assistant"), std::nullopt);
+    const QString webhook = QStringLiteral(R"({"url":"https://hooks.slack.com/services/T000/B000/XXXX","n":1})");
+    const QString plain = QStringLiteral(R"({"expression":"1+1"})");
+    call.toolCalls = QList<LLMToolCall>{LLMToolCall{"a", "fetch_url", webhook, std::nullopt},
+                                        LLMToolCall{"b", "calculate", plain, std::nullopt},
+                                        LLMToolCall{"c", "fetch_url", QStringLiteral("not json ") + kKey, std::nullopt}};
+    record.history = {llm("system", "sys"), call};
+    engine->load(record);
+    engine->saveCurrentConversation();
+    const auto saved = stored(record.id);
+    ASSERT_TRUE(saved.has_value());
+    const QList<LLMToolCall> calls = *saved->history.at(1).toolCalls;
+    const QJsonObject first = QJsonDocument::fromJson(calls[0].argumentsJSON.toUtf8()).object();
+    EXPECT_FALSE(first.value("url").toString().contains("hooks.slack.com/services"));
+    EXPECT_EQ(first.value("n").toInt(), 1);
+    EXPECT_EQ(calls[1].argumentsJSON, plain); // nothing to redact: the exact text is kept
+    EXPECT_FALSE(calls[2].argumentsJSON.contains(kKey));
 }
 
 TEST_F(AgentEngineConversationsTest, SaveTitlesFromTheFirstUserMessageAndKeepsPinAndArchive)

@@ -794,6 +794,7 @@ TEST_F(AgentEngineRunTest, ModelWrittenTitleIsAskedOnceRetriedAfterAFailureAndDr
     ASSERT_TRUE(TestSupport::spinUntil([&] { return engine->titleSummarized(); }));
     EXPECT_EQ(titleRequests, 2);
     EXPECT_EQ(engine->conversationTitle(), "Sourdough Basics");
+    EXPECT_FALSE(engine->hasTitleTask()); // a finished request is no longer pending
     EXPECT_EQ(conversations->conversation(engine->conversationID())->title, "Sourdough Basics");
 
     engine->send(QStringLiteral("Thanks"));
