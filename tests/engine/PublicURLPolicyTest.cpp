@@ -1,6 +1,7 @@
 #include "engine/PublicURLPolicy.h"
 #include "engine/SystemHostResolver.h"
 
+#include "TestResolver.h"
 #include "TestSupport.h"
 
 #include <QHash>
@@ -11,30 +12,9 @@ using Violation = PublicURLPolicy::Violation;
 using Address = HostResolver::Address;
 
 namespace {
-Address addressOf(const char* text)
+std::shared_ptr<TestResolver> makeResolver()
 {
-    return *Address::fromHostAddress(QHostAddress(QString::fromLatin1(text)));
-}
-
-// Answers from a fixed table and remembers every name it was asked for.
-class TableResolver final : public HostResolver {
-public:
-    explicit TableResolver(QHash<QString, QList<Address>> table) : m_table(std::move(table)) {}
-    QCoro::Task<QList<Address>> resolve(QString host) const override
-    {
-        m_asked.append(host);
-        co_return m_table.value(host);
-    }
-    const QStringList& asked() const { return m_asked; }
-
-private:
-    QHash<QString, QList<Address>> m_table;
-    mutable QStringList m_asked;
-};
-
-std::shared_ptr<TableResolver> makeResolver()
-{
-    return std::make_shared<TableResolver>(QHash<QString, QList<Address>> {
+    return std::make_shared<TestResolver>(QHash<QString, QList<Address>> {
         {QStringLiteral("example.com"), {addressOf("93.184.216.34")}},
         {QStringLiteral("dual.example"), {addressOf("93.184.216.34"), addressOf("2606:2800:220:1::1")}},
         {QStringLiteral("mixed.example"), {addressOf("93.184.216.34"), addressOf("10.1.2.3")}},

@@ -1,6 +1,7 @@
 #include "engine/BuiltInTools.h"
 #include "engine/PublicURLFetcher.h"
 
+#include "TestResolver.h"
 #include "TestSupport.h"
 #include "TlsTestServer.h"
 
@@ -14,23 +15,17 @@ using Violation = PublicURLPolicy::Violation;
 using Address = HostResolver::Address;
 
 namespace {
-Address addressOf(const char* text)
+// The test names lead to the local server, one to a private address.
+std::shared_ptr<TestResolver> testNames()
 {
-    return *Address::fromHostAddress(QHostAddress(QString::fromLatin1(text)));
-}
-
-// Stands in for DNS: the test names lead to the local server, one to a private address.
-class TestNames final : public HostResolver {
-public:
-    QCoro::Task<QList<Address>> resolve(QString host) const override
-    {
+    return std::make_shared<TestResolver>([](const QString& host) {
         if (host == QLatin1String("private.reader.test"))
-            co_return QList<Address> {addressOf("10.0.0.1")};
+            return QList<Address> {addressOf("10.0.0.1")};
         if (host.endsWith(QLatin1String(".test")) || host == QLatin1String("wrong.example"))
-            co_return QList<Address> {addressOf("127.0.0.1")};
-        co_return QList<Address> {};
-    }
-};
+            return QList<Address> {addressOf("127.0.0.1")};
+        return QList<Address> {};
+    });
+}
 
 // The public rules, with the one exception that lets the local server stand in for the web.
 bool publicOrTestServer(const Address& address)
@@ -78,7 +73,7 @@ protected:
 
     PublicURLFetcher::Outcome fetch(const QByteArray& rawURL)
     {
-        const PublicURLFetcher fetcher(std::make_shared<TestNames>(), &publicOrTestServer);
+        const PublicURLFetcher fetcher(testNames(), &publicOrTestServer);
         return TestSupport::run(fetcher.fetch(QString::fromLatin1(rawURL)));
     }
 
@@ -246,7 +241,7 @@ TEST_F(PublicURLFetcherTest, TheReaderToolAnswersWithStatusFinalURLAndText)
         return Reply {404, {{"Content-Type", "text/plain"}}, "gone\n", false, -1, false};
     });
     BuiltInTools tools(nullptr, BuiltInTools::defaultWebSearchBaseURL(),
-                       PublicURLFetcher(std::make_shared<TestNames>(), &publicOrTestServer));
+                       PublicURLFetcher(testNames(), &publicOrTestServer));
     BuiltInTools::Settings settings;
     settings.urlReaderToolEnabled = true;
     struct Case {
