@@ -123,14 +123,21 @@ TEST_F(WireTest, RedirectsAreFollowedOnlyWithinTheSameOrigin)
     QUrl foreign = elsewhere.baseUrl();
     foreign.setPath(QStringLiteral("/v1/models"));
 
+    // Answers by path, not by arrival order: Qt may send a request again on a reused connection.
+    QUrl redirectTarget = serverBase(QStringLiteral("/v2/models"));
+    server.setHandler([&redirectTarget](const FakeProviderServer::Request& request) {
+        if (request.path.endsWith("/v2/models"))
+            return Reply::json(200, R"({"data":[{"id":"gpt-5.4"}]})");
+        return Reply::json(307, "").header("Location", redirectTarget.toEncoded());
+    });
     OpenAICompatibleProvider provider = local();
-    server.enqueue(Reply::json(307, "").header("Location", serverBase(QStringLiteral("/v2/models")).toEncoded()));
-    server.enqueue(Reply::json(200, R"({"data":[{"id":"gpt-5.4"}]})"));
     EXPECT_EQ(runCatching(provider.fetchAvailableModels()).value, QStringList{QStringLiteral("gpt-5.4")});
-    ASSERT_EQ(server.requestCount(), 2);
-    EXPECT_EQ(server.requests().at(1).path, "/v2/models");
+    bool followed = false;
+    for (const FakeProviderServer::Request& request : server.requests())
+        followed = followed || request.path == "/v2/models";
+    EXPECT_TRUE(followed);
 
-    server.enqueue(Reply::json(307, "").header("Location", foreign.toEncoded()));
+    redirectTarget = foreign;
     const Outcome<std::optional<QStringList>> outcome = runCatching(provider.fetchAvailableModels());
     EXPECT_FALSE(outcome.value.has_value() && outcome.value->has_value()); // no list from another host
     EXPECT_EQ(elsewhere.requestCount(), 0); // and the key never went there
