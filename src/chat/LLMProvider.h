@@ -4,7 +4,7 @@
 #include "chat/LLMResponse.h"
 #include "chat/LLMStreamActivity.h"
 #include "chat/ModelCapabilities.h"
-#include "chat/ToolSpec.h"
+#include "chat/ToolDefinition.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

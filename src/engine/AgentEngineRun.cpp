@@ -9,7 +9,7 @@
 #include "chat/GraphemeText.h"
 #include "chat/LLMError.h"
 #include "chat/ModelDisplayName.h"
-#include "chat/ToolSpec.h"
+#include "chat/ToolDefinition.h"
 #include "chat/providers/JsonReadError.h"
 #include "chat/providers/TransportError.h"
 #include "chat/providers/WireClient.h"

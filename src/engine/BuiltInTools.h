@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/LLMToolCall.h"
-#include "chat/ToolSpec.h"
+#include "chat/ToolDefinition.h"
 #include "engine/PublicURLFetcher.h"
 #include "engine/ToolResult.h"
 

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
-// A tool offered to a model. `parameters` is the JSON-schema object of its arguments; each
+// `ToolSpec`: the definition of a tool offered to a model. `parameters` is the JSON-schema object of its arguments; each
 // wire client places it in its own request format.
 struct ToolSpec {
     QString name;
