@@ -12,17 +12,12 @@
 namespace {
 QLatin1StringView key(const char* name) { return QLatin1StringView(name); }
 
-// Ids naming models that do not chat (embeddings, images, speech, live audio, agents...).
+// Besides the kinds no provider chats with: live audio, robotics and agent models.
 const QStringList& excludedModelWords()
 {
-    static const QStringList words{
-        QStringLiteral("embedding"),  QStringLiteral("embed"),    QStringLiteral("imagen"),
-        QStringLiteral("image"),      QStringLiteral("tts"),      QStringLiteral("audio"),
-        QStringLiteral("veo"),        QStringLiteral("aqa"),      QStringLiteral("rerank"),
-        QStringLiteral("moderation"), QStringLiteral("whisper"),  QStringLiteral("dall-e"),
-        QStringLiteral("transcribe"), QStringLiteral("speech"),   QStringLiteral("live"),
-        QStringLiteral("robotics"),   QStringLiteral("computer-use"), QStringLiteral("deep-research"),
-    };
+    static const QStringList words = WireDocuments::nonChatModelWords()
+        + QStringList{QStringLiteral("live"), QStringLiteral("robotics"), QStringLiteral("computer-use"),
+                      QStringLiteral("deep-research")};
     return words;
 }
 

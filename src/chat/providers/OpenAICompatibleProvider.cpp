@@ -1,5 +1,7 @@
 #include "chat/providers/OpenAICompatibleProvider.h"
 
+#include "chat/providers/WireDocuments.h"
+
 #include "chat/LLMError.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/providers/JsonReadError.h"
@@ -15,19 +17,6 @@
 
 namespace {
 const QString qwenCodeID = QStringLiteral("qwen-code");
-
-// Ids naming models that do not chat (embeddings, images, speech, moderation...).
-const QStringList& excludedModelWords()
-{
-    static const QStringList words{
-        QStringLiteral("embedding"), QStringLiteral("embed"),  QStringLiteral("imagen"),
-        QStringLiteral("image"),     QStringLiteral("tts"),    QStringLiteral("audio"),
-        QStringLiteral("veo"),       QStringLiteral("aqa"),    QStringLiteral("rerank"),
-        QStringLiteral("moderation"), QStringLiteral("whisper"), QStringLiteral("dall-e"),
-        QStringLiteral("transcribe"), QStringLiteral("speech"),
-    };
-    return words;
-}
 
 // Model families behind OpenRouter that accept images.
 const QStringList& openRouterImageMarkers()
@@ -323,7 +312,7 @@ std::optional<QStringList> OpenAICompatibleProvider::parseModelList(const QByteA
         QString id = idValue.toString();
         if (id.startsWith(QLatin1StringView("models/")))
             id.remove(0, 7);
-        if (!containsAny(id.toLower(), excludedModelWords()))
+        if (!containsAny(id.toLower(), WireDocuments::nonChatModelWords()))
             ids.append(id);
     }
     ids.removeDuplicates();

@@ -7,6 +7,18 @@
 #include <algorithm>
 
 namespace WireDocuments {
+const QStringList& nonChatModelWords()
+{
+    static const QStringList words{
+        QStringLiteral("embedding"),  QStringLiteral("embed"),   QStringLiteral("imagen"),
+        QStringLiteral("image"),      QStringLiteral("tts"),     QStringLiteral("audio"),
+        QStringLiteral("veo"),        QStringLiteral("aqa"),     QStringLiteral("rerank"),
+        QStringLiteral("moderation"), QStringLiteral("whisper"), QStringLiteral("dall-e"),
+        QStringLiteral("transcribe"), QStringLiteral("speech"),
+    };
+    return words;
+}
+
 QByteArray successBody(const WireClient::Reply& reply)
 {
     if (!reply.isHttp())

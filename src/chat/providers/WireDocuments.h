@@ -8,11 +8,15 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What the Anthropic and Gemini clients share when they read a reply and turn tool-call
 // arguments between the history's text form and the object form their documents carry.
 namespace WireDocuments {
+// Words in model ids that name models which do not chat (embeddings, images, speech,
+// moderation...): model lists leave such ids out.
+const QStringList& nonChatModelWords();
 // The body of a successful collected reply. Otherwise fails as every client does: not HTTP ->
 // LLMError::http(-1, "no response"); a status outside 200..299 -> LLMError::http with the first
 // 400 characters of the body; a body over the buffer limit -> LLMError::decoding.
