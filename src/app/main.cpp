@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -26,6 +27,16 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--self-test") == 0)
             return AppStartup::selfTest() == 0 ? 0 : 1;
 
+    QUrl openPage;
+    if (const AppStartup::OpenRequest open = AppStartup::openRequest(QCoreApplication::arguments()); open.requested) {
+        const std::optional<QUrl> url = AppStartup::openablePageUrl(open.name);
+        if (!url) {
+            std::fprintf(stderr, "quorspan: no page named \"%s\" to open\n", qPrintable(open.name));
+            return 2;
+        }
+        openPage = *url;
+    }
+
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
 
@@ -41,7 +52,7 @@ int main(int argc, char* argv[])
     AppStartup::configureEngine(qml);
     QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    qml.load(AppStartup::mainQmlUrl());
+    AppStartup::loadMainWindow(qml, openPage);
     const int code = app.exec();
     agent.reset(); // before the stores it uses go away
     PreferenceStore::install(nullptr);

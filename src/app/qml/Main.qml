@@ -13,21 +13,40 @@ ApplicationWindow {
     visible: true
     title: qsTr("Quorspan")
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 8
+    // A page asked for with `--open <name>`, shown over the start content.
+    property url openPage
 
-        Label {
-            objectName: "placeholderTitle"
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Quorspan")
-            font.pixelSize: 32
-            font.weight: Font.DemiBold
+    StackView {
+        id: pages
+        objectName: "pageStack"
+        anchors.fill: parent
+        initialItem: placeholder
+        Component.onCompleted: {
+            if (window.openPage.toString() !== "")
+                pages.push(window.openPage, {}, StackView.Immediate)
         }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Your conversations will appear here.")
-            opacity: 0.7
+    }
+
+    Component {
+        id: placeholder
+        Item {
+            ColumnLayout {
+                anchors.centerIn: parent
+                spacing: 8
+
+                Label {
+                    objectName: "placeholderTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Quorspan")
+                    font.pixelSize: 32
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Your conversations will appear here.")
+                    opacity: 0.7
+                }
+            }
         }
     }
 }
