@@ -6,6 +6,7 @@
 #include "platform/PreferenceStore.h"
 #include "routing/CandidateCatalogBuilder.h"
 #include "ui/kit/QuorTheme.h"
+#include "ui/kit/WindowActions.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -60,6 +61,9 @@ int main(int argc, char* argv[])
     QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     AppStartup::loadMainWindow(qml, openPage);
+    // The window the kit's window controls fall back to when no window has focus.
+    if (!qml.rootObjects().isEmpty())
+        WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
     const int code = app.exec();
     agent.reset(); // before the stores it uses go away
     QuorTheme::install(nullptr);

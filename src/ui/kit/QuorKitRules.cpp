@@ -10,6 +10,7 @@
 #include "ui/kit/WindowActions.h"
 #include "ui/kit/WindowControl.h"
 
+#include <QFontInfo>
 #include <QRectF>
 #include <algorithm>
 
@@ -77,6 +78,7 @@ QVariantMap QuorKitRules::metrics()
         {QStringLiteral("toolbarButtonRadius"), ToolbarButtonStyle::cornerRadius},
         {QStringLiteral("toolbarButtonBorderWidth"), ToolbarButtonStyle::borderWidth},
         {QStringLiteral("toolbarButtonAnimationMs"), ToolbarButtonStyle::animationMs},
+        {QStringLiteral("toolbarButtonIcon"), toolbarButtonIcon},
         {QStringLiteral("sectionHeaderSpacing"), sectionHeaderSpacing},
         {QStringLiteral("sectionHeaderTracking"), sectionHeaderTracking},
         {QStringLiteral("spacerMinimum"), spacerMinimum},
@@ -85,6 +87,8 @@ QVariantMap QuorKitRules::metrics()
         {QStringLiteral("navigationRowSymbolSize"), navigationRowSymbolSize},
         {QStringLiteral("navigationRowTextSpacing"), navigationRowTextSpacing},
         {QStringLiteral("navigationRowMinimumHeight"), navigationRowMinimumHeight},
+        {QStringLiteral("listScreenHeaderHeight"), listScreenHeaderHeight},
+        {QStringLiteral("listScreenHeaderPadding"), listScreenHeaderPadding},
         {QStringLiteral("windowControlsSpacing"), windowControlsSpacing},
         {QStringLiteral("windowControlsHeight"), windowControlsHeight},
         {QStringLiteral("windowControlDot"), windowControlDot},
@@ -228,3 +232,15 @@ QString QuorKitRules::roundedRingPath(double width, double height, double radius
     return roundedRect(0, 0, width, height, radius) + u' '
            + roundedRect(inset, inset, width - 2 * inset, height - 2 * inset, std::max(radius - inset, 0.0));
 }
+
+QFont QuorKitRules::styledFont(const QFont& base, int weight, double letterSpacing, bool capitals)
+{
+    QFont font = base;
+    font.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    font.setCapitalization(capitals ? QFont::AllUppercase : QFont::MixedCase);
+    return font;
+}
+
+double QuorKitRules::symbolSize(const QFont& font) { return QFontInfo(font).pixelSize(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -51,6 +52,13 @@ public:
     // The photo's frame in the area, or undefined when no photo is drawn.
     Q_INVOKABLE static QVariant chatPhotoRect(double areaWidth, double areaHeight, double pictureWidth,
                                               double pictureHeight, double scale, double offsetX, double offsetY);
+
+    // `base` (a type-scale font) at `weight` (QML Font.Weight), with letter spacing in points and
+    // optionally shown in capitals (the text itself is not changed).
+    Q_INVOKABLE static QFont styledFont(const QFont& base, int weight, double letterSpacing = 0, bool capitals = false);
+
+    // The side of a symbol set in `font` (its pixel size), as text of that font would be.
+    Q_INVOKABLE static double symbolSize(const QFont& font);
 
     // An SVG path of the ring between a rounded rectangle and the same inset by `lineWidth`,
     // for a Shape filled odd-even (a stroke that stays inside the edge at any radius, 0 included).
