@@ -17,10 +17,11 @@ namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
 
 namespace {
-// Names stay registered after their page gains its real entry.
+// Names stay registered after their page gains its real entry. A screen module's page joins
+// here as a line {name, "qrc:/qt/qml/Quorspan/<Module>/<Page>.qml"} when it is built.
 QHash<QString, QUrl>& openablePages()
 {
-    static QHash<QString, QUrl> pages;
+    static QHash<QString, QUrl> pages{};
     return pages;
 }
 }
