@@ -53,6 +53,13 @@ ApplicationWindow {
                 anchors.centerIn: parent
                 spacing: 8
 
+                QuorspanBrandMark {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.bottomMargin: 12
+                    size: QuorspanBrandMark.Standard
+                    showsBacking: true
+                    animatesIdle: true
+                }
                 Label {
                     objectName: "placeholderTitle"
                     Layout.alignment: Qt.AlignHCenter
