@@ -3,81 +3,134 @@
 #include "markdown/HtmlEntities.h"
 
 #include <algorithm>
+#include <QVarLengthArray>
 #include <climits>
 #include <md4c.h>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 constexpr unsigned readerFlags = MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTMLBLOCKS | MD_FLAG_NOHTMLSPANS
                                  | MD_FLAG_NOINDENTEDCODEBLOCKS;
 
-// The UTF-8 text md4c reads, with a backslash and a space in front of every line. A line that
-// begins with a literal backslash opens no block, so the whole text is one paragraph of inline
-// content; ending in a space, the prefix leaves a delimiter after it flanked as at a line start.
-// `sourceAt` maps each byte (and the end) back to the UTF-16 index of the character it belongs
-// to; the inserted bytes map to the character after them, so they drop out of every range.
+// The UTF-8 text md4c reads: the texts one after another, each line of each with a backslash
+// and a space in front, and a blank line between two texts. A line that begins with a literal
+// backslash opens no block, so each text is one paragraph of inline content and no inline
+// construct reaches from one text into the next; ending in a space, the prefix leaves a
+// delimiter after it flanked as at a line start.
+// `sourceAt` maps each byte (and the end) back to the UTF-16 index, in its own text, of the
+// character it belongs to; inserted bytes map to the character after them (the blank line to the
+// text's end), so they drop out of every range.
 struct ReaderInput {
-    QByteArray bytes;
-    std::vector<qsizetype> sourceAt;
-    std::vector<qsizetype> lineStarts; // byte offsets of the inserted prefixes
+    struct Segment {
+        qsizetype byteEnd = 0; // where the blank line after the text begins
+        size_t lastLine = 0;   // index into lineStarts
+        qsizetype length = 0;  // of the text, in UTF-16 units
+    };
 
-    explicit ReaderInput(QStringView text)
+    QList<QStringView> texts;
+    // Left uninitialised: every byte up to `size` is written before md4c reads it.
+    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<quint32[]> sourceAt;
+    std::vector<quint32> lineStarts; // byte offsets of the inserted prefixes
+    std::vector<Segment> segments;
+    qsizetype size = 0;
+
+    void fill(const QList<QStringView>& all)
     {
-        bytes.reserve(text.size() + 16);
-        sourceAt.reserve(size_t(text.size()) + 16);
-        startLine(0);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t unit = text.at(i).unicode();
-            if (unit < 0x80) {
-                add(char(unit), i);
-                if (unit == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                    add('\n', ++i);
-                if (unit == u'\r' || unit == u'\n')
-                    startLine(i + 1);
-            } else if (unit < 0x800) {
-                add(char(0xC0 | (unit >> 6)), i);
-                add(char(0x80 | (unit & 0x3F)), i);
-            } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-                const char32_t codePoint = QChar::surrogateToUcs4(unit, text.at(i + 1).unicode());
-                add(char(0xF0 | (codePoint >> 18)), i);
-                add(char(0x80 | ((codePoint >> 12) & 0x3F)), i);
-                add(char(0x80 | ((codePoint >> 6) & 0x3F)), i);
-                add(char(0x80 | (codePoint & 0x3F)), i);
-                ++i;
-            } else {
-                // A lone surrogate reads as U+FFFD; the output copies the source unit itself.
-                const char16_t encoded = QChar::isSurrogate(unit) ? char16_t(QChar::ReplacementCharacter) : unit;
-                add(char(0xE0 | (encoded >> 12)), i);
-                add(char(0x80 | ((encoded >> 6) & 0x3F)), i);
-                add(char(0x80 | (encoded & 0x3F)), i);
-            }
-        }
-        sourceAt.push_back(text.size());
+        texts = all;
+        qsizetype units = 0;
+        for (QStringView text : texts)
+            units += text.size();
+        // At most three bytes a UTF-16 unit: a pair of two makes four, a line break one and the
+        // next line's prefix two. Then each text's first prefix and blank line, and the end.
+        const size_t capacity = size_t(units) * 3 + size_t(texts.size()) * 4 + 1;
+        bytes.reset(new char[capacity]);
+        sourceAt.reset(new quint32[capacity]);
+        segments.reserve(size_t(texts.size()));
+        for (QStringView text : texts)
+            add(text);
+        sourceAt[size_t(size)] = quint32(texts.isEmpty() ? 0 : texts.last().size());
     }
 
-    void add(char byte, qsizetype source)
-    {
-        bytes.append(byte);
-        sourceAt.push_back(source);
-    }
-
-    void startLine(qsizetype nextSource)
-    {
-        lineStarts.push_back(bytes.size());
-        add('\\', nextSource);
-        add(' ', nextSource);
-    }
+    const char* data() const { return bytes.get(); }
 
     // The line holding byte `offset`.
     size_t lineOf(qsizetype offset) const
     {
-        const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+        const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), quint32(offset));
         return size_t(std::max<std::ptrdiff_t>(0, after - lineStarts.begin() - 1));
     }
 
+    // Where line `line` ends, its line-break bytes included.
     qsizetype lineEnd(size_t line) const
     {
-        return line + 1 < lineStarts.size() ? lineStarts[line + 1] : bytes.size();
+        const auto segment = std::lower_bound(segments.begin(), segments.end(), line,
+                                              [](const Segment& s, size_t l) { return s.lastLine < l; });
+        if (segment != segments.end() && segment->lastLine == line)
+            return segment->byteEnd;
+        return line + 1 < lineStarts.size() ? lineStarts[line + 1] : size;
+    }
+
+private:
+    void add(QStringView text)
+    {
+        char* out = bytes.get();
+        quint32* map = sourceAt.get();
+        qsizetype at = size;
+        const auto put = [&](char byte, qsizetype index) {
+            out[at] = byte;
+            map[at] = quint32(index);
+            ++at;
+        };
+        const auto startLine = [&](qsizetype nextIndex) {
+            lineStarts.push_back(quint32(at));
+            put('\\', nextIndex);
+            put(' ', nextIndex);
+        };
+        startLine(0);
+        const qsizetype length = text.size();
+        const QChar* units = text.data();
+        for (qsizetype i = 0; i < length; ++i) {
+            // Most text is ASCII without line breaks: copy such a run in one tight loop.
+            while (i < length && units[i].unicode() < 0x80 && units[i] != u'\r' && units[i] != u'\n') {
+                out[at] = char(units[i].unicode());
+                map[at] = quint32(i);
+                ++at;
+                ++i;
+            }
+            if (i == length)
+                break;
+            const char16_t unit = units[i].unicode();
+            if (unit < 0x80) {
+                put(char(unit), i);
+                if (unit == u'\r' && i + 1 < length && units[i + 1] == u'\n')
+                    put('\n', ++i);
+                if (unit == u'\r' || unit == u'\n')
+                    startLine(i + 1);
+            } else if (unit < 0x800) {
+                put(char(0xC0 | (unit >> 6)), i);
+                put(char(0x80 | (unit & 0x3F)), i);
+            } else if (QChar::isHighSurrogate(unit) && i + 1 < length && units[i + 1].isLowSurrogate()) {
+                const char32_t codePoint = QChar::surrogateToUcs4(unit, units[i + 1].unicode());
+                put(char(0xF0 | (codePoint >> 18)), i);
+                put(char(0x80 | ((codePoint >> 12) & 0x3F)), i);
+                put(char(0x80 | ((codePoint >> 6) & 0x3F)), i);
+                put(char(0x80 | (codePoint & 0x3F)), i);
+                ++i;
+            } else {
+                // A lone surrogate reads as U+FFFD; the output copies the source unit itself.
+                const char16_t encoded = QChar::isSurrogate(unit) ? char16_t(QChar::ReplacementCharacter) : unit;
+                put(char(0xE0 | (encoded >> 12)), i);
+                put(char(0x80 | ((encoded >> 6) & 0x3F)), i);
+                put(char(0x80 | (encoded & 0x3F)), i);
+            }
+        }
+        segments.push_back({at, lineStarts.size() - 1, length});
+        put('\n', length);
+        put('\n', length);
+        size = at;
     }
 };
 
@@ -89,17 +142,49 @@ struct OpenSpan {
     bool recorded;
 };
 
+// Turns md4c's events into one StyledText per text: each text is one paragraph.
 class Reader {
 public:
-    Reader(const QString& source, const ReaderInput& input) : m_source(source), m_input(input)
+    explicit Reader(const ReaderInput& input) : m_input(input) { }
+
+    int enterParagraph()
     {
-        m_text.reserve(source.size());
+        m_text = QString();
+        m_text.reserve(segmentSourceSize());
+        m_ranges.clear();
+        m_ranges.reserve(4);
+        m_open.clear();
+        m_imageDepth = 0;
+        return 0;
+    }
+
+    int leaveParagraph()
+    {
+        if (size_t(m_results.size()) >= m_input.segments.size())
+            return 1; // more paragraphs than texts: not the reading this was built for
+        // md4c drops the white space at the end of its paragraph; it is part of the text.
+        const ReaderInput::Segment& segment = m_input.segments[m_results.size()];
+        appendSource(trailingBlankStart(segment.lastLine), segment.byteEnd);
+        std::sort(m_ranges.begin(), m_ranges.end(), [](const StyledRange& a, const StyledRange& b) {
+            return a.start != b.start ? a.start < b.start : a.length > b.length;
+        });
+        m_results.append({std::move(m_text), std::move(m_ranges)});
+        m_ranges = {};
+        return 0;
+    }
+
+    // One result per text, or nothing when md4c read the input otherwise than expected.
+    std::optional<QList<StyledText>> results()
+    {
+        if (m_results.size() != qsizetype(m_input.segments.size()))
+            return std::nullopt;
+        return std::move(m_results);
     }
 
     int text(MD_TEXTTYPE type, const MD_CHAR* data, MD_SIZE size)
     {
-        const qsizetype offset = data - m_input.bytes.constData();
-        const bool fromSource = offset >= 0 && offset + qsizetype(size) <= m_input.bytes.size();
+        const qsizetype offset = data - m_input.data();
+        const bool fromSource = offset >= 0 && offset + qsizetype(size) <= m_input.size;
         switch (type) {
         case MD_TEXT_NULLCHAR:
             m_text.append(QChar(QChar::ReplacementCharacter));
@@ -149,16 +234,16 @@ public:
                             || type == MD_SPAN_DEL || type == MD_SPAN_A;
         if (type == MD_SPAN_IMG)
             ++m_imageDepth;
-        m_open.push_back({type, style, m_text.size(), std::move(target), styled && m_imageDepth == 0});
+        m_open.append({type, style, m_text.size(), std::move(target), styled && m_imageDepth == 0});
         return 0;
     }
 
     int leaveSpan(MD_SPANTYPE)
     {
-        if (m_open.empty())
+        if (m_open.isEmpty())
             return 0;
-        OpenSpan span = std::move(m_open.back());
-        m_open.pop_back();
+        OpenSpan span = std::move(m_open.last());
+        m_open.removeLast();
         if (span.type == MD_SPAN_IMG)
             --m_imageDepth;
         if (span.recorded && m_text.size() > span.start)
@@ -166,17 +251,13 @@ public:
         return 0;
     }
 
-    StyledText finish()
+private:
+    qsizetype segmentSourceSize() const
     {
-        // md4c drops the white space at the end of its paragraph; it is part of the text.
-        appendSource(trailingBlankStart(m_input.lineStarts.size() - 1), m_input.bytes.size());
-        std::sort(m_ranges.begin(), m_ranges.end(), [](const StyledRange& a, const StyledRange& b) {
-            return a.start != b.start ? a.start < b.start : a.length > b.length;
-        });
-        return {std::move(m_text), std::move(m_ranges)};
+        const size_t index = size_t(m_results.size());
+        return index < m_input.segments.size() ? m_input.segments[index].length : 0;
     }
 
-private:
     void appendSource(qsizetype begin, qsizetype end)
     {
         begin = std::max(begin, m_cursor); // nothing is shown twice
@@ -185,20 +266,20 @@ private:
         const qsizetype from = m_input.sourceAt[size_t(begin)];
         const qsizetype to = m_input.sourceAt[size_t(end)];
         if (to > from)
-            m_text.append(QStringView(m_source).sliced(from, to - from));
+            m_text.append(m_input.texts.at(m_results.size()).sliced(from, to - from));
         m_cursor = end;
     }
 
     // Where the spaces and tabs before the line break of `line` begin (md4c drops them).
     qsizetype trailingBlankStart(size_t line) const
     {
-        const QByteArray& bytes = m_input.bytes;
+        const char* bytes = m_input.data();
         qsizetype end = m_input.lineEnd(line);
         const qsizetype start = m_input.lineStarts[line];
-        while (end > start && (bytes.at(end - 1) == '\n' || bytes.at(end - 1) == '\r'))
+        while (end > start && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r'))
             --end;
-        while (end > start && (bytes.at(end - 1) == ' ' || bytes.at(end - 1) == '\t' || bytes.at(end - 1) == '\v'
-                               || bytes.at(end - 1) == '\f'))
+        while (end > start && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t' || bytes[end - 1] == '\v'
+                               || bytes[end - 1] == '\f'))
             --end;
         return end;
     }
@@ -227,11 +308,11 @@ private:
         return decoded;
     }
 
-    const QString& m_source;
     const ReaderInput& m_input;
+    QList<StyledText> m_results;
     QString m_text;
     QList<StyledRange> m_ranges;
-    std::vector<OpenSpan> m_open;
+    QVarLengthArray<OpenSpan, 8> m_open;
     int m_imageDepth = 0;
     qsizetype m_cursor = 0; // the byte after the last one shown
 };
@@ -252,17 +333,30 @@ bool mayHoldMarkup(QStringView text)
     return false;
 }
 
-StyledText read(const QString& text)
+QList<StyledText> read(const QStringList& texts)
 {
-    const ReaderInput input(text);
-    if (input.bytes.size() >= qsizetype(INT_MAX))
-        return {text, {}};
-    Reader reader(text, input);
+    QList<StyledText> unstyled;
+    unstyled.reserve(texts.size());
+    qsizetype units = 0;
+    for (const QString& text : texts) {
+        unstyled.append({text, {}});
+        units += text.size();
+    }
+    // md4c measures in unsigned 32-bit sizes, and the map in 32-bit offsets.
+    if (texts.isEmpty() || units + texts.size() >= qsizetype(INT_MAX / 4))
+        return unstyled;
+    ReaderInput input;
+    input.fill(QList<QStringView>(texts.begin(), texts.end()));
+    Reader reader(input);
     MD_PARSER parser {};
     parser.abi_version = 0;
     parser.flags = readerFlags;
-    parser.enter_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
-    parser.leave_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
+    parser.enter_block = [](MD_BLOCKTYPE type, void*, void* userdata) {
+        return type == MD_BLOCK_P ? readerOf(userdata).enterParagraph() : 0;
+    };
+    parser.leave_block = [](MD_BLOCKTYPE type, void*, void* userdata) {
+        return type == MD_BLOCK_P ? readerOf(userdata).leaveParagraph() : 0;
+    };
     parser.enter_span = [](MD_SPANTYPE type, void* detail, void* userdata) {
         return readerOf(userdata).enterSpan(type, detail);
     };
@@ -270,9 +364,15 @@ StyledText read(const QString& text)
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* data, MD_SIZE size, void* userdata) {
         return readerOf(userdata).text(type, data, size);
     };
-    if (md_parse(input.bytes.constData(), MD_SIZE(input.bytes.size()), &parser, &reader) != 0)
-        return {text, {}};
-    return reader.finish();
+    if (md_parse(input.data(), MD_SIZE(input.size), &parser, &reader) != 0)
+        return unstyled;
+    std::optional<QList<StyledText>> results = reader.results();
+    return results ? std::move(*results) : unstyled;
+}
+
+StyledText read(const QString& text)
+{
+    return read(QStringList {text}).constFirst();
 }
 }
 
@@ -281,4 +381,25 @@ StyledText asMarkdown(const QString& text)
     if (!InlineMarkdown::mayHoldMarkup(text))
         return {text, {}};
     return InlineMarkdown::read(text);
+}
+
+QList<StyledText> asMarkdown(const QStringList& texts)
+{
+    QList<StyledText> styled;
+    styled.reserve(texts.size());
+    QStringList marked;
+    QList<qsizetype> markedAt;
+    for (const QString& text : texts) {
+        if (InlineMarkdown::mayHoldMarkup(text)) {
+            markedAt.append(styled.size());
+            marked.append(text);
+        }
+        styled.append({text, {}});
+    }
+    if (marked.isEmpty())
+        return styled;
+    QList<StyledText> read = InlineMarkdown::read(marked);
+    for (qsizetype i = 0; i < markedAt.size(); ++i)
+        styled[markedAt.at(i)] = std::move(read[i]);
+    return styled;
 }

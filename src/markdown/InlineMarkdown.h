@@ -2,7 +2,9 @@
 
 #include "markdown/StyledText.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Inline Markdown of one block text: emphasis and strong emphasis (CommonMark's flanking rules),
@@ -16,6 +18,10 @@
 // longer than the text, and every range lies inside it.
 StyledText asMarkdown(const QString& text);
 
+// The same for many texts in one reading (what a whole reply needs): each text gives what it
+// gives alone, and nothing of one reaches into another.
+QList<StyledText> asMarkdown(const QStringList& texts);
+
 namespace InlineMarkdown {
 // Whether the text holds a character that can begin inline syntax; asMarkdown hands a text
 // without one back as it is.
@@ -23,4 +29,5 @@ bool mayHoldMarkup(QStringView text);
 
 // asMarkdown without that shortcut: every text goes through the reader.
 StyledText read(const QString& text);
+QList<StyledText> read(const QStringList& texts);
 }

@@ -5,14 +5,44 @@
 #include "markdown/MarkdownTable.h"
 
 namespace {
-QList<StyledText> styledAll(const QStringList& texts)
+// Every text a block shows, in a fixed order, so that one inline reading serves the whole reply.
+QStringList shownTexts(const MarkdownBlock& block)
 {
-    QList<StyledText> styled;
-    styled.reserve(texts.size());
-    for (const QString& text : texts)
-        styled.append(asMarkdown(text));
-    return styled;
+    switch (block.kind()) {
+    case MarkdownBlock::Kind::Paragraph:
+    case MarkdownBlock::Kind::Heading:
+    case MarkdownBlock::Kind::Quote: return {block.text()};
+    case MarkdownBlock::Kind::UnorderedList:
+    case MarkdownBlock::Kind::OrderedList: return block.items();
+    case MarkdownBlock::Kind::Table: {
+        const auto* table = block.as<MarkdownBlock::Table>();
+        QStringList texts = table->headers;
+        for (const QStringList& row : table->rows)
+            texts += row;
+        return texts;
+    }
+    case MarkdownBlock::Kind::Code:
+    case MarkdownBlock::Kind::Divider: break;
+    }
+    return {};
 }
+
+// Hands out the styled texts in the order shownTexts listed them.
+class StyledQueue {
+public:
+    explicit StyledQueue(QList<StyledText> styled) : m_styled(std::move(styled)) { }
+    QList<StyledText> take(qsizetype count)
+    {
+        QList<StyledText> taken = m_styled.mid(m_next, count);
+        m_next += count;
+        return taken;
+    }
+    StyledText takeOne() { return m_styled.value(m_next++); }
+
+private:
+    QList<StyledText> m_styled;
+    qsizetype m_next = 0;
+};
 
 QStringList htmlOf(const QList<StyledText>& styled)
 {
@@ -28,6 +58,11 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
     : QAbstractListModel(parent), m_sourceText(text)
 {
     const QList<StableDisplayValue<MarkdownBlock>> blocks = stableDisplayValues(MarkdownParser::parse(text));
+    QStringList texts;
+    for (const StableDisplayValue<MarkdownBlock>& block : blocks)
+        texts += shownTexts(block.value);
+    StyledQueue styled(asMarkdown(texts));
+
     m_rows.reserve(blocks.size());
     for (const StableDisplayValue<MarkdownBlock>& block : blocks) {
         Row row;
@@ -39,14 +74,14 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
         case MarkdownBlock::Kind::Paragraph:
         case MarkdownBlock::Kind::Heading:
         case MarkdownBlock::Kind::Quote:
-            entry.styled = asMarkdown(value.text());
+            entry.styled = styled.takeOne();
             row.styledText = entry.styled.toHtml();
             break;
         case MarkdownBlock::Kind::UnorderedList:
         case MarkdownBlock::Kind::OrderedList: {
             const QStringList items = value.items();
             entry.items = stableDisplayValues(items);
-            entry.styledItems = styledAll(items);
+            entry.styledItems = styled.take(items.size());
             row.styledItems = htmlOf(entry.styledItems);
             const bool ordered = value.kind() == MarkdownBlock::Kind::OrderedList;
             for (const StableDisplayValue<QString>& item : std::as_const(entry.items)) {
@@ -58,11 +93,11 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
         }
         case MarkdownBlock::Kind::Table: {
             const auto* table = value.as<MarkdownBlock::Table>();
-            entry.styledHeaders = styledAll(table->headers);
+            entry.styledHeaders = styled.take(table->headers.size());
             row.styledHeaders = htmlOf(entry.styledHeaders);
             entry.rows = stableDisplayValues(table->rows);
             for (const StableDisplayValue<QStringList>& bodyRow : std::as_const(entry.rows)) {
-                entry.styledRows.append(styledAll(bodyRow.value));
+                entry.styledRows.append(styled.take(bodyRow.value.size()));
                 row.rows.append(bodyRow.value);
                 row.styledRows.append(htmlOf(entry.styledRows.last()));
                 row.rowKeys.append(keyOf<QStringList>(bodyRow.id));

@@ -114,6 +114,8 @@ TEST(InlineMarkdown, anyTextStaysWithinItsLength)
                               "\\", "\"", "a", " ", "  ", "\t", "\n", "\r\n", "\u2028", "é", "😀", "http://x",
                               QString(QChar(0)), QString(QChar(0xD800))};
     std::mt19937 random(5);
+    QStringList texts;
+    QList<StyledText> alone;
     for (int round = 0; round < 3000; ++round) {
         QString text;
         for (int i = 0, n = int(random() % 40); i < n; ++i)
@@ -124,7 +126,14 @@ TEST(InlineMarkdown, anyTextStaysWithinItsLength)
             ASSERT_GT(r.length, 0) << text;
             ASSERT_TRUE(r.start >= 0 && r.start + r.length <= styled.text.size()) << text;
         }
+        texts.append(text);
+        alone.append(styled);
     }
+    // Read together, as the block model reads a reply, every text gives what it gives alone.
+    const QList<StyledText> together = asMarkdown(texts);
+    ASSERT_EQ(together.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(together.at(i), alone.at(i)) << texts.at(i);
 }
 
 TEST(StyledText, richTextEscapesEveryPieceAndKeepsWhiteSpace)
