@@ -137,16 +137,8 @@ BENCHMARK(BM_MarkdownParse)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 qsizetype styleEvery(const QList<MarkdownBlock>& blocks)
 {
     QStringList texts;
-    for (const MarkdownBlock& block : blocks) {
-        if (block.kind() != MarkdownBlock::Kind::Code)
-            texts.append(block.text());
-        texts += block.items();
-        if (const auto* table = block.as<MarkdownBlock::Table>()) {
-            texts += table->headers;
-            for (const QStringList& row : table->rows)
-                texts += row;
-        }
-    }
+    for (const MarkdownBlock& block : blocks)
+        texts += block.inlineTexts();
     qsizetype ranges = 0;
     for (const StyledText& styled : asMarkdown(texts))
         ranges += styled.ranges.size();

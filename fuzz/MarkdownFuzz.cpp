@@ -35,14 +35,7 @@ void checkBlock(const MarkdownBlock& block, const QString& source, QStringList& 
             check(row.size() == table->headers.size(), "a row is exactly as long as the headers", source);
     }
     // What the block model styles: every text a block shows, code excepted.
-    if (block.kind() != MarkdownBlock::Kind::Code)
-        shown.append(block.text());
-    shown += block.items();
-    if (const auto* table = block.as<MarkdownBlock::Table>()) {
-        shown += table->headers;
-        for (const QStringList& row : table->rows)
-            shown += row;
-    }
+    shown += block.inlineTexts();
 }
 }
 

@@ -62,6 +62,27 @@ QStringList MarkdownBlock::items() const
     return {};
 }
 
+QStringList MarkdownBlock::inlineTexts() const
+{
+    switch (kind()) {
+    case Kind::Paragraph:
+    case Kind::Heading:
+    case Kind::Quote: return {text()};
+    case Kind::UnorderedList:
+    case Kind::OrderedList: return items();
+    case Kind::Table: {
+        const Table* table = as<Table>();
+        QStringList texts = table->headers;
+        for (const QStringList& row : table->rows)
+            texts += row;
+        return texts;
+    }
+    case Kind::Code:
+    case Kind::Divider: break;
+    }
+    return {};
+}
+
 size_t qHash(const MarkdownBlock& block, size_t seed)
 {
     Hasher hasher {qHashMulti(seed, block.value().index())};

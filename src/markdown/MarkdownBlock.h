@@ -82,6 +82,10 @@ public:
     QString text() const;
     // The items of either list; empty for other blocks.
     QStringList items() const;
+    // Every text the block shows with inline styling, in a fixed order: a paragraph's, heading's
+    // or quote's text; the items; a table's headers, then its rows cell by cell. Code shows its
+    // content verbatim and a divider shows none, so both give nothing.
+    QStringList inlineTexts() const;
 
     friend bool operator==(const MarkdownBlock& a, const MarkdownBlock& b) { return a.m_value == b.m_value; }
     friend bool operator!=(const MarkdownBlock& a, const MarkdownBlock& b) { return !(a == b); }

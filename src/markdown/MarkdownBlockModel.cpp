@@ -5,29 +5,7 @@
 #include "markdown/MarkdownTable.h"
 
 namespace {
-// Every text a block shows, in a fixed order, so that one inline reading serves the whole reply.
-QStringList shownTexts(const MarkdownBlock& block)
-{
-    switch (block.kind()) {
-    case MarkdownBlock::Kind::Paragraph:
-    case MarkdownBlock::Kind::Heading:
-    case MarkdownBlock::Kind::Quote: return {block.text()};
-    case MarkdownBlock::Kind::UnorderedList:
-    case MarkdownBlock::Kind::OrderedList: return block.items();
-    case MarkdownBlock::Kind::Table: {
-        const auto* table = block.as<MarkdownBlock::Table>();
-        QStringList texts = table->headers;
-        for (const QStringList& row : table->rows)
-            texts += row;
-        return texts;
-    }
-    case MarkdownBlock::Kind::Code:
-    case MarkdownBlock::Kind::Divider: break;
-    }
-    return {};
-}
-
-// Hands out the styled texts in the order shownTexts listed them.
+// Hands out the styled texts in the order MarkdownBlock::inlineTexts lists them.
 class StyledQueue {
 public:
     explicit StyledQueue(QList<StyledText> styled) : m_styled(std::move(styled)) { }
@@ -60,7 +38,7 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
     const QList<StableDisplayValue<MarkdownBlock>> blocks = stableDisplayValues(MarkdownParser::parse(text));
     QStringList texts;
     for (const StableDisplayValue<MarkdownBlock>& block : blocks)
-        texts += shownTexts(block.value);
+        texts += block.value.inlineTexts();
     StyledQueue styled(asMarkdown(texts));
 
     m_rows.reserve(blocks.size());
