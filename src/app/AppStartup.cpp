@@ -1,5 +1,8 @@
 #include "app/AppStartup.h"
 
+#include "appearance/ThemeManager.h"
+#include "routing/CandidateCatalogBuilder.h"
+
 #include <QDirIterator>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -13,6 +16,20 @@ void configureEngine(QQmlApplicationEngine& engine)
 {
     // Qt 6.4 does not look in the compiled-module resource root by default.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory)
+{
+    ThemeManager::shared()->bootstrap();
+    auto root = std::make_unique<RootState>(std::move(engineFactory), &preferences);
+    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
+    return root;
+}
+
+void loadMainWindow(QQmlApplicationEngine& engine, RootState& root)
+{
+    engine.setInitialProperties({{QStringLiteral("rootState"), QVariant::fromValue(&root)}});
+    engine.load(mainQmlUrl());
 }
 
 int selfTest()

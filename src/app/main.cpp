@@ -1,9 +1,7 @@
 #include "app/AppStartup.h"
-#include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/AppInfo.h"
 #include "platform/PreferenceStore.h"
-#include "routing/CandidateCatalogBuilder.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -13,6 +11,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -28,22 +28,20 @@ int main(int argc, char* argv[])
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
-
-    // Start-up: the routing catalog, the theme, then the one engine, owned by the application.
-    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
-    ThemeManager::shared()->bootstrap();
-    auto agent = std::make_unique<AgentEngine>();
-    agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
-                     [raw = agent.get()](Qt::ApplicationState state) { raw->setAppActive(state == Qt::ApplicationActive); });
-
-    QQmlApplicationEngine qml;
-    AppStartup::configureEngine(qml);
-    QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    qml.load(AppStartup::mainQmlUrl());
-    const int code = app.exec();
-    agent.reset(); // before the stores it uses go away
+    int code = 0;
+    {
+        // The one engine is built when the window's gated content first needs it.
+        std::unique_ptr<RootState> root =
+            AppStartup::prepare(preferences, [] { return std::make_unique<AgentEngine>(); });
+        QQmlApplicationEngine qml;
+        AppStartup::configureEngine(qml);
+        QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
+                         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        AppStartup::loadMainWindow(qml, *root);
+        code = app.exec();
+        // Leaving the scope tears down the window, then the root state with the engine, while
+        // the stores it uses are still installed.
+    }
     PreferenceStore::install(nullptr);
     return code;
 }

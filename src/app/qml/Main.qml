@@ -1,33 +1,26 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import Quorspan.Shell
 
+// The one window. It draws its own title area, so the system's frame is off; the title stays for
+// the task switcher.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
+
+    required property RootState rootState
+
     width: 1180
     height: 760
     minimumWidth: 920
     minimumHeight: 600
     visible: true
-    title: qsTr("Quorspan")
+    flags: Qt.Window | Qt.FramelessWindowHint
+    title: "Quorspan"
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 8
-
-        Label {
-            objectName: "placeholderTitle"
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Quorspan")
-            font.pixelSize: 32
-            font.weight: Font.DemiBold
-        }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Your conversations will appear here.")
-            opacity: 0.7
-        }
+    QuorspanRoot {
+        anchors.fill: parent
+        rootState: window.rootState
     }
 }
