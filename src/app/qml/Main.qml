@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Quorspan.Kit
 import Quorspan.Shell
 
 // The one window. It draws its own title area, so the system's frame is off; the title stays for
@@ -18,6 +19,18 @@ ApplicationWindow {
     visible: true
     flags: Qt.Window | Qt.FramelessWindowHint
     title: "Quorspan"
+    color: QuorTheme.chatBackground
+
+    // The controls follow the resolved theme; the accent is the tint.
+    palette.window: QuorTheme.chatBackground
+    palette.windowText: QuorTheme.primaryStyle
+    palette.base: QuorTheme.composerBackground
+    palette.text: QuorTheme.composerForeground
+    palette.button: QuorTheme.chipFill
+    palette.buttonText: QuorTheme.primaryStyle
+    palette.placeholderText: QuorTheme.secondaryLabel
+    palette.highlight: QuorTheme.accent
+    palette.highlightedText: QuorTheme.accentOnAccent
 
     QuorspanRoot {
         anchors.fill: parent
