@@ -32,8 +32,12 @@ ApplicationWindow {
     palette.highlight: QuorTheme.accent
     palette.highlightedText: QuorTheme.accentOnAccent
 
-    QuorspanRoot {
+    WindowFrame {
         anchors.fill: parent
-        rootState: window.rootState
+
+        QuorspanRoot {
+            anchors.fill: parent
+            rootState: window.rootState
+        }
     }
 }
