@@ -192,6 +192,9 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
         });
         EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
         EXPECT_TRUE(missing->showsOnboarding());
+        // Nothing of the engine runs before the window's content needs it: no keyring look-up.
+        EXPECT_EQ(factoryCalls, 0);
+        EXPECT_EQ(keychain.listCount + keychain.readCount, 0);
     }
     CandidateCatalogBuilder::setResourcePath({});
 
