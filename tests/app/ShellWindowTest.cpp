@@ -105,6 +105,10 @@ TEST_F(ShellWindowTest, AFramelessWindowNamedQuorspanAtItsDefaultAndMinimumSize)
     QQuickItem* gated = item("gatedContent");
     ASSERT_NE(gated, nullptr);
     EXPECT_EQ(gated->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+    QQuickItem* controls = item("windowControls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->mapToScene(QPointF(0, 0)).x(), 12);
+    EXPECT_LE(controls->mapToScene(QPointF(0, controls->height())).y(), 36);
 }
 
 TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceWithTheSameEngine)
@@ -113,6 +117,7 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     ASSERT_NE(item("onboardingFlow"), nullptr);
     EXPECT_EQ(item("appLockGate"), nullptr);
     EXPECT_EQ(item("chatStandIn"), nullptr);
+    EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
     ASSERT_EQ(factoryCalls, 1);
     auto* onboardingEngine = item("onboardingFlow")->property("engine").value<QObject*>();
     EXPECT_EQ(onboardingEngine, root->engine());
@@ -124,6 +129,8 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     EXPECT_NE(item("appLockGate"), nullptr);
     EXPECT_NE(item("smartRouteIntroGate"), nullptr);
     EXPECT_EQ(item("chatStandIn")->property("engine").value<QObject*>(), onboardingEngine);
+    EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
+    EXPECT_EQ(items(QStringLiteral("window.zoom")).size(), 1);
     EXPECT_EQ(factoryCalls, 1);
     EXPECT_EQ(prefs.intValue(OnboardingKeys::legalAcceptanceVersion), 2);
     EXPECT_EQ(prefs.boolValue(OnboardingKeys::hasCompletedOnboarding), true);
@@ -143,6 +150,8 @@ TEST_F(ShellWindowTest, DraggingTheBackgroundMovesTheWindowButNotADragFromAButto
     EXPECT_EQ(requests.moves, 1);
 
     dragFrom(centreOf(button));
+    EXPECT_EQ(requests.moves, 1);
+    dragFrom(centreOf(item("window.minimize")));
     EXPECT_EQ(requests.moves, 1);
     EXPECT_TRUE(requests.resizes.isEmpty());
     // Dragging off the button before release does not finish onboarding.

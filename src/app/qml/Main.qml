@@ -11,6 +11,8 @@ ApplicationWindow {
     objectName: "mainWindow"
 
     required property RootState rootState
+    // A page asked for with `--open <name>`, shown over the root.
+    property url openPage
 
     width: 1180
     height: 760
@@ -35,8 +37,21 @@ ApplicationWindow {
     WindowFrame {
         anchors.fill: parent
 
-        QuorspanRoot {
+        StackView {
+            id: pages
+            objectName: "pageStack"
             anchors.fill: parent
+            initialItem: shellRoot
+            Component.onCompleted: {
+                if (window.openPage.toString() !== "")
+                    pages.push(window.openPage, {}, StackView.Immediate)
+            }
+        }
+    }
+
+    Component {
+        id: shellRoot
+        QuorspanRoot {
             rootState: window.rootState
         }
     }

@@ -11,6 +11,12 @@ Item {
 
     required property QtObject engine
 
+    ChatBackgroundView {
+        anchors.fill: parent
+        theme: QuorTheme.resolved
+        includeImage: true
+    }
+
     ColumnLayout {
         anchors.centerIn: parent
         spacing: 8
