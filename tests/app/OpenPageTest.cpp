@@ -1,7 +1,5 @@
 #include "app/AppStartup.h"
-#include "engine/AgentEngine.h"
-#include "platform/KeychainStore.h"
-#include "platform/PreferenceStore.h"
+#include "AppWindowStores.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -10,7 +8,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 TEST(OpenPage, ReadsTheNameAfterTheSwitch)
@@ -46,15 +43,8 @@ TEST(OpenPage, ARegisteredPageIsShownOnTheMainWindowsStack)
     ASSERT_TRUE(url);
     EXPECT_FALSE(AppStartup::openablePageUrl(QStringLiteral("no-such-page")));
 
-    PreferenceStore prefs;
-    MemoryKeychainStore keychain;
-    PreferenceStore::install(&prefs);
-    KeychainStore::install(&keychain);
-    const auto uninstall = qScopeGuard([] {
-        KeychainStore::install(nullptr);
-        PreferenceStore::install(nullptr);
-    });
-    RootState root([] { return std::make_unique<AgentEngine>(); }, &prefs);
+    AppWindowStores stores;
+    RootState root(stores.engineFactory(), &stores.prefs);
     QQmlApplicationEngine engine;
     AppStartup::configureEngine(engine);
     AppStartup::loadMainWindow(engine, root, *url);

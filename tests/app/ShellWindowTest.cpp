@@ -1,7 +1,5 @@
 #include "app/AppStartup.h"
-#include "engine/AgentEngine.h"
-#include "platform/KeychainStore.h"
-#include "platform/PreferenceStore.h"
+#include "AppWindowStores.h"
 #include "routing/CandidateCatalogBuilder.h"
 #include "ui/onboarding/OnboardingKeys.h"
 #include "ui/shell/RootState.h"
@@ -27,27 +25,17 @@ public:
 // factory; the window manager's requests are counted instead of made.
 class ShellWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        PreferenceStore::install(&prefs);
-        KeychainStore::install(&keychain);
-        WindowSystemRequests::install(&requests);
-    }
+    void SetUp() override { WindowSystemRequests::install(&requests); }
     void TearDown() override
     {
         qml.reset();
         root.reset();
         WindowSystemRequests::install(nullptr);
-        KeychainStore::install(nullptr);
-        PreferenceStore::install(nullptr);
     }
 
     void start()
     {
-        root = AppStartup::prepare(prefs, [this] {
-            ++factoryCalls;
-            return std::make_unique<AgentEngine>();
-        });
+        root = AppStartup::prepare(prefs, stores.engineFactory());
         qml = std::make_unique<QQmlApplicationEngine>();
         AppStartup::configureEngine(*qml);
         AppStartup::loadMainWindow(*qml, *root);
@@ -85,10 +73,11 @@ protected:
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(40, 30));
     }
 
-    PreferenceStore prefs;
-    MemoryKeychainStore keychain;
+    AppWindowStores stores;
+    PreferenceStore& prefs = stores.prefs;
+    MemoryKeychainStore& keychain = stores.keychain;
+    const int& factoryCalls = stores.factoryCalls;
     CountingWindowRequests requests;
-    int factoryCalls = 0;
     std::unique_ptr<RootState> root;
     std::unique_ptr<QQmlApplicationEngine> qml;
     QQuickWindow* window = nullptr;
@@ -195,10 +184,7 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
     CandidateCatalogBuilder::replaceSnapshot(baseline);
     CandidateCatalogBuilder::setResourcePath(TestSupport::processRoot() + QStringLiteral("/no-such-catalog.json"));
     {
-        auto missing = AppStartup::prepare(prefs, [this] {
-            ++factoryCalls;
-            return std::make_unique<AgentEngine>();
-        });
+        auto missing = AppStartup::prepare(prefs, stores.engineFactory());
         EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
         EXPECT_TRUE(missing->showsOnboarding());
         // Nothing of the engine runs before the window's content needs it: no keyring look-up.
