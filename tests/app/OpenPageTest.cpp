@@ -1,4 +1,5 @@
 #include "app/AppStartup.h"
+#include "AppWindowStores.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -42,9 +43,11 @@ TEST(OpenPage, ARegisteredPageIsShownOnTheMainWindowsStack)
     ASSERT_TRUE(url);
     EXPECT_FALSE(AppStartup::openablePageUrl(QStringLiteral("no-such-page")));
 
+    AppWindowStores stores;
+    RootState root(stores.engineFactory(), &stores.prefs);
     QQmlApplicationEngine engine;
     AppStartup::configureEngine(engine);
-    AppStartup::loadMainWindow(engine, *url);
+    AppStartup::loadMainWindow(engine, root, *url);
     ASSERT_EQ(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);
