@@ -160,7 +160,7 @@ QString AgentEngine::userFacingDescription(const std::exception_ptr& error) cons
     } catch (const TTFTTimeoutError& e) {
         return e.errorDescription();
     } catch (const TransportError& e) {
-        return e.description();
+        return e.userDescription();
     } catch (const JsonReadError&) {
         return QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format.");
     } catch (const std::exception& e) {
