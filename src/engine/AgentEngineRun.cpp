@@ -234,6 +234,8 @@ void AgentEngine::send(const QString& text, const QList<Attachment>& attachments
 
     if (trimmed(m_conversationTitle).isEmpty())
         setConversationTitle(ConversationTitle::make(request, titleLimit));
+    // A run can take minutes; a crash or a kill in that time must not lose what was just sent.
+    saveCurrentConversation();
 
     const int generation = ++m_runGeneration;
     setState(AgentState::Preparing);
