@@ -4,7 +4,7 @@ import QtQuick.Controls
 import QtTest
 import Quorspan.Kit
 import Quorspan.Shell
-import Quorspan.ShellTest
+import Quorspan.HistoryTest
 
 TestCase {
     id: testCase
@@ -19,7 +19,7 @@ TestCase {
         HistorySidebar {
             width: 320
             height: 640
-            engine: ShellTest.engine
+            engine: HistoryTest.engine
         }
     }
 
@@ -27,7 +27,7 @@ TestCase {
     SignalSpy { id: settingsSpy; signalName: "settingsRequested" }
 
     function init() {
-        ShellTest.reset()
+        HistoryTest.reset()
     }
 
     function make(progress) {
@@ -82,7 +82,7 @@ TestCase {
     }
 
     function test_aSearchWithoutMatchesSaysSoWithoutTheSecondLine() {
-        ShellTest.add("Tea", 1)
+        HistoryTest.add("Tea", 1)
         const sidebar = make()
         mouseClick(findChild(sidebar, "historySearchButton"))
         verify(findChild(sidebar, "historySearchHeader").visible)
@@ -91,8 +91,8 @@ TestCase {
         field.forceActiveFocus()
         keyClick(Qt.Key_Z)
         keyClick(Qt.Key_Z)
+        tryVerify(() => findChild(sidebar, "historyPlaceholder") && findChild(sidebar, "historyPlaceholder").title === "No matches")
         const placeholder = findChild(sidebar, "historyPlaceholder")
-        tryVerify(() => placeholder && placeholder.title === "No matches")
         compare(placeholder.symbol, "magnifyingglass")
         verify(!findChild(placeholder, "historyPlaceholderDetail").visible)
         mouseClick(findChild(sidebar, "historySearchCancel"))
@@ -103,7 +103,7 @@ TestCase {
 
     function test_theArchiveToggleShowsCountAndTurnsItsChevron() {
         for (const t of ["One", "Two", "Three"])
-            ShellTest.add(t, 1, false, true)
+            HistoryTest.add(t, 1, false, true)
         const sidebar = make()
         const toggle = findChild(sidebar, "historyArchiveToggle")
         compare(toggle.Accessible.name, "Show archived chats")
@@ -130,7 +130,7 @@ TestCase {
         compare(settingsSpy.count, 0)
         compare(closeSpy.count, 0)
         verify(!sidebar.sidebarModel.isSearching)
-        compare(ShellTest.haptics("generic"), 0)
+        compare(HistoryTest.haptics("generic"), 0)
 
         sidebar.progress = 0.55
         for (const control of [settings, search, newChat])
@@ -141,30 +141,30 @@ TestCase {
         compare(closeSpy.count, 1)
         mouseClick(newChat)
         compare(closeSpy.count, 2)
-        compare(ShellTest.haptics("generic"), 2)
+        compare(HistoryTest.haptics("generic"), 2)
         mouseClick(search)
         verify(sidebar.sidebarModel.isSearching)
     }
 
     function test_aRowClickOpensTheConversationAndCloses() {
-        const id = ShellTest.add("Soup recipe", 2)
+        const id = HistoryTest.add("Soup recipe", 2)
         const sidebar = make()
         const row = rowFor(sidebar, id)
         compare(row.Accessible.name, "Soup recipe, 2 hr. ago")
         compare(row.Accessible.description, "Opens this conversation")
         verify(!row.Accessible.selected)
         mouseClick(row)
-        compare(ShellTest.openID(), id)
+        compare(HistoryTest.openID(), id)
         compare(closeSpy.count, 1)
-        compare(ShellTest.haptics("alignment"), 1)
+        compare(HistoryTest.haptics("alignment"), 1)
         tryVerify(() => rowFor(sidebar, id).isCurrent)
         verify(rowFor(sidebar, id).Accessible.selected)
         verify(findChild(rowFor(sidebar, id), "historyCurrentBar").color.a > 0)
     }
 
     function test_theContextMenuOffersTheRowsActions() {
-        const archived = ShellTest.add("Shelved", 3, false, true)
-        const recent = ShellTest.add("Fresh", 1)
+        const archived = HistoryTest.add("Shelved", 3, false, true)
+        const recent = HistoryTest.add("Fresh", 1)
         const sidebar = make()
         sidebar.sidebarModel.toggleArchived()
         const menu = findChild(sidebar, "historyRowMenu")
@@ -186,7 +186,7 @@ TestCase {
         tryVerify(() => menu.opened)
         compare(texts(), ["Pin", "Archive", "Rename", "-", "Delete"])
         menu.itemAt(0).triggered()
-        tryVerify(() => ShellTest.isPinned(recent))
+        tryVerify(() => HistoryTest.isPinned(recent))
         menu.close()
 
         mouseClick(rowFor(sidebar, recent), 20, 10, Qt.RightButton)
@@ -194,23 +194,23 @@ TestCase {
         compare(texts(), ["Unpin", "Archive", "Rename", "-", "Delete"])
         menu.itemAt(menu.count - 1).triggered()
         menu.close()
-        verify(!ShellTest.exists(recent))
+        verify(!HistoryTest.exists(recent))
     }
 
     function test_aFullTrailingSwipeDeletesWithoutAsking() {
-        const keep = ShellTest.add("Keep", 1)
-        const drop = ShellTest.add("Drop", 2)
+        const keep = HistoryTest.add("Keep", 1)
+        const drop = HistoryTest.add("Drop", 2)
         const sidebar = make()
         const row = rowFor(sidebar, drop)
         mouseDrag(row, row.width - 20, row.height / 2, -(row.width - 40), 0)
-        tryVerify(() => !ShellTest.exists(drop))
-        verify(ShellTest.exists(keep))
+        tryVerify(() => !HistoryTest.exists(drop))
+        verify(HistoryTest.exists(keep))
         tryCompare(sidebar.sidebarModel, "archivedCount", 0)
         compare(rowTitles(sidebar), ["Keep"])
     }
 
     function test_renameSavesOrCancels() {
-        const id = ShellTest.add("  Old name ", 1)
+        const id = HistoryTest.add("  Old name ", 1)
         const sidebar = make()
         const dialog = findChild(sidebar, "historyRenameDialog")
         sidebar.sidebarModel.beginRename(id)
@@ -221,7 +221,7 @@ TestCase {
         compare(field.placeholderText, "Title")
         dialog.reject()
         tryVerify(() => !dialog.visible)
-        compare(ShellTest.storedTitle(id), "  Old name ")
+        compare(HistoryTest.storedTitle(id), "  Old name ")
         verify(!sidebar.sidebarModel.isRenaming)
 
         sidebar.sidebarModel.beginRename(id)
@@ -233,7 +233,7 @@ TestCase {
             keyClick(c)
         dialog.accept()
         tryVerify(() => !dialog.visible)
-        compare(ShellTest.storedTitle(id), "New")
+        compare(HistoryTest.storedTitle(id), "New")
 
         // Escape dismisses without a change.
         sidebar.sidebarModel.beginRename(id)
@@ -241,7 +241,7 @@ TestCase {
         keyClick(Qt.Key_X)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !dialog.visible)
-        compare(ShellTest.storedTitle(id), "New")
+        compare(HistoryTest.storedTitle(id), "New")
         verify(!sidebar.sidebarModel.isRenaming)
     }
 }
