@@ -18,6 +18,11 @@ Item {
     property real progress: 1
     readonly property HistorySidebarModel sidebarModel: historyModel
 
+    // Search, cancel and the archive toggle: the kit's snappy spring, a short ease-out under
+    // Reduce Motion.
+    readonly property int toggleDuration: QuorTheme.reduceMotion ? 120 : QuorMotion.snappy.duration
+    readonly property var toggleEasing: QuorTheme.reduceMotion ? QuorMotion.easeOut : QuorMotion.snappy.easing
+
     signal closeRequested()
     signal settingsRequested()
 
@@ -44,15 +49,29 @@ Item {
         spacing: 0
         transform: Translate { x: historyModel.contentOffset }
 
-        HistoryTitleHeader {
+        // The title band and the search band trade places with a cross-fade.
+        Item {
             Layout.fillWidth: true
-            visible: !historyModel.isSearching
-            sidebarModel: historyModel
-        }
-        HistorySearchHeader {
-            Layout.fillWidth: true
-            visible: historyModel.isSearching
-            sidebarModel: historyModel
+            implicitHeight: historyModel.isSearching ? searchHeader.implicitHeight : titleHeader.implicitHeight
+
+            HistoryTitleHeader {
+                id: titleHeader
+                anchors.left: parent.left
+                anchors.right: parent.right
+                sidebarModel: historyModel
+                opacity: historyModel.isSearching ? 0 : 1
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: sidebar.toggleDuration; easing: sidebar.toggleEasing } }
+            }
+            HistorySearchHeader {
+                id: searchHeader
+                anchors.left: parent.left
+                anchors.right: parent.right
+                sidebarModel: historyModel
+                opacity: historyModel.isSearching ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: sidebar.toggleDuration; easing: sidebar.toggleEasing } }
+            }
         }
 
         ListView {

@@ -85,8 +85,8 @@ TestCase {
         HistoryTest.add("Tea", 1)
         const sidebar = make()
         mouseClick(findChild(sidebar, "historySearchButton"))
-        verify(findChild(sidebar, "historySearchHeader").visible)
-        verify(!findChild(sidebar, "historyTitleHeader").visible)
+        tryVerify(() => findChild(sidebar, "historySearchHeader").visible)
+        tryVerify(() => !findChild(sidebar, "historyTitleHeader").visible)
         const field = findChild(sidebar, "historySearchField")
         field.forceActiveFocus()
         keyClick(Qt.Key_Z)
@@ -97,7 +97,7 @@ TestCase {
         verify(!findChild(placeholder, "historyPlaceholderDetail").visible)
         mouseClick(findChild(sidebar, "historySearchCancel"))
         compare(sidebar.sidebarModel.query, "")
-        verify(findChild(sidebar, "historyTitleHeader").visible)
+        tryVerify(() => findChild(sidebar, "historyTitleHeader").visible)
         compare(rowTitles(sidebar), ["Tea"])
     }
 
