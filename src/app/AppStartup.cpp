@@ -1,5 +1,8 @@
 #include "app/AppStartup.h"
 
+#include "appearance/ThemeManager.h"
+#include "routing/CandidateCatalogBuilder.h"
+
 #include <QDirIterator>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -56,6 +59,20 @@ int instantiate(QQmlComponent& component)
         std::fprintf(stderr, "%s\n", qPrintable(text));
     return errors.isEmpty() && warnings.isEmpty() ? 0 : 1;
 }
+}
+
+std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory)
+{
+    ThemeManager::shared()->bootstrap();
+    auto root = std::make_unique<RootState>(std::move(engineFactory), &preferences);
+    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
+    return root;
+}
+
+void loadMainWindow(QQmlApplicationEngine& engine, RootState& root)
+{
+    engine.setInitialProperties({{QStringLiteral("rootState"), QVariant::fromValue(&root)}});
+    engine.load(mainQmlUrl());
 }
 
 int selfTest()

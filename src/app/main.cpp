@@ -4,7 +4,6 @@
 #include "platform/AppInfo.h"
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
-#include "routing/CandidateCatalogBuilder.h"
 #include "ui/kit/QuorTheme.h"
 
 #include <QGuiApplication>
@@ -15,6 +14,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -30,28 +31,26 @@ int main(int argc, char* argv[])
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
-
-    // Start-up: the routing catalog, the theme, then the one engine, owned by the application.
-    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
-    ThemeManager::shared()->bootstrap();
     // The theme in the view tree: the manager's theme for the desktop's appearance settings.
     PortalSystemAppearance appearance;
     SystemAppearance::install(&appearance);
-    QuorTheme theme(ThemeManager::shared(), &appearance);
-    QuorTheme::install(&theme);
-    auto agent = std::make_unique<AgentEngine>();
-    agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
-                     [raw = agent.get()](Qt::ApplicationState state) { raw->setAppActive(state == Qt::ApplicationActive); });
-
-    QQmlApplicationEngine qml;
-    AppStartup::configureEngine(qml);
-    QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    qml.load(AppStartup::mainQmlUrl());
-    const int code = app.exec();
-    agent.reset(); // before the stores it uses go away
-    QuorTheme::install(nullptr);
+    int code = 0;
+    {
+        // The one engine is built when the window's gated content first needs it.
+        std::unique_ptr<RootState> root =
+            AppStartup::prepare(preferences, [] { return std::make_unique<AgentEngine>(); });
+        QuorTheme theme(ThemeManager::shared(), &appearance);
+        QuorTheme::install(&theme);
+        QQmlApplicationEngine qml;
+        AppStartup::configureEngine(qml);
+        QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
+                         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        AppStartup::loadMainWindow(qml, *root);
+        code = app.exec();
+        // Leaving the scope tears down the window, then the root state with the engine, while
+        // the stores it uses are still installed.
+        QuorTheme::install(nullptr);
+    }
     SystemAppearance::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;

@@ -1,20 +1,36 @@
 #include "app/AppStartup.h"
+#include "engine/AgentEngine.h"
+#include "platform/KeychainStore.h"
+#include "platform/PreferenceStore.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 
 TEST(MainWindow, OpensAtDefaultSizeAndDrawsAFrame)
 {
+    PreferenceStore prefs;
+    MemoryKeychainStore keychain;
+    PreferenceStore::install(&prefs);
+    KeychainStore::install(&keychain);
+    // Leaving the test tears down the window, the root state and its engine, then the stores.
+    const auto uninstall = qScopeGuard([] {
+        KeychainStore::install(nullptr);
+        PreferenceStore::install(nullptr);
+    });
+    auto root = AppStartup::prepare(prefs, [] { return std::make_unique<AgentEngine>(); });
     QQmlApplicationEngine engine;
     AppStartup::configureEngine(engine);
-    engine.load(AppStartup::mainQmlUrl());
+    AppStartup::loadMainWindow(engine, *root);
     ASSERT_EQ(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);

@@ -1,0 +1,40 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quorspan.Onboarding
+
+// First run, until its pages arrive: one step that accepts the terms and finishes.
+// Built with the application's engine; `finished` is the root's callback.
+Item {
+    id: flow
+    objectName: "onboardingFlow"
+
+    required property QtObject engine
+    signal finished()
+
+    function advance() {
+        OnboardingCompletion.record(flow.engine)
+        flow.finished()
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 24
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Quorspan"
+            font.pixelSize: 28
+            font.weight: Font.DemiBold
+        }
+        Button {
+            objectName: "onboardingFinishButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 248
+            text: "Start Using Quorspan"
+            highlighted: true
+            onClicked: flow.advance()
+        }
+    }
+}
