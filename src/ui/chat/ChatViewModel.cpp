@@ -1,7 +1,9 @@
 #include "ui/chat/ChatViewModel.h"
 
 #include "engine/AgentEngine.h"
+#include "platform/Haptics.h"
 #include "platform/SceneStateStore.h"
+#include "platform/ShareDraftInbox.h"
 #include "routing/RoutingObservationStore.h"
 #include "routing/RoutingPreferenceStore.h"
 #include "ui/chat/ChatHeaderTitle.h"
@@ -9,7 +11,11 @@
 #include "ui/chat/RouteBannerText.h"
 
 ChatViewModel::ChatViewModel(QObject* parent)
-    : QObject(parent), m_sceneState(SceneStateStore::shared()), m_draft(m_sceneState->string(draftKey))
+    : QObject(parent)
+    , m_shareDraftSource(&ShareDraftInbox::consume)
+    , m_genericHaptic([] { Haptics::shared()->perform(Haptics::Pattern::Generic); })
+    , m_sceneState(SceneStateStore::shared())
+    , m_draft(m_sceneState->string(draftKey))
 {
     connect(&m_attachments, &PendingAttachmentsModel::countChanged, this, &ChatViewModel::composingChanged);
 }

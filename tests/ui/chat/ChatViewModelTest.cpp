@@ -3,6 +3,9 @@
 #include "ChatFixture.h"
 
 #include "chat/ModelDisplayName.h"
+#include "platform/AtomicFile.h"
+#include "platform/Haptics.h"
+#include "platform/ShareDraftInbox.h"
 #include "routing/RoutingDecision.h"
 #include "ui/chat/EmptyChatStarter.h"
 #include "ui/chat/RouteBannerText.h"
@@ -398,4 +401,22 @@ TEST_F(ChatViewModelTest, ConnectRequestUnfocusesThenOpensSetup)
     model->requestConnect();
     EXPECT_TRUE(model->showConnectProvider());
     EXPECT_FALSE(focusedWhenOpened);
+}
+
+TEST_F(ChatViewModelTest, DefaultsReadTheShareInboxAndPlayTheGenericPattern)
+{
+    start({"openai"}, false);
+    ChatViewModel plain; // no test seams: the real inbox file and the installed haptics
+    RecordingHaptics recorded;
+    Haptics::install(&recorded);
+    ASSERT_TRUE(AtomicFile::write(ShareDraftInbox::filePath(),
+                                  PreferenceStore::toJson({{ShareDraftInbox::draftKey, QStringLiteral("shared text")}})));
+    plain.shown();
+    EXPECT_EQ(plain.draft(), QStringLiteral("shared text"));
+    plain.ingestShareDraftIfNeeded(); // taken once
+    EXPECT_EQ(plain.draft(), QStringLiteral("shared text"));
+
+    plain.useStarter(QStringLiteral("prompt"));
+    EXPECT_EQ(recorded.events(), (QList<RecordingHaptics::Event>{{Haptics::Pattern::Generic, 1.0}}));
+    Haptics::install(nullptr);
 }
