@@ -4,6 +4,7 @@
 #include "routing/CandidateCatalogBuilder.h"
 
 #include <QDirIterator>
+#include <QHash>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,6 +18,43 @@ Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
 
 namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
+
+namespace {
+// Names stay registered after their page gains its real entry.
+QHash<QString, QUrl>& openablePages()
+{
+    static QHash<QString, QUrl> pages;
+    return pages;
+}
+}
+
+std::optional<QUrl> openablePageUrl(const QString& name)
+{
+    const auto found = openablePages().constFind(name);
+    if (found == openablePages().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void registerOpenablePage(const QString& name, const QUrl& url) { openablePages().insert(name, url); }
+
+OpenRequest openRequest(const QStringList& arguments)
+{
+    OpenRequest request;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--open")) {
+            request.requested = true;
+            request.name = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+            ++i;
+        } else if (argument.startsWith(QLatin1String("--open="))) {
+            request.requested = true;
+            request.name = argument.mid(7);
+        }
+    }
+    return request;
+}
+
 
 void configureEngine(QQmlApplicationEngine& engine)
 {
@@ -69,9 +107,12 @@ std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::Engi
     return root;
 }
 
-void loadMainWindow(QQmlApplicationEngine& engine, RootState& root)
+void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& page)
 {
-    engine.setInitialProperties({{QStringLiteral("rootState"), QVariant::fromValue(&root)}});
+    QVariantMap properties{{QStringLiteral("rootState"), QVariant::fromValue(&root)}};
+    if (!page.isEmpty())
+        properties.insert(QStringLiteral("openPage"), page);
+    engine.setInitialProperties(properties);
     engine.load(mainQmlUrl());
 }
 

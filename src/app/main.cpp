@@ -5,11 +5,13 @@
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
 #include "ui/kit/QuorTheme.h"
+#include "ui/kit/WindowActions.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -29,6 +31,16 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--self-test") == 0)
             return AppStartup::selfTest() == 0 ? 0 : 1;
 
+    QUrl openPage;
+    if (const AppStartup::OpenRequest open = AppStartup::openRequest(QCoreApplication::arguments()); open.requested) {
+        const std::optional<QUrl> url = AppStartup::openablePageUrl(open.name);
+        if (!url) {
+            std::fprintf(stderr, "quorspan: no page named \"%s\" to open\n", qPrintable(open.name));
+            return 2;
+        }
+        openPage = *url;
+    }
+
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
     // The theme in the view tree: the manager's theme for the desktop's appearance settings.
@@ -45,8 +57,12 @@ int main(int argc, char* argv[])
         AppStartup::configureEngine(qml);
         QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
                          [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-        AppStartup::loadMainWindow(qml, *root);
+        AppStartup::loadMainWindow(qml, *root, openPage);
+        // The window the kit's window controls fall back to when no window has focus.
+        if (!qml.rootObjects().isEmpty())
+            WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
         code = app.exec();
+        WindowActions::setMainWindow(nullptr);
         // Leaving the scope tears down the window, then the root state with the engine, while
         // the stores it uses are still installed.
         QuorTheme::install(nullptr);

@@ -32,8 +32,19 @@ ApplicationWindow {
     palette.highlight: QuorTheme.accent
     palette.highlightedText: QuorTheme.accentOnAccent
 
-    QuorspanRoot {
+    // A page asked for with `--open <name>`, shown over the root.
+    property url openPage
+
+    StackView {
+        id: pages
+        objectName: "pageStack"
         anchors.fill: parent
-        rootState: window.rootState
+        initialItem: QuorspanRoot {
+            rootState: window.rootState
+        }
+        Component.onCompleted: {
+            if (window.openPage.toString() !== "")
+                pages.push(window.openPage, {}, StackView.Immediate)
+        }
     }
 }
