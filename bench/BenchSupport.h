@@ -34,12 +34,15 @@ struct Comparison {
     double ratio() const { return measured / baseline; }
 };
 
-// Runs the benchmarks the command line selects, with a QCoreApplication alive for them, and
+// Runs the benchmarks the command line selects, with an application object alive for them (the
+// caller's, or a QCoreApplication made here), and
 // answers the two times; nullopt when a filter left either one out, so there is nothing to compare.
 inline std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
                                                const std::string& baseline)
 {
-    QCoreApplication app(argc, argv);
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
