@@ -16,8 +16,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
-Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -43,16 +41,18 @@ int main(int argc, char* argv[])
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
-    // The theme in the view tree: the manager's theme for the desktop's appearance settings.
     PortalSystemAppearance appearance;
     SystemAppearance::install(&appearance);
     int code = 0;
     {
-        // The one engine is built when the window's gated content first needs it.
+        // The theme manager, the onboarding flag and the routing catalog, in that order; the one
+        // engine is built when the window's gated content first needs it.
         std::unique_ptr<RootState> root =
             AppStartup::prepare(preferences, [] { return std::make_unique<AgentEngine>(); });
+        // The theme in the view tree: the manager's theme for the desktop's appearance settings.
         QuorTheme theme(ThemeManager::shared(), &appearance);
         QuorTheme::install(&theme);
+
         QQmlApplicationEngine qml;
         AppStartup::configureEngine(qml);
         QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
@@ -63,8 +63,8 @@ int main(int argc, char* argv[])
             WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
         code = app.exec();
         WindowActions::setMainWindow(nullptr);
-        // Leaving the scope tears down the window, then the root state with the engine, while
-        // the stores it uses are still installed.
+        // Leaving the scope tears down the window, the theme, then the root state with the
+        // engine, while the stores it uses are still installed.
         QuorTheme::install(nullptr);
     }
     SystemAppearance::install(nullptr);

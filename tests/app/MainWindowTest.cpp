@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
-Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 
 TEST(MainWindow, OpensAtDefaultSizeAndDrawsAFrame)
 {

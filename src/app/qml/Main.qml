@@ -35,16 +35,20 @@ ApplicationWindow {
     // A page asked for with `--open <name>`, shown over the root.
     property url openPage
 
-    StackView {
-        id: pages
-        objectName: "pageStack"
+    WindowFrame {
         anchors.fill: parent
-        initialItem: QuorspanRoot {
-            rootState: window.rootState
-        }
-        Component.onCompleted: {
-            if (window.openPage.toString() !== "")
-                pages.push(window.openPage, {}, StackView.Immediate)
+
+        StackView {
+            id: pages
+            objectName: "pageStack"
+            anchors.fill: parent
+            initialItem: QuorspanRoot {
+                rootState: window.rootState
+            }
+            Component.onCompleted: {
+                if (window.openPage.toString() !== "")
+                    pages.push(window.openPage, {}, StackView.Immediate)
+            }
         }
     }
 }

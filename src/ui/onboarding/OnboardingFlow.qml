@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Quorspan.Kit
 import Quorspan.Onboarding
 
 // First run, until its pages arrive: one step that accepts the terms and finishes.
@@ -25,8 +26,8 @@ Item {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "Quorspan"
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
+            color: QuorTheme.primaryStyle
+            font: QuorTheme.title2
         }
         Button {
             objectName: "onboardingFinishButton"

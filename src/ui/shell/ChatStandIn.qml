@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Quorspan.Kit
 
 // The working screen's place until the chat view arrives.
 Item {
@@ -17,13 +18,14 @@ Item {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "Quorspan"
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
+            color: QuorTheme.primaryStyle
+            font: QuorTheme.title2
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: chat.engine ? chat.engine.statusMessage : ""
-            opacity: 0.7
+            color: QuorTheme.secondaryStyle
+            font: QuorTheme.body
         }
     }
 }

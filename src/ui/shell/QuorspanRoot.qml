@@ -4,9 +4,8 @@ import QtQuick
 import Quorspan.Onboarding
 import Quorspan.Shell
 
-// The window's content, outside in: the window background that moves the window, the splash
-// gate, the gated content at its minimum size (onboarding, or the lock gate around the Vidod
-// Urara introduction gate around the chat), the window's edges above everything.
+// What the window shows, outside in: the splash gate, then the gated content at its minimum size:
+// onboarding, or the lock gate around the Vidod Urara introduction gate around the chat.
 Item {
     id: root
     objectName: "quorspanRoot"
@@ -14,11 +13,6 @@ Item {
     required property RootState rootState
     readonly property int minimumContentWidth: 920
     readonly property int minimumContentHeight: 600
-
-    WindowMoveArea {
-        objectName: "windowMoveArea"
-        anchors.fill: parent
-    }
 
     QuorspanAgentsSplashGate {
         anchors.fill: parent
@@ -64,11 +58,5 @@ Item {
         ChatStandIn {
             engine: root.rootState.engine
         }
-    }
-
-    WindowResizeBorder {
-        objectName: "windowResizeBorder"
-        anchors.fill: parent
-        z: 1000
     }
 }
