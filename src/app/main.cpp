@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SceneStateStore.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/kit/WindowActions.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char* argv[])
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
+    // The window's own state (the chat draft); written once more when it goes away at quit.
+    JsonSceneStateStore sceneState(JsonSceneStateStore::defaultPath());
+    SceneStateStore::install(&sceneState);
     PortalSystemAppearance appearance;
     SystemAppearance::install(&appearance);
     int code = 0;
@@ -68,6 +72,7 @@ int main(int argc, char* argv[])
         QuorTheme::install(nullptr);
     }
     SystemAppearance::install(nullptr);
+    SceneStateStore::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;
 }
