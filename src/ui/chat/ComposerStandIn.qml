@@ -55,7 +55,21 @@ Item {
                     border.width: 0.75
                     border.color: QuorTheme.separator
                 }
-                onTextChanged: if (text !== root.viewModel.draft) root.viewModel.draft = text
+                // Typing updates the draft; a draft set from elsewhere (a starter, shared text,
+                // dictation) puts the caret after it.
+                onTextChanged: {
+                    if (text !== root.viewModel.draft)
+                        root.viewModel.draft = text
+                    else
+                        cursorPosition = length
+                }
+                // Return sends; Shift+Return starts a new line.
+                Keys.onReturnPressed: event => {
+                    if (event.modifiers & Qt.ShiftModifier)
+                        event.accepted = false
+                    else
+                        root.viewModel.send()
+                }
                 onActiveFocusChanged: root.viewModel.composerFocused = activeFocus
                 Connections {
                     target: root.viewModel

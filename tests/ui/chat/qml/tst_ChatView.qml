@@ -130,6 +130,16 @@ TestCase {
         verify(panel.visible)
         tryCompare(panel, "opacity", 1)
         verify(!named(view, "emptyChatStarters").visible)
+
+        // Return sends, which asks for a provider and keeps the text.
+        keyClick(Qt.Key_Return)
+        compare(view.viewModel.showConnectProvider, true)
+        compare(view.viewModel.draft, "hello")
+        const sheet = named(view, "connectProviderSheet")
+        tryVerify(() => sheet.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+
         mouseClick(named(view, "connectProviderButton"))
         compare(view.viewModel.showConnectProvider, true)
         view.viewModel.draft = ""
@@ -172,6 +182,7 @@ TestCase {
         const field = named(view, "composerField")
         tryVerify(() => field.activeFocus)
         compare(field.text, view.viewModel.draft)
+        compare(field.cursorPosition, field.length)
         tryCompare(starters, "opacity", 0)
         view.viewModel.draft = ""
     }
