@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/PreferenceStore.h"
 #include "routing/CandidateCatalogBuilder.h"
+#include "ui/models/ModelRecentsStore.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -13,6 +14,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -29,9 +31,12 @@ int main(int argc, char* argv[])
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
 
-    // Start-up: the routing catalog, the theme, then the one engine, owned by the application.
+    // Start-up: the routing catalog, the theme, the recent models, then the one engine, owned by
+    // the application.
     CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
     ThemeManager::shared()->bootstrap();
+    ModelRecentsStore recents;
+    ModelRecentsStore::install(&recents);
     auto agent = std::make_unique<AgentEngine>();
     agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
@@ -44,6 +49,7 @@ int main(int argc, char* argv[])
     qml.load(AppStartup::mainQmlUrl());
     const int code = app.exec();
     agent.reset(); // before the stores it uses go away
+    ModelRecentsStore::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;
 }
