@@ -2,8 +2,10 @@
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/AppInfo.h"
+#include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
 #include "routing/CandidateCatalogBuilder.h"
+#include "ui/kit/QuorTheme.h"
 #include "ui/models/ModelRecentsStore.h"
 
 #include <QGuiApplication>
@@ -14,7 +16,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
-Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -35,6 +36,11 @@ int main(int argc, char* argv[])
     // the application.
     CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
     ThemeManager::shared()->bootstrap();
+    // The theme in the view tree: the manager's theme for the desktop's appearance settings.
+    PortalSystemAppearance appearance;
+    SystemAppearance::install(&appearance);
+    QuorTheme theme(ThemeManager::shared(), &appearance);
+    QuorTheme::install(&theme);
     ModelRecentsStore recents;
     ModelRecentsStore::install(&recents);
     auto agent = std::make_unique<AgentEngine>();
@@ -50,6 +56,8 @@ int main(int argc, char* argv[])
     const int code = app.exec();
     agent.reset(); // before the stores it uses go away
     ModelRecentsStore::install(nullptr);
+    QuorTheme::install(nullptr);
+    SystemAppearance::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;
 }
