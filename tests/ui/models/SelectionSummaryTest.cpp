@@ -143,3 +143,37 @@ TEST(ModelDetails, AvailabilityNamesAndCapabilities)
     EXPECT_EQ(details.providerName(), QStringLiteral("OpenAI"));
 }
 }
+
+#include "ui/models/ModelBlocksPageModel.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+using ModelBlocksPage = ModelsEngineFixture;
+
+// One section per available provider; a stored key changes its status in place.
+TEST_F(ModelBlocksPage, SectionsFollowTheEngineRowByRow)
+{
+    AgentEngine& agent = makeEngine({QStringLiteral("anthropic"), QStringLiteral("openai")});
+    ModelBlocksPageModel page;
+    QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    page.setEngine(&agent);
+    ASSERT_EQ(page.rowCount(), 2);
+    const QModelIndex openai = page.index(1);
+    EXPECT_EQ(page.data(openai, ModelBlocksPageModel::StatusRole), QVariant(QStringLiteral("setupRequired")));
+
+    QSignalSpy resets(&page, &QAbstractItemModel::modelReset);
+    storeKey(QStringLiteral("openai"));
+    EXPECT_EQ(page.data(openai, ModelBlocksPageModel::StatusRole), QVariant(QStringLiteral("connected")));
+    EXPECT_EQ(resets.count(), 0);
+
+    agent.setActiveProviderID(QStringLiteral("openai"));
+    const QVariantList rows = page.modelRows(QStringLiteral("openai"));
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantMap row = rows.first().toMap();
+    EXPECT_EQ(row.value(QStringLiteral("modelID")), QVariant(QStringLiteral("openai-model")));
+    EXPECT_TRUE(row.value(QStringLiteral("selected")).toBool());
+    EXPECT_FALSE(row.value(QStringLiteral("subdued")).toBool());
+    EXPECT_TRUE(page.modelRows(QStringLiteral("anthropic")).first().toMap().value(QStringLiteral("subdued")).toBool());
+}
+}
