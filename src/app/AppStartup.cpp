@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
 #include <QDirIterator>
+#include <QHash>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,6 +16,49 @@ Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 
 namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
+
+namespace {
+// Names stay registered after their page gains its real entry.
+QHash<QString, QUrl>& openablePages()
+{
+    static QHash<QString, QUrl> pages;
+    return pages;
+}
+}
+
+std::optional<QUrl> openablePageUrl(const QString& name)
+{
+    const auto found = openablePages().constFind(name);
+    if (found == openablePages().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void registerOpenablePage(const QString& name, const QUrl& url) { openablePages().insert(name, url); }
+
+OpenRequest openRequest(const QStringList& arguments)
+{
+    OpenRequest request;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--open")) {
+            request.requested = true;
+            request.name = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+            ++i;
+        } else if (argument.startsWith(QLatin1String("--open="))) {
+            request.requested = true;
+            request.name = argument.mid(7);
+        }
+    }
+    return request;
+}
+
+void loadMainWindow(QQmlApplicationEngine& engine, const QUrl& page)
+{
+    if (!page.isEmpty())
+        engine.setInitialProperties({{QStringLiteral("openPage"), page}});
+    engine.load(mainQmlUrl());
+}
 
 void configureEngine(QQmlApplicationEngine& engine)
 {

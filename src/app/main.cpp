@@ -6,12 +6,14 @@
 #include "platform/PreferenceStore.h"
 #include "routing/CandidateCatalogBuilder.h"
 #include "ui/kit/QuorTheme.h"
+#include "ui/kit/WindowActions.h"
 #include "ui/models/ModelRecentsStore.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -28,6 +30,16 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--self-test") == 0)
             return AppStartup::selfTest() == 0 ? 0 : 1;
+
+    QUrl openPage;
+    if (const AppStartup::OpenRequest open = AppStartup::openRequest(QCoreApplication::arguments()); open.requested) {
+        const std::optional<QUrl> url = AppStartup::openablePageUrl(open.name);
+        if (!url) {
+            std::fprintf(stderr, "quorspan: no page named \"%s\" to open\n", qPrintable(open.name));
+            return 2;
+        }
+        openPage = *url;
+    }
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
@@ -52,7 +64,10 @@ int main(int argc, char* argv[])
     AppStartup::configureEngine(qml);
     QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    qml.load(AppStartup::mainQmlUrl());
+    AppStartup::loadMainWindow(qml, openPage);
+    // The window the kit's window controls fall back to when no window has focus.
+    if (!qml.rootObjects().isEmpty())
+        WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
     const int code = app.exec();
     agent.reset(); // before the stores it uses go away
     ModelRecentsStore::install(nullptr);

@@ -26,23 +26,48 @@ ApplicationWindow {
     palette.highlight: QuorTheme.accent
     palette.highlightedText: QuorTheme.accentOnAccent
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 8
+    // A page asked for with `--open <name>`, shown over the start content.
+    property url openPage
 
-        Label {
-            objectName: "placeholderTitle"
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Quorspan")
-            color: QuorTheme.primaryStyle
-            font.pixelSize: 32
-            font.weight: Font.DemiBold
+    StackView {
+        id: pages
+        objectName: "pageStack"
+        anchors.fill: parent
+        initialItem: placeholder
+        Component.onCompleted: {
+            if (window.openPage.toString() !== "")
+                pages.push(window.openPage, {}, StackView.Immediate)
         }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Your conversations will appear here.")
-            color: QuorTheme.secondaryStyle
-            font: QuorTheme.body
+    }
+
+    Component {
+        id: placeholder
+        Item {
+            ChatBackgroundView {
+                objectName: "placeholderBackground"
+                anchors.fill: parent
+                theme: QuorTheme.resolved
+                includeImage: true
+            }
+            ColumnLayout {
+                anchors.centerIn: parent
+                spacing: 8
+
+                Label {
+                    objectName: "placeholderTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Quorspan")
+                    color: QuorTheme.primaryStyle
+                    font.pixelSize: 32
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Your conversations will appear here.")
+                    color: QuorTheme.secondaryStyle
+                    font: QuorTheme.body
+                }
+            }
         }
     }
 }
