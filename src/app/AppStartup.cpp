@@ -21,7 +21,9 @@ namespace {
 // Names stay registered after their page gains its real entry.
 QHash<QString, QUrl>& openablePages()
 {
-    static QHash<QString, QUrl> pages;
+    static QHash<QString, QUrl> pages{
+        {QStringLiteral("model-blocks"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ModelBlocksPage.qml"))},
+    };
     return pages;
 }
 }

@@ -7,6 +7,7 @@
 #include "routing/CandidateCatalogBuilder.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/kit/WindowActions.h"
+#include "ui/models/ActiveAgentEngine.h"
 #include "ui/models/ModelRecentsStore.h"
 
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
                      [raw = agent.get()](Qt::ApplicationState state) { raw->setAppActive(state == Qt::ApplicationActive); });
+    ActiveAgentEngine::install(agent.get());
 
     QQmlApplicationEngine qml;
     AppStartup::configureEngine(qml);
@@ -69,6 +71,7 @@ int main(int argc, char* argv[])
     if (!qml.rootObjects().isEmpty())
         WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
     const int code = app.exec();
+    ActiveAgentEngine::install(nullptr);
     agent.reset(); // before the stores it uses go away
     ModelRecentsStore::install(nullptr);
     QuorTheme::install(nullptr);

@@ -65,3 +65,20 @@ TEST(OpenPage, AnUnknownNameExitsWithAnErrorNamingIt)
     EXPECT_NE(app.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(app.readAllStandardError()).contains(QLatin1String("\"no-such-page\"")));
 }
+
+// The model picker's building blocks open on their own, over no engine as over a live one.
+TEST(OpenPage, ModelBlocksIsRegistered)
+{
+    const std::optional<QUrl> url = AppStartup::openablePageUrl(QStringLiteral("model-blocks"));
+    ASSERT_TRUE(url);
+    QQmlApplicationEngine engine;
+    AppStartup::configureEngine(engine);
+    AppStartup::loadMainWindow(engine, *url);
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto* stack = engine.rootObjects().first()->findChild<QQuickItem*>(QStringLiteral("pageStack"));
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        auto* current = stack->property("currentItem").value<QQuickItem*>();
+        return current && current->findChild<QQuickItem*>(QStringLiteral("filterBar"));
+    }));
+}

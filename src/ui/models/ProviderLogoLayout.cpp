@@ -1,6 +1,7 @@
 #include "ui/models/ProviderLogoLayout.h"
 
 #include "chat/ProviderBrand.h"
+#include "ui/kit/QuorIcon.h"
 
 #include <QFile>
 #include <QFont>
@@ -121,22 +122,6 @@ ProviderLogoLayout::Layout ProviderLogoLayout::compute(const ProviderBrandDefini
     layout.side = inputs.presentation == P::plain ? size.markDimension : size.side;
     layout.radius = size.radius;
 
-    const bool tileCarriesItsOwnPlate = hasSelfContainedTile(brand) && inputs.presentation != P::selected
-                                     && inputs.presentation != P::routingNode;
-    layout.hasPlate = inputs.presentation != P::plain && !tileCarriesItsOwnPlate;
-    if (layout.hasPlate) {
-        layout.plateFillOpacity = plateFillFor(brand.preferredLogoTreatment);
-        if (inputs.presentation == P::selected) {
-            layout.plateBorderRole = QStringLiteral("accent");
-            layout.plateBorderWidth = 1.5;
-            layout.plateBorderOpacity = 0.85;
-        } else {
-            layout.plateBorderRole = QStringLiteral("separator");
-            layout.plateBorderWidth = inputs.increasedContrast ? 1.2 : 0.6;
-            layout.plateBorderOpacity = inputs.increasedContrast ? 0.9 : 0.45;
-        }
-    }
-
     switch (brand.preferredLogoTreatment) {
     case ProviderLogoTreatment::genericEndpoint:
         useSymbol(layout, brand.systemSymbolName.value_or(QStringLiteral("network")), 0.48, QFont::DemiBold,
@@ -156,6 +141,24 @@ ProviderLogoLayout::Layout ProviderLogoLayout::compute(const ProviderBrandDefini
         }
         break;
     }
+    }
+
+    // A self-contained brand's artwork is its own tile; a build without that artwork draws the
+    // fallback mark, which needs the plate like any other.
+    const bool tileCarriesItsOwnPlate = hasSelfContainedTile(brand) && layout.assetName.has_value()
+                                     && inputs.presentation != P::selected && inputs.presentation != P::routingNode;
+    layout.hasPlate = inputs.presentation != P::plain && !tileCarriesItsOwnPlate;
+    if (layout.hasPlate) {
+        layout.plateFillOpacity = plateFillFor(brand.preferredLogoTreatment);
+        if (inputs.presentation == P::selected) {
+            layout.plateBorderRole = QStringLiteral("accent");
+            layout.plateBorderWidth = 1.5;
+            layout.plateBorderOpacity = 0.85;
+        } else {
+            layout.plateBorderRole = QStringLiteral("separator");
+            layout.plateBorderWidth = inputs.increasedContrast ? 1.2 : 0.6;
+            layout.plateBorderOpacity = inputs.increasedContrast ? 0.9 : 0.45;
+        }
     }
 
     layout.markScale = brand.opticalProfile.scale;
@@ -194,7 +197,10 @@ void ProviderLogoLayout::update()
     inputs.increasedContrast = m_increasedContrast;
     inputs.differentiateWithoutColor = m_differentiateWithoutColor;
     inputs.accessibilityHidden = m_accessibilityHidden;
-    const Layout next = compute(ProviderBrand::definition(m_providerID), inputs, &ProviderLogoLayout::bundledAsset);
+    Layout next = compute(ProviderBrand::definition(m_providerID), inputs, &ProviderLogoLayout::bundledAsset);
+    // A symbol our icon set lacks draws the generic mark, never an empty square.
+    if (!next.assetName && QuorIcon::resourcePath(next.symbolName).isEmpty())
+        next.symbolName = QStringLiteral("network");
     if (next == m_layout)
         return;
     m_layout = next;

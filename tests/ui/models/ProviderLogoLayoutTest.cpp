@@ -35,6 +35,9 @@ std::optional<QUrl> bothAssets(const QString& name)
 
 std::optional<QUrl> noAssets(const QString&) { return std::nullopt; }
 
+// A build holding every asset the brand rows name.
+std::optional<QUrl> realAssets(const QString& name) { return QUrl(QStringLiteral("qrc:/logos/") + name); }
+
 Inputs with(P presentation, S state = S::normal, ProviderLogoSize size = ProviderLogoSize::medium)
 {
     Inputs inputs;
@@ -127,7 +130,10 @@ TEST(ProviderLogoLayout, SelfContainedTilesGetAPlateOnlyWhenSelectedOrARoutingNo
         for (P presentation : allEnumCases<P>()) {
             SCOPED_TRACE(std::string(id) + " " + rawValue(presentation).toStdString());
             const bool expected = presentation == P::selected || presentation == P::routingNode;
-            EXPECT_EQ(ProviderLogoLayout::compute(row, with(presentation), bothAssets).hasPlate, expected);
+            EXPECT_EQ(ProviderLogoLayout::compute(row, with(presentation), realAssets).hasPlate, expected);
+            // Without its artwork the fallback mark sits on a plate like any other.
+            EXPECT_EQ(ProviderLogoLayout::compute(row, with(presentation), noAssets).hasPlate,
+                      presentation != P::plain);
         }
     }
 }
