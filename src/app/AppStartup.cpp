@@ -1,5 +1,8 @@
 #include "app/AppStartup.h"
 
+#include "appearance/ThemeManager.h"
+#include "routing/CandidateCatalogBuilder.h"
+
 #include <QDirIterator>
 #include <QHash>
 #include <QQmlApplicationEngine>
@@ -13,12 +16,15 @@
 // The screen modules are static libraries: their QML plugins are linked in, not loaded.
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 
 namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
 
 namespace {
-// Names stay registered after their page gains its real entry.
+// Names stay registered after their page gains its real entry. A screen module's page joins
+// here as a line {name, "qrc:/qt/qml/Quorspan/<Module>/<Page>.qml"} when it is built.
 QHash<QString, QUrl>& openablePages()
 {
     static QHash<QString, QUrl> pages{
@@ -53,13 +59,6 @@ OpenRequest openRequest(const QStringList& arguments)
         }
     }
     return request;
-}
-
-void loadMainWindow(QQmlApplicationEngine& engine, const QUrl& page)
-{
-    if (!page.isEmpty())
-        engine.setInitialProperties({{QStringLiteral("openPage"), page}});
-    engine.load(mainQmlUrl());
 }
 
 void configureEngine(QQmlApplicationEngine& engine)
@@ -103,6 +102,23 @@ int instantiate(QQmlComponent& component)
         std::fprintf(stderr, "%s\n", qPrintable(text));
     return errors.isEmpty() && warnings.isEmpty() ? 0 : 1;
 }
+}
+
+std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory)
+{
+    ThemeManager::shared()->bootstrap();
+    auto root = std::make_unique<RootState>(std::move(engineFactory), &preferences);
+    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
+    return root;
+}
+
+void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& page)
+{
+    QVariantMap properties{{QStringLiteral("rootState"), QVariant::fromValue(&root)}};
+    if (!page.isEmpty())
+        properties.insert(QStringLiteral("openPage"), page);
+    engine.setInitialProperties(properties);
+    engine.load(mainQmlUrl());
 }
 
 int selfTest()

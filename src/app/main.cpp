@@ -4,7 +4,6 @@
 #include "platform/AppInfo.h"
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
-#include "routing/CandidateCatalogBuilder.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/kit/WindowActions.h"
 #include "ui/models/ActiveAgentEngine.h"
@@ -44,37 +43,38 @@ int main(int argc, char* argv[])
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
-
-    // Start-up: the routing catalog, the theme, the recent models, then the one engine, owned by
-    // the application.
-    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
-    ThemeManager::shared()->bootstrap();
-    // The theme in the view tree: the manager's theme for the desktop's appearance settings.
     PortalSystemAppearance appearance;
     SystemAppearance::install(&appearance);
-    QuorTheme theme(ThemeManager::shared(), &appearance);
-    QuorTheme::install(&theme);
+    // The recently chosen models, read once and kept for the whole run.
     ModelRecentsStore recents;
     ModelRecentsStore::install(&recents);
-    auto agent = std::make_unique<AgentEngine>();
-    agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
-                     [raw = agent.get()](Qt::ApplicationState state) { raw->setAppActive(state == Qt::ApplicationActive); });
-    ActiveAgentEngine::install(agent.get());
+    int code = 0;
+    {
+        // The theme manager, the onboarding flag and the routing catalog, in that order; the one
+        // engine is built when the window's gated content first needs it.
+        std::unique_ptr<RootState> root =
+            AppStartup::prepare(preferences, [] { return std::make_unique<AgentEngine>(); });
+        // Pages opened on their own reach the same engine, built on their first read.
+        ActiveAgentEngine::setSource([raw = root.get()] { return raw->engine(); });
+        // The theme in the view tree: the manager's theme for the desktop's appearance settings.
+        QuorTheme theme(ThemeManager::shared(), &appearance);
+        QuorTheme::install(&theme);
 
-    QQmlApplicationEngine qml;
-    AppStartup::configureEngine(qml);
-    QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    AppStartup::loadMainWindow(qml, openPage);
-    // The window the kit's window controls fall back to when no window has focus.
-    if (!qml.rootObjects().isEmpty())
-        WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
-    const int code = app.exec();
-    ActiveAgentEngine::install(nullptr);
-    agent.reset(); // before the stores it uses go away
+        QQmlApplicationEngine qml;
+        AppStartup::configureEngine(qml);
+        QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
+                         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        AppStartup::loadMainWindow(qml, *root, openPage);
+        // The window the kit's window controls fall back to when no window has focus.
+        if (!qml.rootObjects().isEmpty())
+            WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
+        code = app.exec();
+        // Leaving the scope tears down the window, the theme, then the root state with the
+        // engine, while the stores it uses are still installed.
+        QuorTheme::install(nullptr);
+        ActiveAgentEngine::setSource({});
+    }
     ModelRecentsStore::install(nullptr);
-    QuorTheme::install(nullptr);
     SystemAppearance::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;

@@ -8,13 +8,19 @@ ActiveAgentEngine* ActiveAgentEngine::shared()
     return instance;
 }
 
-void ActiveAgentEngine::install(AgentEngine* engine)
+void ActiveAgentEngine::setSource(Source source)
 {
     ActiveAgentEngine* self = shared();
-    if (self->m_engine == engine)
-        return;
-    self->m_engine = engine;
+    self->m_source = std::move(source);
+    self->m_engine.clear();
     emit self->engineChanged();
+}
+
+AgentEngine* ActiveAgentEngine::engine() const
+{
+    if (!m_engine && m_source)
+        m_engine = m_source();
+    return m_engine;
 }
 
 ActiveAgentEngine* ActiveAgentEngine::create(QQmlEngine*, QJSEngine*)

@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
 
 // The application's one engine for pages opened on their own (`quorspan --open`), which have no
-// screen around them to hand it over. Whoever builds the engine installs it; QML reads it as the
+// screen around them to hand it over. The application gives the way to reach it; the engine is
+// asked for on the first read (which may build it) and kept while it lives. QML reads it as the
 // `ActiveAgentEngine.engine` singleton property. Main thread only.
 class ActiveAgentEngine : public QObject {
     Q_OBJECT
@@ -18,10 +20,13 @@ class ActiveAgentEngine : public QObject {
     QML_SINGLETON
     Q_PROPERTY(AgentEngine* engine READ engine NOTIFY engineChanged)
 public:
-    static ActiveAgentEngine* shared();
-    static void install(AgentEngine* engine); // not owned; null removes it
+    using Source = std::function<AgentEngine*()>;
 
-    AgentEngine* engine() const { return m_engine; }
+    static ActiveAgentEngine* shared();
+    // An empty source forgets the engine.
+    static void setSource(Source source);
+
+    AgentEngine* engine() const;
 
     static ActiveAgentEngine* create(QQmlEngine* qmlEngine, QJSEngine* scriptEngine);
 
@@ -30,5 +35,6 @@ signals:
 
 private:
     explicit ActiveAgentEngine(QObject* parent = nullptr) : QObject(parent) {}
-    QPointer<AgentEngine> m_engine;
+    Source m_source;
+    mutable QPointer<AgentEngine> m_engine;
 };
