@@ -16,6 +16,7 @@
 // The screen modules are static libraries: their QML plugins are linked in, not loaded.
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 
@@ -23,10 +24,13 @@ namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
 
 namespace {
-// Names stay registered after their page gains its real entry.
+// Names stay registered after their page gains its real entry. A screen module's page joins
+// here as a line {name, "qrc:/qt/qml/Quorspan/<Module>/<Page>.qml"} when it is built.
 QHash<QString, QUrl>& openablePages()
 {
-    static QHash<QString, QUrl> pages;
+    static QHash<QString, QUrl> pages{
+        {QStringLiteral("model-blocks"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ModelBlocksPage.qml"))},
+    };
     return pages;
 }
 }
@@ -57,7 +61,6 @@ OpenRequest openRequest(const QStringList& arguments)
     }
     return request;
 }
-
 
 void configureEngine(QQmlApplicationEngine& engine)
 {

@@ -1,12 +1,9 @@
 #include "app/AppStartup.h"
-#include "engine/AgentEngine.h"
-#include "platform/KeychainStore.h"
-#include "platform/PreferenceStore.h"
+#include "AppWindowStores.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QImage>
-#include <QScopeGuard>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -16,16 +13,8 @@ Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
 
 TEST(MainWindow, OpensAtDefaultSizeAndDrawsAFrame)
 {
-    PreferenceStore prefs;
-    MemoryKeychainStore keychain;
-    PreferenceStore::install(&prefs);
-    KeychainStore::install(&keychain);
-    // Leaving the test tears down the window, the root state and its engine, then the stores.
-    const auto uninstall = qScopeGuard([] {
-        KeychainStore::install(nullptr);
-        PreferenceStore::install(nullptr);
-    });
-    auto root = AppStartup::prepare(prefs, [] { return std::make_unique<AgentEngine>(); });
+    AppWindowStores stores;
+    auto root = AppStartup::prepare(stores.prefs, stores.engineFactory());
     QQmlApplicationEngine engine;
     AppStartup::configureEngine(engine);
     AppStartup::loadMainWindow(engine, *root);

@@ -1,7 +1,5 @@
 #include "app/AppStartup.h"
-#include "engine/AgentEngine.h"
-#include "platform/KeychainStore.h"
-#include "platform/PreferenceStore.h"
+#include "AppWindowStores.h"
 #include "routing/CandidateCatalogBuilder.h"
 #include "ui/onboarding/OnboardingKeys.h"
 #include "ui/shell/RootState.h"
@@ -27,27 +25,17 @@ public:
 // factory; the window manager's requests are counted instead of made.
 class ShellWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        PreferenceStore::install(&prefs);
-        KeychainStore::install(&keychain);
-        WindowSystemRequests::install(&requests);
-    }
+    void SetUp() override { WindowSystemRequests::install(&requests); }
     void TearDown() override
     {
         qml.reset();
         root.reset();
         WindowSystemRequests::install(nullptr);
-        KeychainStore::install(nullptr);
-        PreferenceStore::install(nullptr);
     }
 
     void start()
     {
-        root = AppStartup::prepare(prefs, [this] {
-            ++factoryCalls;
-            return std::make_unique<AgentEngine>();
-        });
+        root = AppStartup::prepare(prefs, stores.engineFactory());
         qml = std::make_unique<QQmlApplicationEngine>();
         AppStartup::configureEngine(*qml);
         AppStartup::loadMainWindow(*qml, *root);
@@ -85,10 +73,11 @@ protected:
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(40, 30));
     }
 
-    PreferenceStore prefs;
-    MemoryKeychainStore keychain;
+    AppWindowStores stores;
+    PreferenceStore& prefs = stores.prefs;
+    MemoryKeychainStore& keychain = stores.keychain;
+    const int& factoryCalls = stores.factoryCalls;
     CountingWindowRequests requests;
-    int factoryCalls = 0;
     std::unique_ptr<RootState> root;
     std::unique_ptr<QQmlApplicationEngine> qml;
     QQuickWindow* window = nullptr;
@@ -105,6 +94,10 @@ TEST_F(ShellWindowTest, AFramelessWindowNamedQuorspanAtItsDefaultAndMinimumSize)
     QQuickItem* gated = item("gatedContent");
     ASSERT_NE(gated, nullptr);
     EXPECT_EQ(gated->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+    QQuickItem* controls = item("windowControls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->mapToScene(QPointF(0, 0)).x(), 12);
+    EXPECT_LE(controls->mapToScene(QPointF(0, controls->height())).y(), 36);
 }
 
 TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceWithTheSameEngine)
@@ -113,6 +106,7 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     ASSERT_NE(item("onboardingFlow"), nullptr);
     EXPECT_EQ(item("appLockGate"), nullptr);
     EXPECT_EQ(item("chatView"), nullptr);
+    EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
     ASSERT_EQ(factoryCalls, 1);
     auto* onboardingEngine = item("onboardingFlow")->property("engine").value<QObject*>();
     EXPECT_EQ(onboardingEngine, root->engine());
@@ -124,6 +118,8 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     EXPECT_NE(item("appLockGate"), nullptr);
     EXPECT_NE(item("smartRouteIntroGate"), nullptr);
     EXPECT_EQ(item("chatView")->property("engine").value<QObject*>(), onboardingEngine);
+    EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
+    EXPECT_EQ(items(QStringLiteral("window.zoom")).size(), 1);
     EXPECT_EQ(factoryCalls, 1);
     EXPECT_EQ(prefs.intValue(OnboardingKeys::legalAcceptanceVersion), 2);
     EXPECT_EQ(prefs.boolValue(OnboardingKeys::hasCompletedOnboarding), true);
@@ -143,6 +139,8 @@ TEST_F(ShellWindowTest, DraggingTheBackgroundMovesTheWindowButNotADragFromAButto
     EXPECT_EQ(requests.moves, 1);
 
     dragFrom(centreOf(button));
+    EXPECT_EQ(requests.moves, 1);
+    dragFrom(centreOf(item("window.minimize")));
     EXPECT_EQ(requests.moves, 1);
     EXPECT_TRUE(requests.resizes.isEmpty());
     // Dragging off the button before release does not finish onboarding.
@@ -186,12 +184,12 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
     CandidateCatalogBuilder::replaceSnapshot(baseline);
     CandidateCatalogBuilder::setResourcePath(TestSupport::processRoot() + QStringLiteral("/no-such-catalog.json"));
     {
-        auto missing = AppStartup::prepare(prefs, [this] {
-            ++factoryCalls;
-            return std::make_unique<AgentEngine>();
-        });
+        auto missing = AppStartup::prepare(prefs, stores.engineFactory());
         EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
         EXPECT_TRUE(missing->showsOnboarding());
+        // Nothing of the engine runs before the window's content needs it: no keyring look-up.
+        EXPECT_EQ(factoryCalls, 0);
+        EXPECT_EQ(keychain.listCount + keychain.readCount, 0);
     }
     CandidateCatalogBuilder::setResourcePath({});
 

@@ -11,6 +11,8 @@ ApplicationWindow {
     objectName: "mainWindow"
 
     required property RootState rootState
+    // A page asked for with `--open <name>`, shown over the root.
+    property url openPage
 
     width: 1180
     height: 760
@@ -32,9 +34,6 @@ ApplicationWindow {
     palette.highlight: QuorTheme.accent
     palette.highlightedText: QuorTheme.accentOnAccent
 
-    // A page asked for with `--open <name>`, shown over the root.
-    property url openPage
-
     WindowFrame {
         anchors.fill: parent
 
@@ -42,13 +41,18 @@ ApplicationWindow {
             id: pages
             objectName: "pageStack"
             anchors.fill: parent
-            initialItem: QuorspanRoot {
-                rootState: window.rootState
-            }
+            initialItem: shellRoot
             Component.onCompleted: {
                 if (window.openPage.toString() !== "")
                     pages.push(window.openPage, {}, StackView.Immediate)
             }
+        }
+    }
+
+    Component {
+        id: shellRoot
+        QuorspanRoot {
+            rootState: window.rootState
         }
     }
 }

@@ -6,14 +6,13 @@ import Quorspan.Chat
 
 // The band at the top of the chat: the title centred, the drawer and home buttons on the
 // left, new conversation and settings on the right, over the scrim. The top padding keeps the
-// controls below the window's title band, where the window buttons sit; the band is as tall as
-// the kit's window controls.
+// controls below the window's title band, where the window buttons sit.
 Item {
     id: root
 
     required property ChatViewModel viewModel
     property Item backdrop: null
-    readonly property real titleBandHeight: QuorKitRules.metrics.windowControlsHeight
+    readonly property real titleBandHeight: QuorKitRules.metrics.titleBandHeight
 
     implicitHeight: root.titleBandHeight + 6 + controls.implicitHeight + 6
 

@@ -18,6 +18,11 @@ inline constexpr double windowControlDot = 13;
 inline constexpr double windowControlGlyph = 7;
 inline constexpr double windowControlGlyphOpacity = 0.72;
 inline constexpr int windowControlHoverMs = 100;
+// Ours: the band at the top of the frameless window that stands for the title bar. The window
+// controls sit in it, 12 in from the leading edge; views that run under it (the chat header, the
+// drawer's header) start their content below it.
+inline constexpr double titleBandHeight = 36;
+inline constexpr double windowControlsLeading = 12;
 // Ours: the header of a list or form screen.
 inline constexpr double listScreenHeaderHeight = 44;
 inline constexpr double listScreenHeaderPadding = 16;

@@ -95,6 +95,8 @@ QVariantMap QuorKitRules::metrics()
         {QStringLiteral("windowControlGlyph"), windowControlGlyph},
         {QStringLiteral("windowControlGlyphColor"), toQColor(blackColour(windowControlGlyphOpacity))},
         {QStringLiteral("windowControlHoverMs"), windowControlHoverMs},
+        {QStringLiteral("titleBandHeight"), titleBandHeight},
+        {QStringLiteral("windowControlsLeading"), windowControlsLeading},
     };
 }
 

@@ -40,9 +40,7 @@ AbstractButton {
             }
         }
         ColumnLayout {
-            // Up to its natural width; narrower than that, the texts wrap.
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
             spacing: QuorKitRules.metrics.navigationRowTextSpacing
             Text {
                 objectName: "rowTitle"
@@ -67,9 +65,9 @@ AbstractButton {
                 Accessible.ignored: true
             }
         }
+        // The texts take the free width, so the value and chevron sit at the trailing end.
         Item {
-            Layout.fillWidth: true
-            Layout.minimumWidth: QuorKitRules.metrics.spacerMinimum
+            Layout.preferredWidth: QuorKitRules.metrics.spacerMinimum
         }
         Text {
             objectName: "rowValue"

@@ -25,6 +25,15 @@ Item {
     implicitWidth: contentHolder.childrenRect.width
     implicitHeight: contentHolder.childrenRect.height
 
+    QuorShadow {
+        objectName: "surfaceShadow"
+        anchors.fill: parent
+        visible: root.style.shadowRadius > 0
+        color: root.style.shadowColor
+        radius: root.style.shadowRadius
+        offset: Qt.point(0, root.style.shadowOffsetY)
+        cornerRadius: root.cornerRadius
+    }
     Rectangle {
         objectName: "surfaceFill"
         anchors.fill: parent

@@ -23,6 +23,12 @@ Item {
         anchors.centerIn: parent
         spacing: 24
 
+        QuorspanBrandMark {
+            Layout.alignment: Qt.AlignHCenter
+            size: QuorspanBrandMark.Standard
+            showsBacking: true
+            animatesIdle: true
+        }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "Quorspan"

@@ -33,6 +33,7 @@ TestCase {
         compare(findChild(surface, "surfaceFill").color.a, 0)
         verify(!findChild(surface, "surfaceBorder").visible)
         verify(!findChild(surface, "surfaceHighlight").visible)
+        verify(!findChild(surface, "surfaceShadow").visible)
     }
 
     function test_tintIsUsedAsGivenAndAbsentIsNotTransparent() {
@@ -54,7 +55,10 @@ TestCase {
         KitTest.setReduceTransparency(true)
         verify(!findChild(surface, "surfaceHighlight").visible)
         verify(findChild(surface, "surfaceBorder").visible)
-        compare(surface.style.shadowRadius, 14)
+        const shadow = findChild(surface, "surfaceShadow")
+        verify(shadow.visible)
+        compare(shadow.radius, 14)
+        compare(shadow.offset, Qt.point(0, 4))
         verify(Qt.colorEqual(findChild(surface, "surfaceFill").color, QuorTheme.composerBackground))
         verify(fill.a > 0)
     }

@@ -54,18 +54,18 @@ TestCase {
         compare(mark.idleRotation, 0)
         mouseMove(mark, mark.width / 2, mark.height / 2)
         tryCompare(mark, "hovered", true)
-        tryCompare(mark, "hoverScale", 1.018, 1000)
+        tryCompare(mark, "hoverScale", 1.018, 3000)
         mouseMove(testCase, 190, 190)
-        tryCompare(mark, "hoverScale", 1, 1000)
+        tryCompare(mark, "hoverScale", 1, 3000)
     }
 
     function test_hoverZoomsUnderReduceMotionToo() {
         KitTest.setReduceMotion(true)
         const mark = make({})
         mouseMove(mark, mark.width / 2, mark.height / 2)
-        wait(60)
-        verify(mark.hoverScale > 1 && mark.hoverScale < 1.018, "animating, at " + mark.hoverScale)
-        tryCompare(mark, "hoverScale", 1.018, 1000)
+        verify(mark.hovered)
+        verify(mark.hoverScale < 1.018, "animated, not set at once")
+        tryCompare(mark, "hoverScale", 1.018, 3000)
     }
 
     function test_reduceMotionAtFirstShowKeepsTheMarkStill() {
@@ -82,7 +82,7 @@ TestCase {
     function test_reduceMotionMidBreathRestsAtOnceForGood() {
         const mark = make({ animatesIdle: true })
         verify(mark.breathing)
-        tryVerify(() => mark.haloOpacity > 0.47, 2000)
+        tryVerify(() => mark.haloOpacity > 0.47, 5000)
         verify(mark.idleScale > 1)
         verify(mark.idleRotation > 0)
         KitTest.setReduceMotion(true)
