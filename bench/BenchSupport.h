@@ -34,12 +34,14 @@ struct Comparison {
     double ratio() const { return measured / baseline; }
 };
 
-// Runs the benchmarks the command line selects, with a QCoreApplication alive for them, and
-// answers the two times; nullopt when a filter left either one out, so there is nothing to compare.
-inline std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
-                                               const std::string& baseline)
+// Runs the benchmarks the command line selects, with an application object alive for them
+// (QGuiApplication for benchmarks that lay out text), and answers the two times; nullopt when a
+// filter left either one out, so there is nothing to compare.
+template <typename Application = QCoreApplication>
+std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
+                                        const std::string& baseline)
 {
-    QCoreApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
