@@ -4,7 +4,13 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+
+// The screen modules are static libraries: their QML plugins are linked in, not loaded.
+Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
 
 namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
@@ -13,6 +19,43 @@ void configureEngine(QQmlApplicationEngine& engine)
 {
     // Qt 6.4 does not look in the compiled-module resource root by default.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+namespace {
+// QML warnings raised while the self-test builds components; anything else passes through.
+QStringList* selfTestWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (selfTestWarnings && type != QtDebugMsg && type != QtInfoMsg)
+        selfTestWarnings->append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// The kit's components stand alone, so each is built once; one with a required property cannot
+// be built without its caller and is only compiled.
+int instantiate(QQmlComponent& component)
+{
+    QStringList warnings;
+    selfTestWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(collectWarnings);
+    std::unique_ptr<QObject> object(component.create());
+    QStringList errors;
+    for (const QQmlError& error : component.errors())
+        errors.append(error.toString());
+    object.reset();
+    qInstallMessageHandler(previousHandler);
+    selfTestWarnings = nullptr;
+    const bool needsCaller = !errors.isEmpty()
+        && std::all_of(errors.cbegin(), errors.cend(), [](const QString& e) { return e.contains(QLatin1String("Required property")); });
+    if (needsCaller)
+        return 0;
+    for (const QString& text : std::as_const(errors) + warnings)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    return errors.isEmpty() && warnings.isEmpty() ? 0 : 1;
+}
 }
 
 int selfTest()
@@ -30,6 +73,8 @@ int selfTest()
             ++failures;
             for (const QQmlError& error : component.errors())
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        } else if (path.startsWith(QLatin1String(":/qt/qml/Quorspan/Kit/"))) {
+            failures += instantiate(component);
         }
     }
     std::fprintf(stderr, "self-test: %d QML files, %d failed\n", checked, failures);

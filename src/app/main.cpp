@@ -2,8 +2,10 @@
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/AppInfo.h"
+#include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
 #include "routing/CandidateCatalogBuilder.h"
+#include "ui/kit/QuorTheme.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -32,6 +34,11 @@ int main(int argc, char* argv[])
     // Start-up: the routing catalog, the theme, then the one engine, owned by the application.
     CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
     ThemeManager::shared()->bootstrap();
+    // The theme in the view tree: the manager's theme for the desktop's appearance settings.
+    PortalSystemAppearance appearance;
+    SystemAppearance::install(&appearance);
+    QuorTheme theme(ThemeManager::shared(), &appearance);
+    QuorTheme::install(&theme);
     auto agent = std::make_unique<AgentEngine>();
     agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
@@ -44,6 +51,8 @@ int main(int argc, char* argv[])
     qml.load(AppStartup::mainQmlUrl());
     const int code = app.exec();
     agent.reset(); // before the stores it uses go away
+    QuorTheme::install(nullptr);
+    SystemAppearance::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;
 }
