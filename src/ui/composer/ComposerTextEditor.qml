@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Quorspan.Composer
+import Quorspan.Kit
 
 // The composer's growing text field. It is exactly editorHeight high: a vertically centred single
 // line at 35 points or less, a padded top-aligned block above. It measures the draft on its own
@@ -12,12 +13,14 @@ Item {
     property bool focused: false
     property string placeholder
     property real editorHeight: 34
-    property color ink
-    property color placeholderColor
-    property color accent
+    property color ink: QuorTheme.composerForeground
+    property color placeholderColor: QuorTheme.secondaryLabel
+    // The active theme's accent for the current appearance, as the runtime gives it.
+    property color accent: QuorTheme.runtime.accent
     property bool isEnabled: true
     property ComposerPresentationController presentation
-    property font textStyle: Qt.application.font
+    // The body style: the same font is measured and shown.
+    property font textStyle: QuorTheme.body
 
     // The field's text and focus go back to the owner of the draft and the focus.
     signal draftEdited(string text)

@@ -27,8 +27,16 @@ ComposerTextMeasurer::ComposerTextMeasurer(QObject* parent)
 
 bool ComposerTextMeasurer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange)
-        publishHeight();
+    // The body font usually follows the application font, but through its own change signal, after
+    // this event. Measure once the event has been handled everywhere: through setFont() when the
+    // body font moved, else from the queued call.
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange && !m_applicationFontPending) {
+        m_applicationFontPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_applicationFontPending)
+                publishHeight();
+        }, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -87,6 +95,7 @@ void ComposerTextMeasurer::setEditorHeight(double height)
 
 void ComposerTextMeasurer::publishHeight()
 {
+    m_applicationFontPending = false;
     if (!m_complete || !(m_measuredWidth > 0))
         return;
     const double deduction = multiLine() ? 2 * multiLinePadding : 0;

@@ -75,6 +75,7 @@ private:
     double m_measuredWidth = 0;
     double m_editorHeight = 0;
     bool m_complete = true;
+    bool m_applicationFontPending = false;
     // Kept between measurements so a report lays the text out once and allocates no new document.
     QTextDocument m_document;
 };

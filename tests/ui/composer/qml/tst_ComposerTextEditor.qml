@@ -1,7 +1,8 @@
 import QtQuick
 import QtTest
 import Quorspan.Composer
-import ComposerTestSupport
+import Quorspan.Kit
+import Quorspan.ComposerTest
 
 TestCase {
     id: testCase
@@ -17,9 +18,6 @@ TestCase {
             width: 300
             editorHeight: 34
             placeholder: "Ask anything"
-            ink: "black"
-            placeholderColor: "gray"
-            accent: "orange"
             presentation: ComposerPresentationController {}
         }
     }
@@ -106,8 +104,12 @@ TestCase {
         const spy = spyOn(editor);
         const before = ApplicationFont.pointSize();
         ApplicationFont.setPointSize(before * 2);
+        tryCompare(spy, "count", 1);
         ApplicationFont.setPointSize(before);
-        compare(spy.count, 2);
+        tryCompare(spy, "count", 2);
+        wait(50);
+        compare(spy.count, 2, "one measurement per change, with the new body font");
+        verify(spy.signalArguments[0][1] > spy.signalArguments[1][1]);
     }
 
     function test_measurementMatchesTheField_data() {
@@ -152,7 +154,10 @@ TestCase {
         const placeholder = placeholderOf(editor);
         verify(placeholder.visible);
         compare(placeholder.text, "Ask anything");
-        compare(placeholder.color, Qt.color("gray"));
+        verify(Qt.colorEqual(placeholder.color, QuorTheme.secondaryLabel));
+        verify(Qt.colorEqual(fieldOf(editor).color, QuorTheme.composerForeground));
+        verify(Qt.colorEqual(fieldOf(editor).selectionColor, QuorTheme.runtime.accent));
+        compare(fieldOf(editor).font, QuorTheme.body);
         compare(fieldOf(editor).Accessible.name, "Ask anything");
         editor.draft = "a";
         verify(!placeholder.visible);
