@@ -34,24 +34,38 @@ struct Comparison {
     double ratio() const { return measured / baseline; }
 };
 
-// Runs the benchmarks the command line selects, with an application object alive for them
-// (QGuiApplication for benchmarks that lay out text), and answers the two times; nullopt when a
-// filter left either one out, so there is nothing to compare.
-template <typename Application = QCoreApplication>
-std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
-                                        const std::string& baseline)
+// Runs the benchmarks the command line selects, with an application object alive for them (the
+// caller's, or a QCoreApplication made here), and answers the time per iteration of each one that
+// ran, by name.
+inline std::map<std::string, double> runAndRecord(int& argc, char** argv)
 {
-    Application app(argc, argv);
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return reporter.perIteration;
+}
 
-    const auto first = reporter.perIteration.find(measured);
-    const auto second = reporter.perIteration.find(baseline);
-    if (first == reporter.perIteration.end() || second == reporter.perIteration.end())
+// The two times of a measured benchmark and its baseline out of a run's record; nullopt when a
+// filter left either one out, so there is nothing to compare.
+inline std::optional<Comparison> compare(const std::map<std::string, double>& perIteration,
+                                         const std::string& measured, const std::string& baseline)
+{
+    const auto first = perIteration.find(measured);
+    const auto second = perIteration.find(baseline);
+    if (first == perIteration.end() || second == perIteration.end())
         return std::nullopt;
     return Comparison{first->second, second->second};
+}
+
+// Runs the benchmarks and answers the two times, as compare() does.
+inline std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
+                                               const std::string& baseline)
+{
+    return compare(runAndRecord(argc, argv), measured, baseline);
 }
 
 } // namespace BenchSupport

@@ -82,7 +82,8 @@ BENCHMARK(BM_BareTextLayout)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    const auto times = BenchSupport::runAndCompare<QGuiApplication>(argc, argv, "BM_PublishHeight", "BM_BareTextLayout");
+    QGuiApplication app(argc, argv); // fonts and text layout need the GUI application
+    const auto times = BenchSupport::runAndCompare(argc, argv, "BM_PublishHeight", "BM_BareTextLayout");
     if (!times)
         return 0;
     std::printf("publishHeight %.2f ms, bare QTextLayout %.2f ms, ratio %.2f (aim: within 1.5)\n",

@@ -1,6 +1,10 @@
 #include "app/AppStartup.h"
 
+#include "appearance/ThemeManager.h"
+#include "routing/CandidateCatalogBuilder.h"
+
 #include <QDirIterator>
+#include <QHash>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -11,9 +15,48 @@
 
 // The screen modules are static libraries: their QML plugins are linked in, not loaded.
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 
 namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
+
+namespace {
+// Names stay registered after their page gains its real entry. A screen module's page joins
+// here as a line {name, "qrc:/qt/qml/Quorspan/<Module>/<Page>.qml"} when it is built.
+QHash<QString, QUrl>& openablePages()
+{
+    static QHash<QString, QUrl> pages{};
+    return pages;
+}
+}
+
+std::optional<QUrl> openablePageUrl(const QString& name)
+{
+    const auto found = openablePages().constFind(name);
+    if (found == openablePages().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void registerOpenablePage(const QString& name, const QUrl& url) { openablePages().insert(name, url); }
+
+OpenRequest openRequest(const QStringList& arguments)
+{
+    OpenRequest request;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--open")) {
+            request.requested = true;
+            request.name = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+            ++i;
+        } else if (argument.startsWith(QLatin1String("--open="))) {
+            request.requested = true;
+            request.name = argument.mid(7);
+        }
+    }
+    return request;
+}
 
 void configureEngine(QQmlApplicationEngine& engine)
 {
@@ -56,6 +99,23 @@ int instantiate(QQmlComponent& component)
         std::fprintf(stderr, "%s\n", qPrintable(text));
     return errors.isEmpty() && warnings.isEmpty() ? 0 : 1;
 }
+}
+
+std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory)
+{
+    ThemeManager::shared()->bootstrap();
+    auto root = std::make_unique<RootState>(std::move(engineFactory), &preferences);
+    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
+    return root;
+}
+
+void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& page)
+{
+    QVariantMap properties{{QStringLiteral("rootState"), QVariant::fromValue(&root)}};
+    if (!page.isEmpty())
+        properties.insert(QStringLiteral("openPage"), page);
+    engine.setInitialProperties(properties);
+    engine.load(mainQmlUrl());
 }
 
 int selfTest()

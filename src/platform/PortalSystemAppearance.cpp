@@ -54,8 +54,10 @@ void PortalSystemAppearance::start()
         qCInfo(lcAppearance) << "no session bus; no desktop appearance settings";
         return;
     }
-    m_bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    qRegisterMetaType<QDBusVariant>(); // the slot's argument must be known by name before connecting
+    if (!m_bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
+                       SLOT(onSettingChanged(QString,QString,QDBusVariant))))
+        qCWarning(lcAppearance) << "cannot follow the portal's settings:" << m_bus.lastError().message();
     for (const QString& key : {colorSchemeKey, contrastKey, reducedMotionKey})
         read(key);
 }

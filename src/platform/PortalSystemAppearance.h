@@ -25,7 +25,8 @@ public:
 signals:
     void ready();
 
-private slots:
+public slots:
+    // The portal's SettingChanged signal (QtDBus delivers only to public slots).
     void onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
 
 private:

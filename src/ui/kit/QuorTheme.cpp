@@ -6,6 +6,7 @@
 #include "theme/GlassChrome.h"
 #include "theme/Theme.h"
 #include "theme/ThemeRuntime.h"
+#include "ui/kit/QuorMotion.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -26,14 +27,9 @@ ThemeColor lerp(ThemeColor a, ThemeColor b, double t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// The ease-in-out of the platform's animations: a cubic Bézier through (0.42, 0) and (0.58, 1).
 double easeInOut(double progress)
 {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
+    static const QEasingCurve curve = QuorMotion::easeInOut();
     return curve.valueForProgress(progress);
 }
 

@@ -19,6 +19,7 @@ protected:
         Clock::install(&clock);
         makeManager();
         theme = std::make_unique<QuorTheme>(manager.get(), &desktop);
+        QuorTheme::install(theme.get());
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include "QuorThemeFixture.h"
 
 #include "theme/ThemePresets.h"
+#include "ui/kit/QuorThemeImageProvider.h"
 
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -241,4 +242,29 @@ TEST(QuorThemeWithoutManager, PublishesTheFallbackTheme)
         EXPECT_EQ(theme.color(role), QuorTheme::toQColor(fallback.color(role))) << rawValue(role).toStdString();
     EXPECT_EQ(theme.resolved()->backgroundKind(), "none");
     EXPECT_TRUE(theme.dark()); // tokens still follow the desktop
+}
+
+TEST_F(QuorThemeTest, EachBackgroundPhotoGetsItsOwnImageUrl)
+{
+    EXPECT_TRUE(theme->resolved()->backgroundImageUrl().isEmpty());
+    QuorThemeImageProvider provider;
+
+    TestSupport::run(manager->importBackgroundImage(picture(40, 30)));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !theme->resolved()->backgroundImageUrl().isEmpty(); }));
+    const QUrl first = theme->resolved()->backgroundImageUrl();
+    EXPECT_EQ(first.scheme(), "image");
+    EXPECT_EQ(first.host(), "quortheme");
+    EXPECT_EQ(theme->resolved()->backgroundKind(), "image");
+    QSize size;
+    EXPECT_EQ(provider.requestImage(first.path().mid(1), &size, QSize()).size(), QSize(40, 30));
+    EXPECT_EQ(size, QSize(40, 30));
+
+    TestSupport::run(manager->importBackgroundImage(picture(60, 20)));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return theme->resolved()->backgroundImageUrl() != first; }));
+    EXPECT_FALSE(theme->resolved()->backgroundImageUrl().isEmpty());
+    EXPECT_EQ(provider.requestImage(QStringLiteral("x"), &size, QSize()).size(), QSize(60, 20));
+
+    manager->clearBackgroundImage();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return theme->resolved()->backgroundImageUrl().isEmpty(); }));
+    EXPECT_NE(theme->resolved()->backgroundKind(), "image");
 }

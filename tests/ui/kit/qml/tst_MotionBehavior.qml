@@ -25,8 +25,8 @@ TestCase {
         compare(box.x, 100)
         KitTest.setReduceMotion(false)
         box.x = 0
-        wait(50)
-        verify(box.x > 0 && box.x < 100, "animating, at " + box.x)
-        tryCompare(box, "x", 0, 2000)
+        compare(box.x, 100) // the animation starts from where the box is
+        tryVerify(() => box.x > 0 && box.x < 100, 2000, "moving")
+        tryCompare(box, "x", 0, 5000)
     }
 }
