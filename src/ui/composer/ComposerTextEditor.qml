@@ -22,9 +22,13 @@ Item {
     // The body style: the same font is measured and shown.
     property font textStyle: QuorTheme.body
 
+    // Return asks to send (Shift+Return still breaks the line) when the owner wants it.
+    property bool submitsOnReturn: false
+
     // The field's text and focus go back to the owner of the draft and the focus.
     signal draftEdited(string text)
     signal focusEdited(bool focused)
+    signal submitted()
 
     readonly property bool multiLine: measurer.multiLine
     readonly property real padding: multiLine ? 10 : 0
@@ -88,7 +92,7 @@ Item {
 
         TextEdit {
             id: field
-            objectName: "composerTextField"
+            objectName: "composerField"
             width: flick.width
             height: Math.max(implicitHeight, flick.height)
             text: root.draft
@@ -126,9 +130,19 @@ Item {
                 }
             }
 
+            // Typing reports the draft; a draft set from elsewhere (a starter, shared text,
+            // dictation) puts the caret after it.
             onTextChanged: {
                 if (text !== root.draft)
                     root.draftEdited(text);
+                else
+                    cursorPosition = length;
+            }
+            Keys.onReturnPressed: event => {
+                if (root.submitsOnReturn && !(event.modifiers & Qt.ShiftModifier))
+                    root.submitted();
+                else
+                    event.accepted = false;
             }
             onActiveFocusChanged: {
                 if (activeFocus !== root.focused)

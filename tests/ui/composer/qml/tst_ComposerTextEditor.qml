@@ -43,7 +43,7 @@ TestCase {
     function spyOn(editor) {
         return createTemporaryObject(spyComponent, testCase, { target: measurerOf(editor) });
     }
-    function fieldOf(editor) { return findChild(editor, "composerTextField"); }
+    function fieldOf(editor) { return findChild(editor, "composerField"); }
     function placeholderOf(editor) { return findChild(editor, "composerPlaceholder"); }
 
     function test_widthRule() {
