@@ -17,6 +17,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ComposerPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 
 class ChatTest : public QObject {
