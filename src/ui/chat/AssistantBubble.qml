@@ -96,7 +96,7 @@ Item {
             radius: 18
             color: "transparent"
             border.width: 0.75
-            border.color: Qt.alpha(QuorTheme.separator, 0.72)
+            border.color: Qt.rgba(QuorTheme.separator.r, QuorTheme.separator.g, QuorTheme.separator.b, QuorTheme.separator.a * 0.72)
         }
     }
 

@@ -55,7 +55,7 @@ AbstractButton {
             radius: capsule.radius
             color: "transparent"
             border.width: 0.75
-            border.color: Qt.alpha(QuorTheme.primaryStyle, 0.10)
+            border.color: Qt.rgba(QuorTheme.primaryStyle.r, QuorTheme.primaryStyle.g, QuorTheme.primaryStyle.b, QuorTheme.primaryStyle.a * 0.10)
         }
     }
 }

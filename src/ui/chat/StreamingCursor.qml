@@ -11,7 +11,7 @@ Rectangle {
     implicitWidth: 2
     implicitHeight: 14
     radius: 1
-    color: Qt.alpha(QuorTheme.primaryStyle, 0.6)
+    color: Qt.rgba(QuorTheme.primaryStyle.r, QuorTheme.primaryStyle.g, QuorTheme.primaryStyle.b, QuorTheme.primaryStyle.a * 0.6)
     Accessible.ignored: true
 
     SequentialAnimation on opacity {
