@@ -61,18 +61,12 @@ Item {
             TapHandler {
                 onTapped: model.transcriptTapped()
             }
-            TranscriptStandIn {
+            TranscriptView {
+                id: transcript
                 anchors.fill: parent
                 engine: root.engine
-                visible: !emptyState.visible
-            }
-            Loader {
-                id: emptyState
-                anchors.fill: parent
-                // Built afresh each time the transcript empties, so the entrance plays again.
-                active: root.engine !== null && root.engine.transcriptModel.count === 0
-                visible: active
-                sourceComponent: EmptyChatState {
+                viewModel: model
+                emptyState: EmptyChatState {
                     needsProvider: model.needsProvider
                     isComposerExpanded: model.isComposerExpanded
                     starters: model.starters
