@@ -8,6 +8,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 TEST(OpenPage, ReadsTheNameAfterTheSwitch)
