@@ -167,29 +167,10 @@ Item {
             sourceComponent: trustCenterFrame
         }
     }
-    ChatSheet {
-        id: photoPickerSheet
-        objectName: "photoPickerSheet"
-        shown: model.showPhotoPicker
-        idealHeight: 300
-        minimumHeight: 200
-        onDismissed: model.showPhotoPicker = false
-        SheetContent {
-            sheet: photoPickerSheet
-            sourceComponent: SheetStandIn { title: "Photos"; onDone: model.showPhotoPicker = false }
-        }
-    }
-    ChatSheet {
-        id: fileImporterSheet
-        objectName: "fileImporterSheet"
-        shown: model.showFileImporter
-        idealHeight: 300
-        minimumHeight: 200
-        onDismissed: model.showFileImporter = false
-        SheetContent {
-            sheet: fileImporterSheet
-            sourceComponent: SheetStandIn { title: "Files"; onDone: model.showFileImporter = false }
-        }
+    AttachmentPickers {
+        id: attachmentPickers
+        objectName: "attachmentPickers"
+        viewModel: model
     }
 
     // A sheet's content, built only while the sheet is open.

@@ -100,6 +100,24 @@ public:
     }
     Q_INVOKABLE bool stateFileExists() const { return QFile::exists(m_statePath); }
 
+    // Files to pick, in a folder of their own: a text file, and a small picture.
+    Q_INVOKABLE QUrl writeFile(const QString& name, const QString& text)
+    {
+        QFile file(m_files.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(text.toUtf8());
+        return QUrl::fromLocalFile(file.fileName());
+    }
+    Q_INVOKABLE QUrl writePhoto(const QString& name)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = m_files.filePath(name);
+        return image.save(path, "png") ? QUrl::fromLocalFile(path) : QUrl();
+    }
+    Q_INVOKABLE QUrl filesFolder() const { return QUrl::fromLocalFile(m_files.path()); }
+
 private:
     static QByteArray png(QSize size)
     {
@@ -123,6 +141,7 @@ private:
     std::unique_ptr<JsonSceneStateStore> m_state;
     std::unique_ptr<MemoryKeychainStore> m_keychain;
     std::unique_ptr<AgentEngine> m_engine;
+    QTemporaryDir m_files;
 };
 
 class ChatQuickTestSetup : public QObject {

@@ -76,8 +76,6 @@ TestCase {
             // Empty while the engine holds no decision.
             { tag: "route explanation", flag: "showRouterExplanation", sheet: "routerExplanationSheet", title: "" },
             { tag: "trust page", flag: "showTrustCenter", sheet: "trustCenterSheet", title: "Privacy & Routing" },
-            { tag: "photos", flag: "showPhotoPicker", sheet: "photoPickerSheet", title: "Photos" },
-            { tag: "files", flag: "showFileImporter", sheet: "fileImporterSheet", title: "Files" },
         ]
     }
     function test_sheetsOpenByTheirFlagAndDismissalResetsIt(data) {
