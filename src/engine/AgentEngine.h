@@ -122,6 +122,9 @@ public:
     QDateTime statusChangedAt() const { return m_statusChangedAt; }
     std::optional<QString> lastError() const { return m_lastError; }
     QString lastErrorText() const { return m_lastError.value_or(QString()); }
+    // Any caller may report a user-facing failure here (the transcript shows it); the engine
+    // clears it itself, for example on a new chat.
+    void setLastError(const std::optional<QString>& error);
     const std::optional<RoutingDecision>& lastRoutingDecision() const { return m_lastRoutingDecision; }
     bool hasRoutingDecision() const { return m_lastRoutingDecision.has_value(); }
     std::optional<QString> liveRerouteNotice() const { return m_liveRerouteNotice; }
@@ -198,7 +201,9 @@ public:
     QStringList enabledToolNames() const;
 
     // ---- Requests and conversations ----
-    void send(const QString& text, const QList<Attachment>& attachments = {});
+    // True when the message joined the transcript and a run started; false when the request was
+    // blank, a run is in flight, or the attachments were refused (the reason is in lastError).
+    bool send(const QString& text, const QList<Attachment>& attachments = {});
     Q_INVOKABLE void sendText(const QString& text) { send(text); }
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void newChat();
@@ -262,7 +267,6 @@ private:
 
     // ---- State helpers (AgentEngine.cpp) ----
     void setState(AgentState state); // runs the state-change step on every assignment
-    void setLastError(const std::optional<QString>& error);
     void setLastRoutingDecision(const std::optional<RoutingDecision>& decision);
     void setLiveRerouteNotice(const std::optional<QString>& notice);
     void setSessionCostUSD(double cost);
