@@ -28,6 +28,10 @@ public:
 
     // One report from the drag recogniser, in its own view's coordinates.
     Q_INVOKABLE void handle(LeadingEdgePanTracker::PanPhase phase, double translation, double velocity);
+    // The same for views, which cannot name the phases.
+    Q_INVOKABLE void reportBegin(double translation, double velocity) { handle(PanPhase::began, translation, velocity); }
+    Q_INVOKABLE void reportMove(double translation, double velocity) { handle(PanPhase::changed, translation, velocity); }
+    Q_INVOKABLE void reportEnd(double translation, double velocity) { handle(PanPhase::ended, translation, velocity); }
     // The strip goes away.
     Q_INVOKABLE void dismantle();
 

@@ -54,6 +54,7 @@ void WorkspaceDrawer::setContainerWidth(double width)
         return;
     m_containerWidth = width;
     emit changed();
+    emit geometryChanged();
 }
 
 void WorkspaceDrawer::setRegular(bool regular)
@@ -62,6 +63,7 @@ void WorkspaceDrawer::setRegular(bool regular)
         return;
     m_regular = regular;
     emit changed();
+    emit geometryChanged();
 }
 
 void WorkspaceDrawer::setReduceMotion(bool on)
@@ -78,6 +80,15 @@ void WorkspaceDrawer::setRightToLeft(bool rtl)
         return;
     m_rightToLeft = rtl;
     emit changed();
+    emit geometryChanged();
+}
+
+void WorkspaceDrawer::setDrawn(double value)
+{
+    if (m_drawn == value)
+        return;
+    m_drawn = value;
+    emit geometryChanged();
 }
 
 double WorkspaceDrawer::p() const { return std::clamp(m_progress, 0.0, 1.0); }

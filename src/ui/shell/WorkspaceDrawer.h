@@ -44,6 +44,20 @@ class WorkspaceDrawer : public QObject {
     Q_PROPERTY(bool showsPeekStrip READ showsPeekStrip NOTIFY changed)
     Q_PROPERTY(bool showsEdgeStrip READ showsEdgeStrip NOTIFY changed)
 
+    // The view's drawn progress (animated towards `progress`), and the geometry it gives.
+    Q_PROPERTY(double drawn READ drawn WRITE setDrawn NOTIFY geometryChanged)
+    Q_PROPERTY(double drawnSidebarX READ sidebarX NOTIFY geometryChanged)
+    Q_PROPERTY(double drawnChatColumnX READ drawnChatColumnX NOTIFY geometryChanged)
+    Q_PROPERTY(double drawnChatColumnWidth READ drawnChatColumnWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double drawnHairlineX READ drawnHairlineX NOTIFY geometryChanged)
+    Q_PROPERTY(double drawnPeekStripX READ drawnPeekStripX NOTIFY geometryChanged)
+    Q_PROPERTY(double drawnPeekStripWidth READ drawnPeekStripWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double drawnEdgeStripX READ edgeStripX NOTIFY geometryChanged)
+    Q_PROPERTY(double panelDragThreshold READ panelDragThreshold CONSTANT)
+    Q_PROPERTY(double edgeStripWidth READ edgeStripWidth CONSTANT)
+    Q_PROPERTY(double edgeStripTopInset READ edgeStripTopInset CONSTANT)
+    Q_PROPERTY(double edgeStripBottomInset READ edgeStripBottomInset CONSTANT)
+
 public:
     static constexpr double CompletionSeconds = 0.45;
     static constexpr double ReducedCompletionSeconds = 0.18;
@@ -96,13 +110,25 @@ public:
 
     // Geometry for a drawn progress `shown` (clamped here), in the container's coordinates, with
     // the right-to-left reversals applied: the sidebar at the right, the chat column sliding left.
-    Q_INVOKABLE double sidebarX() const;
-    Q_INVOKABLE double chatColumnX(double shown) const;
-    Q_INVOKABLE double chatColumnWidth(double shown) const;
-    Q_INVOKABLE double hairlineX(double shown) const; // in the chat column's coordinates
-    Q_INVOKABLE double peekStripX(double shown) const;
-    Q_INVOKABLE double peekStripWidth(double shown) const;
-    Q_INVOKABLE double edgeStripX() const;
+    double sidebarX() const;
+    double chatColumnX(double shown) const;
+    double chatColumnWidth(double shown) const;
+    double hairlineX(double shown) const; // in the chat column's coordinates
+    double peekStripX(double shown) const;
+    double peekStripWidth(double shown) const;
+    double edgeStripX() const;
+
+    double panelDragThreshold() const { return PanelDragThreshold; }
+    double edgeStripWidth() const { return EdgeStripWidth; }
+    double edgeStripTopInset() const { return EdgeStripTopInset; }
+    double edgeStripBottomInset() const { return EdgeStripBottomInset; }
+    double drawn() const { return m_drawn; }
+    void setDrawn(double value);
+    double drawnChatColumnX() const { return chatColumnX(m_drawn); }
+    double drawnChatColumnWidth() const { return chatColumnWidth(m_drawn); }
+    double drawnHairlineX() const { return hairlineX(m_drawn); }
+    double drawnPeekStripX() const { return peekStripX(m_drawn); }
+    double drawnPeekStripWidth() const { return peekStripWidth(m_drawn); }
 
     // Inputs. Drag values come as measured (window coordinates, points per second); the drawer
     // mirrors the chat-column drag itself, the edge pan reports mirrored values already.
@@ -125,12 +151,14 @@ signals:
     void isOpenChanged();
     void progressChanged();
     void changed();
+    void geometryChanged();
 
 private:
     void setProgress(double value, bool animated);
     void endDrag();
     int completionMs() const;
 
+    double m_drawn = 0;
     Schedule m_schedule;
     bool m_isOpen = false;
     double m_containerWidth = 0;

@@ -1,0 +1,27 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quorspan.Kit
+
+// The chat header's button that opens and closes the history drawer. The header's click handler
+// settles the drawer to the other state through the shared drawer motion.
+QuorToolbarIconButton {
+    id: root
+    objectName: "historyToolbarButton"
+
+    property bool isOpen: false
+
+    iconName: root.isOpen ? "sidebar.leading" : "line.3.horizontal"
+    text: root.isOpen ? "Close sidebar" : "Open chats"
+    Accessible.selectable: true
+    Accessible.selected: root.isOpen
+
+    // The open tint, under the hover and press fill.
+    Rectangle {
+        objectName: "openTint"
+        z: -2
+        anchors.fill: parent
+        radius: QuorKitRules.metrics.toolbarButtonRadius
+        color: QuorTheme.accent
+        opacity: root.isOpen ? 0.12 : 0
+    }
+}
