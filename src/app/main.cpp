@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SceneStateStore.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/kit/WindowActions.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char* argv[])
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
+    // The window's own state (the chat draft); written once more when it goes away at quit.
+    JsonSceneStateStore sceneState(JsonSceneStateStore::defaultPath());
+    SceneStateStore::install(&sceneState);
     PortalSystemAppearance appearance;
     SystemAppearance::install(&appearance);
     int code = 0;
@@ -62,11 +66,13 @@ int main(int argc, char* argv[])
         if (!qml.rootObjects().isEmpty())
             WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
         code = app.exec();
+        WindowActions::setMainWindow(nullptr);
         // Leaving the scope tears down the window, the theme, then the root state with the
         // engine, while the stores it uses are still installed.
         QuorTheme::install(nullptr);
     }
     SystemAppearance::install(nullptr);
+    SceneStateStore::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;
 }
