@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Quorspan.Kit
+import Quorspan.Chat
 
-// The chat header's button that opens and closes the history drawer. The header's click handler
-// settles the drawer to the other state through the shared drawer motion.
-QuorToolbarIconButton {
+// The chat header's button that opens and closes the history drawer: the sidebar symbol on an
+// accent tint while open, the list symbol while closed. The header's click handler settles the
+// drawer to the other state through the shared drawer motion.
+HeaderIconButton {
     id: root
-    objectName: "historyToolbarButton"
 
     property bool isOpen: false
 

@@ -19,6 +19,7 @@ Item {
     property Component content
     property Component sidebar
     readonly property WorkspaceDrawer drawer: drawerState
+    readonly property Item contentItem: chatLoader.item
     readonly property real shown: Math.max(0, Math.min(1, root.drawnProgress))
     property real drawnProgress: 0
 
@@ -137,6 +138,7 @@ Item {
         Accessible.ignored: drawerState.chatHiddenFromAccessibility
 
         Loader {
+            id: chatLoader
             objectName: "chatContent"
             anchors.fill: parent
             sourceComponent: root.content
