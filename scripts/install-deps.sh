@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
+  python3-pyatspi at-spi2-core dbus-user-session xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

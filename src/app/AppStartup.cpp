@@ -15,6 +15,7 @@
 
 // The screen modules are static libraries: their QML plugins are linked in, not loaded.
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
@@ -27,7 +28,9 @@ namespace {
 // here as a line {name, "qrc:/qt/qml/Quorspan/<Module>/<Page>.qml"} when it is built.
 QHash<QString, QUrl>& openablePages()
 {
-    static QHash<QString, QUrl> pages{};
+    static QHash<QString, QUrl> pages{
+        {QStringLiteral("model-blocks"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ModelBlocksPage.qml"))},
+    };
     return pages;
 }
 }

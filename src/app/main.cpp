@@ -7,6 +7,8 @@
 #include "platform/SceneStateStore.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/kit/WindowActions.h"
+#include "ui/models/ActiveAgentEngine.h"
+#include "ui/models/ModelRecentsStore.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -47,12 +49,17 @@ int main(int argc, char* argv[])
     SceneStateStore::install(&sceneState);
     PortalSystemAppearance appearance;
     SystemAppearance::install(&appearance);
+    // The recently chosen models, read once and kept for the whole run.
+    ModelRecentsStore recents;
+    ModelRecentsStore::install(&recents);
     int code = 0;
     {
         // The theme manager, the onboarding flag and the routing catalog, in that order; the one
         // engine is built when the window's gated content first needs it.
         std::unique_ptr<RootState> root =
             AppStartup::prepare(preferences, [] { return std::make_unique<AgentEngine>(); });
+        // Pages opened on their own reach the same engine, built on their first read.
+        ActiveAgentEngine::setSource([raw = root.get()] { return raw->engine(); });
         // The theme in the view tree: the manager's theme for the desktop's appearance settings.
         QuorTheme theme(ThemeManager::shared(), &appearance);
         QuorTheme::install(&theme);
@@ -70,7 +77,9 @@ int main(int argc, char* argv[])
         // Leaving the scope tears down the window, the theme, then the root state with the
         // engine, while the stores it uses are still installed.
         QuorTheme::install(nullptr);
+        ActiveAgentEngine::setSource({});
     }
+    ModelRecentsStore::install(nullptr);
     SystemAppearance::install(nullptr);
     SceneStateStore::install(nullptr);
     PreferenceStore::install(nullptr);

@@ -186,7 +186,15 @@ QString ThemeStorageService::backgroundsDirectory() const
 
 QCoro::Task<QString> ThemeStorageService::prepare()
 {
-    co_return co_await QtConcurrent::run(&m_queue, createFolders, m_directory);
+    co_return co_await QtConcurrent::run(&m_queue, [](const QString& themes) {
+        const QString error = createFolders(themes);
+        if (error.isEmpty()) {
+            // Saves killed half-way leave their temporary files; this runs before any save.
+            AtomicFile::removeLeftoversOf(QDir(themes).filePath(ThemeStorageService::ThemeFileName));
+            AtomicFile::removeLeftovers(backgroundsOf(themes), &ThemeBackgroundStore::isStoredFileName);
+        }
+        return error;
+    }, m_directory);
 }
 
 QCoro::Task<ThemeStorageService::Loaded> ThemeStorageService::loadTheme()

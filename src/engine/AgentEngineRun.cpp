@@ -160,7 +160,7 @@ QString AgentEngine::userFacingDescription(const std::exception_ptr& error) cons
     } catch (const TTFTTimeoutError& e) {
         return e.errorDescription();
     } catch (const TransportError& e) {
-        return e.description();
+        return e.userDescription();
     } catch (const JsonReadError&) {
         return QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format.");
     } catch (const std::exception& e) {
@@ -234,6 +234,8 @@ bool AgentEngine::send(const QString& text, const QList<Attachment>& attachments
 
     if (trimmed(m_conversationTitle).isEmpty())
         setConversationTitle(ConversationTitle::make(request, titleLimit));
+    // A run can take minutes; a crash or a kill in that time must not lose what was just sent.
+    saveCurrentConversation();
 
     const int generation = ++m_runGeneration;
     setState(AgentState::Preparing);

@@ -35,6 +35,15 @@ QUuid idFromFileName(const QString& name)
     return id.isNull() ? QUuid::createUuidV5(FileNameNamespace, name) : id;
 }
 
+// The names this store writes, "<UPPER-CASE UUID>.json", and nothing else.
+bool isOwnFileName(QStringView name)
+{
+    if (!name.endsWith(Extension))
+        return false;
+    const QUuid id = QUuid::fromString(name.chopped(Extension.size()));
+    return !id.isNull() && ConversationStore::fileName(id) == name;
+}
+
 QByteArray encoded(const SavedConversation& record)
 {
     return QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact);
@@ -78,6 +87,7 @@ ConversationStore::ConversationStore(QString localFolder, PreferenceStore* prefe
     , m_preferences(preferences ? preferences : PreferenceStore::shared())
     , m_sync(syncFolder ? syncFolder : SyncFolder::shared())
 {
+    AtomicFile::removeLeftovers(m_localFolder, isOwnFileName);
     loadAll();
     connect(m_preferences, &PreferenceStore::changed, this, [this](const QString& key) {
         if (key == SyncPreferenceKey)
@@ -194,7 +204,10 @@ void ConversationStore::applyUbiquityRoot(const QString& root)
         m_ubiquityDirectory.clear();
         m_iCloudAvailable = false;
     } else {
-        m_ubiquityDirectory = QDir(root).filePath(QStringLiteral("Documents/Mirelo_Chats"));
+        const QString folder = QDir(root).filePath(QStringLiteral("Documents/Mirelo_Chats"));
+        if (folder != m_ubiquityDirectory)
+            AtomicFile::removeLeftovers(folder, isOwnFileName); // before this process mirrors there
+        m_ubiquityDirectory = folder;
         AppPaths::ensurePrivateDir(m_ubiquityDirectory);
         m_iCloudAvailable = true;
     }

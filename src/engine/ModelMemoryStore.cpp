@@ -32,6 +32,7 @@ ModelMemoryStore::ModelMemoryStore(QString filePath, QObject* parent)
     : QObject(parent)
     , m_path(std::move(filePath))
 {
+    AtomicFile::removeLeftoversOf(m_path);
     load();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/PublicURLPolicy.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -96,6 +97,8 @@ QCoro::Task<PublicURLPolicy::Result> PublicURLPolicy::validate(QString rawURL,
     const QString host = url.host(QUrl::FullyEncoded).toLower();
     if (host.isEmpty())
         co_return refusal(Violation::MissingHost);
+    if (std::all_of(host.cbegin(), host.cend(), [](QChar c) { return c == QLatin1Char('.'); }))
+        co_return refusal(Violation::InvalidURL);
     if (isBlockedHostname(host))
         co_return refusal(Violation::BlockedHostname);
 
@@ -115,11 +118,15 @@ QCoro::Task<PublicURLPolicy::Result> PublicURLPolicy::validate(QString rawURL,
 
 bool PublicURLPolicy::isBlockedHostname(const QString& lowerCasedHost)
 {
-    for (const char* name : blockedNames)
-        if (lowerCasedHost == QLatin1String(name))
+    // "name." and "name" are the same host to the resolver: the absolute form must not slip past.
+    QStringView name(lowerCasedHost);
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    for (const char* blocked : blockedNames)
+        if (name == QLatin1String(blocked))
             return true;
     for (const char* suffix : blockedSuffixes)
-        if (lowerCasedHost.endsWith(QLatin1String(suffix)))
+        if (name.endsWith(QLatin1String(suffix)))
             return true;
     return false;
 }

@@ -46,6 +46,7 @@ public:
                                         std::shared_ptr<const HostResolver> resolver = HostResolver::system(),
                                         AddressCheck isAllowed = &PublicURLPolicy::isPublicAddress);
 
+    // The name rules, judged without one trailing dot ("printer.local." is "printer.local").
     static bool isBlockedHostname(const QString& lowerCasedHost);
     static bool isPublicIPv4(const QByteArray& bytes);
     static bool isPublicIPv6(const QByteArray& bytes);

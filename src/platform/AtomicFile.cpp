@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,5 +47,42 @@ QString moveAside(const QString& path)
     for (int n = 1; QFile::exists(target); ++n)
         target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     return QFile::rename(path, target) ? target : QString();
+}
+
+int removeLeftovers(const QString& folder, const std::function<bool(QStringView name)>& isOwnName)
+{
+    constexpr qsizetype suffixLength = 7; // "." and the six characters QSaveFile picks
+    const auto isSuffix = [](QStringView suffix) {
+        if (suffix.size() != suffixLength || suffix.front() != QLatin1Char('.'))
+            return false;
+        for (const QChar c : suffix.sliced(1)) {
+            const char16_t unit = c.unicode();
+            const bool alphanumeric = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
+                || (unit >= u'0' && unit <= u'9');
+            if (!alphanumeric)
+                return false;
+        }
+        return true;
+    };
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QDir dir(folder);
+    // Plain files only: a link or a folder of that name is not something a save left.
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QStringView view(name);
+        if (view.size() <= suffixLength || !isSuffix(view.last(suffixLength)) || !isOwnName(view.chopped(suffixLength)))
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+int removeLeftoversOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString own = info.fileName();
+    return removeLeftovers(info.absolutePath(), [&own](QStringView name) { return name == own; });
 }
 }

@@ -338,6 +338,7 @@ std::optional<QVariantMap> PreferenceStore::fromJson(const QByteArray& bytes)
 JsonPreferenceStore::JsonPreferenceStore(QString filePath, QObject* parent)
     : PreferenceStore(parent), m_path(std::move(filePath))
 {
+    AtomicFile::removeLeftoversOf(m_path);
     QFile file(m_path);
     if (!file.exists())
         return;

@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 #include "AppWindowStores.h"
 #include "TestSupport.h"
+#include "ui/models/ActiveAgentEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,4 +68,32 @@ TEST(OpenPage, AnUnknownNameExitsWithAnErrorNamingIt)
     ASSERT_TRUE(app.waitForFinished(30000));
     EXPECT_NE(app.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(app.readAllStandardError()).contains(QLatin1String("\"no-such-page\"")));
+}
+
+// The model picker's building blocks open on their own over the application's engine, which the
+// page's first read builds.
+TEST(OpenPage, ModelBlocksShowsTheLiveEngine)
+{
+    const std::optional<QUrl> url = AppStartup::openablePageUrl(QStringLiteral("model-blocks"));
+    ASSERT_TRUE(url);
+    AppWindowStores stores;
+    RootState root(stores.engineFactory(), &stores.prefs);
+    ActiveAgentEngine::setSource([&root] { return root.engine(); });
+    {
+        QQmlApplicationEngine engine;
+        AppStartup::configureEngine(engine);
+        AppStartup::loadMainWindow(engine, root, *url);
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        auto* stack = engine.rootObjects().first()->findChild<QQuickItem*>(QStringLiteral("pageStack"));
+        ASSERT_NE(stack, nullptr);
+        QQuickItem* summary = nullptr;
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            auto* current = stack->property("currentItem").value<QQuickItem*>();
+            summary = current ? current->findChild<QQuickItem*>(QStringLiteral("selectionSummary")) : nullptr;
+            return summary && current->findChild<QQuickItem*>(QStringLiteral("filterBar"));
+        }));
+        EXPECT_TRUE(root.hasEngine());
+        EXPECT_FALSE(summary->property("summary").value<QObject*>()->property("title").toString().isEmpty());
+    }
+    ActiveAgentEngine::setSource({});
 }

@@ -240,7 +240,8 @@ protected:
 TEST_F(AnthropicWireTest, BothCallsSendTheirDocumentWithTheKeyAndVersionHeaders)
 {
     AnthropicProvider client = provider();
-    server.enqueue(Reply::sse("event: content_block_delta\ndata: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"text\":\"Hi\"}}\n\n"));
+    server.enqueue(Reply::sse("event: content_block_delta\ndata: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"text\":\"Hi\"}}\n\n"
+                              "event: message_stop\ndata: {\"type\":\"message_stop\"}\n\n"));
     server.enqueue(Reply::json(200, R"({"content":[{"type":"text","text":"Hi"}]})"));
 
     const StreamRecord streamed = streamWith(client, {tool("calculate")});

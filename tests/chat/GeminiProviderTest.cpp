@@ -241,7 +241,7 @@ protected:
 TEST_F(GeminiWireTest, BothCallsNameTheModelInThePathAndSendTheKeyInItsHeader)
 {
     GeminiProvider client = provider();
-    server.enqueue(Reply::sse("data: {\"candidates\":[{\"content\":{\"parts\":[{\"text\":\"Hi\"}]}}]}\r\n\r\n"));
+    server.enqueue(Reply::sse("data: {\"candidates\":[{\"content\":{\"parts\":[{\"text\":\"Hi\"}]},\"finishReason\":\"STOP\"}]}\r\n\r\n"));
     server.enqueue(Reply::json(200, R"({"candidates":[{"content":{"parts":[{"text":"Hi"}]}}]})"));
 
     const StreamRecord streamed = streamWith(client, {tool("calculate")});

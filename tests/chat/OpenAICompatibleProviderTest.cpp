@@ -369,6 +369,8 @@ TEST_F(WireTest, StreamedFailuresAsTheCallerSeesThem)
     // Qt 6.4 sometimes reports a chunked body cut by the server as complete, so the cut is made
     // in a body whose length was announced, which it always notices.
     CuttingServer cut("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nContent-Length: 4096\r\n\r\n" + textChunk);
+    Reply dropped = Reply::sse(textChunk);
+    dropped.dropAfterChunks = true;
     Reply prettyReply = Reply::json(500, prettyError);
     prettyReply.chunked = true;
     Reply longReply = Reply::json(429, longError);
@@ -383,6 +385,7 @@ TEST_F(WireTest, StreamedFailuresAsTheCallerSeesThem)
         {"not an HTTP response", Reply(), QStringLiteral("ftp://127.0.0.1:9/v1"), -1, QStringLiteral("no response")},
         {"stall past the idle time-out", stalled, {}, 0, {}, QNetworkReply::TimeoutError, {"partial"}},
         {"connection dropped mid-stream", Reply(), cut.base(), 0, {}, QNetworkReply::RemoteHostClosedError, {"partial"}},
+        {"chunked body dropped mid-stream", dropped, {}, 0, {}, QNetworkReply::RemoteHostClosedError, {"partial"}},
         {"connection refused", Reply(), QStringLiteral("http://127.0.0.1:1/v1"), 0, {},
          QNetworkReply::ConnectionRefusedError},
     };
@@ -456,13 +459,21 @@ TEST_F(WireTest, CollectedFailuresAsTheCallerSeesThem)
 TEST_F(WireTest, EmptySuccessfulStreamReportsConnectedAndReturnsNothing)
 {
     OpenAICompatibleProvider provider = local();
-    server.enqueue(Reply::sse(QByteArray()));
+    server.enqueue(Reply::sse("data: [DONE]\n\n"));
     const StreamRecord record = streamWith(provider);
     ASSERT_TRUE(record.response.has_value());
     EXPECT_EQ(record.activities, QList<A>{A::Connected});
     EXPECT_FALSE(record.response->content.has_value());
     EXPECT_TRUE(record.response->toolCalls.isEmpty());
     EXPECT_FALSE(record.response->usage.has_value());
+
+    // A body with nothing in it at all is no reply: the connection was lost before it began.
+    server.enqueue(Reply::sse(QByteArray()));
+    const StreamRecord empty = streamWith(provider);
+    EXPECT_FALSE(empty.response.has_value());
+    EXPECT_EQ(empty.activities, QList<A>{A::Connected});
+    ASSERT_TRUE(empty.transportError.has_value());
+    EXPECT_EQ(empty.transportError->code(), QNetworkReply::RemoteHostClosedError);
 }
 
 TEST_F(WireTest, RecordedStreamsOverHttpInAHandfulOfChunkings)

@@ -24,6 +24,9 @@ struct StreamRecord {
     std::optional<LLMResponse> response;
     std::optional<LLMError> error;
     std::optional<TransportError> transportError;
+    // The parser saw the client's finishing sign (replays only; over HTTP a reply without it
+    // fails with transportError).
+    bool complete = false;
 
     // The LLMError's payload (body excerpt or reason), when the call failed with one.
     std::optional<QString> failure() const { return error ? std::optional<QString>(error->payload()) : std::nullopt; }
@@ -64,6 +67,7 @@ StreamRecord replayPieces(const QList<QByteArray>& pieces)
                 throw LLMError::decoding(WireClient::bufferLimitReason());
         }
         record.response = parser.finish();
+        record.complete = parser.isComplete();
     } catch (const LLMError& error) {
         record.error = error;
     }

@@ -339,7 +339,9 @@ TEST_F(AgentEngineRunTest, RequestsBecomeTranscriptAndHistoryEntries)
     EXPECT_EQ(engine->conversationTitle(), QStringLiteral("Summarise the notes please"));
     ASSERT_TRUE(waitForEnd());
 
-    // A second request keeps the title; only spaces change nothing at all.
+    // A second request keeps the title (the first words', or the model's once its title has
+    // arrived); only spaces change nothing at all.
+    const QString title = engine->conversationTitle();
     EXPECT_FALSE(engine->send(QStringLiteral(" \n ")));
     EXPECT_EQ(engine->transcript().size(), 2);
     engine->send(QString(), {image});
@@ -347,7 +349,7 @@ TEST_F(AgentEngineRunTest, RequestsBecomeTranscriptAndHistoryEntries)
     EXPECT_EQ(engine->history().last().content, QStringLiteral("(attachment)"));
     EXPECT_EQ(engine->history().last().images,
               (QList<LLMImage>{{QStringLiteral("image/png"), QString::fromLatin1(QByteArray("PNGDATA").toBase64())}}));
-    EXPECT_EQ(engine->conversationTitle(), QStringLiteral("Summarise the notes please"));
+    EXPECT_EQ(engine->conversationTitle(), title);
     ASSERT_TRUE(waitForEnd());
 
     engine->newChat();
@@ -666,10 +668,97 @@ TEST_F(AgentEngineRunTest, FailedCallsRerouteOnlyBeforeVisibleOutputAndForCurabl
     WireClient::setTimeoutsForTesting(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
 }
 
+TEST_F(AgentEngineRunTest, ReplyCutShortFailsTheRunLikeALostConnection)
+{
+    const QString lost = QStringLiteral("The network connection was lost.");
+    const LLMToolCall halfCall{QStringLiteral("call_time"), QStringLiteral("get_current_time"),
+                               QStringLiteral(R"({"timezone":"Eur)"), std::nullopt};
+    const QByteArray finished =
+        event({{"choices", QJsonArray{QJsonObject{{"delta", QJsonObject{{"content", "A whole short answer."}}},
+                                                  {"finish_reason", "stop"}}}}});
+    enum class Outcome { Fails, Reroutes, Completes };
+    struct Case {
+        const char* name;
+        bool routed;
+        Reply first; // each closes the connection cleanly after its last event
+        Outcome outcome;
+    };
+    const QList<Case> cases = {
+        {"text cut short", false, Reply::sse(textEvent(QStringLiteral("Half of the answer, and then"))), Outcome::Fails},
+        {"tool call cut inside its arguments", false, Reply::sse(toolCallsEvent({halfCall})), Outcome::Fails},
+        {"nothing at all", false, Reply::sse(QByteArray()), Outcome::Fails},
+        // The reroute check judges a cut reply like any lost connection: before meaningful text
+        // (eight characters) it reroutes, after it the run fails.
+        {"routed, cut before any meaningful text", true, Reply::sse(textEvent(QStringLiteral("Well,"))), Outcome::Reroutes},
+        {"routed, cut after meaningful text", true, Reply::sse(textEvent(QStringLiteral("Short start"))), Outcome::Fails},
+        {"routed, cut after 24 characters", true, Reply::sse(textEvent(QStringLiteral("This reply shows thirty chars."))),
+         Outcome::Fails},
+        {"a finish reason without the end marker", false, Reply::sse(finished), Outcome::Completes},
+    };
+    startEngine({QStringLiteral("openai"), QStringLiteral("deepseek")}, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCase({QStringLiteral("openai"), QStringLiteral("deepseek")}, c.routed);
+        script = {c.first, textReply(QStringLiteral("From the fallback."))};
+        engine->send(QStringLiteral("What time is it in Paris?"));
+        ASSERT_TRUE(waitForEnd());
+
+        switch (c.outcome) {
+        case Outcome::Completes:
+            EXPECT_EQ(engine->state(), AgentState::Completed);
+            EXPECT_EQ(reply().text, QStringLiteral("A whole short answer."));
+            EXPECT_EQ(streamedRequests().size(), 1);
+            continue;
+        case Outcome::Reroutes:
+            EXPECT_EQ(engine->state(), AgentState::Completed);
+            EXPECT_EQ(reply().text, QStringLiteral("From the fallback."));
+            EXPECT_TRUE(engine->liveRerouteNotice().has_value());
+            EXPECT_EQ(streamedRequests().size(), 2);
+            continue;
+        case Outcome::Fails:
+            break;
+        }
+        EXPECT_EQ(engine->state(), AgentState::Failed);
+        EXPECT_EQ(engine->lastError(), lost);
+        EXPECT_EQ(reply().text, QStringLiteral("Something went wrong: ") + lost);
+        // No tool ran: no tool event, no tool result, no second round.
+        EXPECT_TRUE(reply().toolEvents.isEmpty());
+        EXPECT_EQ(engine->history().last().role, QStringLiteral("user"));
+        EXPECT_EQ(streamedRequests().size(), 1);
+        EXPECT_EQ(engine->liveRerouteNotice(), std::nullopt);
+        // What the stream showed is not saved as a finished reply.
+        const std::optional<SavedConversation> saved = conversations->conversation(engine->conversationID());
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->transcript.last().text, QStringLiteral("Something went wrong: ") + lost);
+    }
+}
+
+TEST_F(AgentEngineRunTest, RequestIsSavedWhenSentBeforeTheModelIsAsked)
+{
+    startEngine({QStringLiteral("openai")}, false);
+    script = {stallReply()};
+    const QString key = QStringLiteral("sk-ant-api03-abcdefghijklmnopqrstuv");
+    engine->send(QStringLiteral("Remember ") + key);
+
+    // Saved before the run has started, redacted like every save, and on disk as a restart reads it.
+    EXPECT_EQ(server.requestCount(), 0);
+    const QList<SavedConversation> onDisk =
+        ConversationStore::decodeConversations(QDir(root.path()).filePath(QStringLiteral("chats")));
+    ASSERT_EQ(onDisk.size(), 1);
+    EXPECT_EQ(onDisk.first().id, engine->conversationID());
+    ASSERT_EQ(onDisk.first().transcript.size(), 1);
+    EXPECT_EQ(onDisk.first().transcript.first().text, QStringLiteral("Remember [redacted-api-key]"));
+    EXPECT_EQ(onDisk.first().history.last().content, QStringLiteral("Remember [redacted-api-key]"));
+    EXPECT_TRUE(conversations->conversation(engine->conversationID()).has_value());
+
+    engine->cancel();
+    ASSERT_TRUE(waitForEnd());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cancellation and the transcript throttle
 
-TEST_F(AgentEngineRunTest, CancelMidStreamKeepsTheTextAndSavesNothing)
+TEST_F(AgentEngineRunTest, CancelMidStreamKeepsTheTextAndSavesOnlyTheRequest)
 {
     startEngine({QStringLiteral("openai")}, false);
     const QString first = QStringLiteral("The first part of the answer");
@@ -695,7 +784,11 @@ TEST_F(AgentEngineRunTest, CancelMidStreamKeepsTheTextAndSavesNothing)
     EXPECT_EQ(reply().text, first);
     EXPECT_EQ(engine->history(), history);
     EXPECT_EQ(engine->lastError(), std::nullopt);
-    EXPECT_FALSE(conversations->conversation(engine->conversationID()).has_value());
+    // The request was saved when it was sent; the cancelled run wrote nothing after it.
+    const std::optional<SavedConversation> saved = conversations->conversation(engine->conversationID());
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->transcript.size(), 1);
+    EXPECT_EQ(saved->transcript.first().text, QStringLiteral("Tell me a story"));
 }
 
 TEST_F(AgentEngineRunTest, LongStreamRefreshesTheTranscriptAtMostThirtyTimesASecond)

@@ -167,3 +167,40 @@ TEST_F(ConversationSyncTest, CloudWriteFailureDoesNotFailTheSave)
     EXPECT_TRUE(log.contains(QStringLiteral("save failed: ")));
     EXPECT_TRUE(QFileInfo(fileIn(local, record.id)).isFile());
 }
+
+TEST_F(ConversationSyncTest, StartRemovesWhatInterruptedSavesLeftAndNothingElse)
+{
+    const SavedConversation kept = make("kept", at(1));
+    const QString own = ConversationStore::fileName(kept.id);
+    // Exactly "<a name the store writes>.<six letters or digits>" is a leftover; the rest stays.
+    const QStringList leftovers = {own + QStringLiteral(".AbCdEf"), own + QStringLiteral(".x1Y2z3"),
+                                   ConversationStore::fileName(QUuid::createUuid()) + QStringLiteral(".qwerty")};
+    const QStringList others = {
+        own.toLower() + QStringLiteral(".abcdef"),  // not a name the store writes
+        own + QStringLiteral(".abcde"),             // five characters
+        own + QStringLiteral(".abcdefg"),           // seven
+        own + QStringLiteral(".abc-ef"),            // not a letter or digit
+        own + QStringLiteral(".damaged-20240101"),  // a file kept aside on purpose
+        QStringLiteral("notes.json.abcdef"),        // not a conversation's name
+        QStringLiteral("CHAT.JSON.abcdef"),
+        QStringLiteral("readme.txt"),
+    };
+    for (const QString& folder : {local, cloud}) {
+        putRecord(folder, kept);
+        for (const QString& name : leftovers + others)
+            put(QDir(folder).filePath(name), "{\"partial\":");
+    }
+    QDir().mkpath(QDir(local).filePath(own + QStringLiteral(".folder"))); // a folder, never removed
+
+    const auto store = openMirrored();
+    for (const QString& folder : {local, cloud}) {
+        SCOPED_TRACE(folder.toStdString());
+        QStringList expected = others + QStringList{own};
+        if (folder == local)
+            expected.append(own + QStringLiteral(".folder"));
+        expected.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                  expected);
+    }
+    EXPECT_TRUE(store->conversation(kept.id).has_value());
+}

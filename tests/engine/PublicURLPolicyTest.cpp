@@ -18,7 +18,8 @@ std::shared_ptr<TestResolver> makeResolver()
         {QStringLiteral("example.com"), {addressOf("93.184.216.34")}},
         {QStringLiteral("dual.example"), {addressOf("93.184.216.34"), addressOf("2606:2800:220:1::1")}},
         {QStringLiteral("mixed.example"), {addressOf("93.184.216.34"), addressOf("10.1.2.3")}},
-        {QStringLiteral("localhost."), {addressOf("127.0.0.1")}},
+        {QStringLiteral("example.com."), {addressOf("93.184.216.34")}},
+        {QStringLiteral("mixed.example."), {addressOf("93.184.216.34"), addressOf("10.1.2.3")}},
     });
 }
 }
@@ -58,8 +59,17 @@ TEST(PublicURLPolicy, ChecksInOrderAndRefusesBeforeResolvingWhenItCan)
         {"https://printer\xE3\x80\x82local/", Violation::BlockedHostname, false}, // ideographic full stop
         {"https://nowhere.example/", Violation::ResolutionFailed, true},
         {"https://mixed.example/", Violation::NonPublicAddress, true},
-        // No trailing dot is stripped: the name passes the name rules, its address does not.
-        {"https://localhost./", Violation::NonPublicAddress, true},
+        // A name with one trailing dot is the same host: the name rules see it without the dot.
+        {"https://localhost./", Violation::BlockedHostname, false},
+        {"https://printer.local./", Violation::BlockedHostname, false},
+        {"https://svc.internal./", Violation::BlockedHostname, false},
+        {"https://foo.localhost./", Violation::BlockedHostname, false},
+        {"https://metadata.google.internal./computeMetadata/v1/", Violation::BlockedHostname, false},
+        {"https://./", Violation::InvalidURL, false},
+        {"https://../", Violation::InvalidURL, false},
+        {"https://localhost../", Violation::InvalidURL, false}, // an empty label, not an absolute name
+        {"https://example.com./", std::nullopt, true},
+        {"https://mixed.example./", Violation::NonPublicAddress, true},
         {"https://lan.example/", Violation::ResolutionFailed, true},
         {"https://dual.example/", std::nullopt, true},
         {"https://example.com/", std::nullopt, true},

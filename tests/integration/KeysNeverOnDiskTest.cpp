@@ -186,7 +186,11 @@ public:
             const QJsonObject call {{"name", "calculate"}, {"args", QJsonObject {{"expression", key}}}};
             parts.append(QJsonObject {{"functionCall", call}});
         }
-        return sseEvent(reply(parts));
+        QJsonObject finished = reply(parts);
+        QJsonObject candidate = finished.value("candidates").toArray().first().toObject();
+        candidate.insert("finishReason", "STOP");
+        finished.insert("candidates", QJsonArray {candidate});
+        return sseEvent(finished);
     }
     QByteArray collected(const QString& key) const override { return json(reply({QJsonObject {{"text", key}}})); }
 

@@ -3,6 +3,8 @@
 #include "WireFixtures.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -86,17 +88,43 @@ TEST(FakeProviderServer, StallTripsTheClientsIdleTimeout)
     EXPECT_EQ(observed.pieces.join(), "data: first\n\n");
 }
 
-TEST(FakeProviderServer, DroppedConnectionEndsTheReplyWithAnError)
+TEST(FakeProviderServer, DroppedConnectionLeavesTheBodyVisiblyUnfinished)
 {
-    FakeProviderServer server;
-    ASSERT_TRUE(server.start());
-    FakeProviderServer::Reply reply = FakeProviderServer::Reply::sse("data: partial\n\n");
-    reply.dropAfterChunks = true;
-    server.enqueue(reply);
+    // Read with a plain socket: whether an HTTP client reports the close as an error is the
+    // client's judgement (Qt 6.4 sometimes does not); what the server owes is a body that cannot
+    // pass for a whole one, and the bytes sent before the close.
+    struct Case {
+        const char* name;
+        bool chunked;
+        QByteArray tail; // the end of what arrives
+    };
+    const Case cases[] = {
+        {"chunked: a chunk announced, never sent", true, "f\r\ndata: partial\n\n\r\n10\r\n"},
+        {"with a length: one byte fewer than announced", false, "Content-Length: 16\r\n\r\ndata: partial\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProviderServer server;
+        ASSERT_TRUE(server.start());
+        FakeProviderServer::Reply reply = FakeProviderServer::Reply::sse("data: partial\n\n");
+        reply.chunked = c.chunked;
+        reply.dropAfterChunks = true;
+        server.enqueue(reply);
 
-    const Observed observed = fetch(server);
-    EXPECT_NE(observed.error, QNetworkReply::NoError);
-    EXPECT_EQ(observed.pieces.join(), "data: partial\n\n");
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write("POST /v1/chat/completions HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}");
+        QByteArray received;
+        const bool closed = TestSupport::spinUntil([&] {
+            received += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        received += socket.readAll();
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\n")) << received.toStdString();
+        EXPECT_TRUE(received.endsWith(c.tail)) << received.toStdString();
+    }
 }
 
 TEST(FakeProviderServer, AnswersInOrderThenAsksTheHandler)

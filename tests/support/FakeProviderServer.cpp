@@ -158,6 +158,8 @@ void FakeProviderServer::respond(QTcpSocket* socket, const Request& request)
         qsizetype total = 0;
         for (const Chunk& c : reply.chunks)
             total += c.bytes.size();
+        if (reply.dropAfterChunks)
+            total += 1; // announced, never sent
         head += "Content-Length: " + QByteArray::number(total) + "\r\n";
     }
     head += "\r\n";
@@ -200,7 +202,13 @@ void FakeProviderServer::finish(QPointer<QTcpSocket> socket, const Reply& reply)
     if (!socket)
         return;
     if (reply.dropAfterChunks) {
-        socket->abort();
+        // A chunk announced whose bytes never come: the body cannot be taken for a whole one.
+        // (Qt 6.4 still reports such a close as a clean end now and then; the clients judge a
+        // reply by its own finishing sign, so they fail it either way.)
+        if (reply.chunked)
+            socket->write("10\r\n");
+        socket->flush();
+        socket->disconnectFromHost();
         return;
     }
     if (reply.chunked) {

@@ -29,7 +29,10 @@ public:
         QList<Chunk> chunks;  // the body; sent with chunked transfer when `chunked`
         bool chunked = true;
         int stallMs = -1;     // after the chunks: send nothing for this long, then finish
-        bool dropAfterChunks = false; // close the connection mid-body instead of finishing
+        // Close the connection mid-body instead of finishing. The body is left visibly unfinished
+        // (a chunk announced and never sent, or fewer bytes than the announced length), so no
+        // client can take the close for a complete reply.
+        bool dropAfterChunks = false;
 
         static Reply json(int status, const QByteArray& body);
         // Server-sent events: the bytes split into `pieces` chunks (0: one chunk per event block).

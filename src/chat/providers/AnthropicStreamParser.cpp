@@ -46,6 +46,8 @@ void AnthropicStreamParser::handleEvent(const QJsonObject& event)
         applyDelta(event);
     } else if (name == key("message_delta")) {
         applyMessageDelta(event);
+    } else if (name == key("message_stop")) {
+        markFinished();
     } else if (name == key("error")) {
         failWithError(event);
     }
@@ -112,6 +114,8 @@ void AnthropicStreamParser::applyMessageDelta(const QJsonObject& event)
     const QJsonValue stopReason = event.value(key("delta")).toObject().value(key("stop_reason"));
     if (stopReason.isString() && stopReason.toString() == key("max_tokens"))
         m_outputCut = true;
+    if (stopReason.isString())
+        markFinished(); // the last event of a reply; "message_stop" only confirms it
 }
 
 void AnthropicStreamParser::failWithError(const QJsonObject& event)

@@ -15,6 +15,7 @@
 // end marker. "message_start" gives the input tokens, "message_delta" the output tokens and the
 // cut flag; "content_block_start" opens a tool-use call at its index; "content_block_delta" is
 // handled by which of "text", "thinking" and "partial_json" it carries, not by its own "type".
+// The reply is whole once "message_stop", or a "message_delta" with a "stop_reason", has arrived.
 // An "error" event fails the stream with the HTTP status the API gives that error type, so an
 // overloaded or rate-limited stream reaches the caller as the same failure a refused request
 // would be; what was already reported stays reported.

@@ -48,9 +48,15 @@ void GeminiStreamParser::handleEvent(const QJsonObject& event)
         const QJsonValue parts = candidate.value(key("content")).toObject().value(key("parts"));
         for (const QJsonValue& part : WireDocuments::objectArray(parts).value_or(QJsonArray()))
             handlePart(part.toObject());
-        if (WireDocuments::text(candidate, key("finishReason")) == key("MAX_TOKENS"))
+        const std::optional<QString> finishReason = WireDocuments::text(candidate, key("finishReason"));
+        if (finishReason == key("MAX_TOKENS"))
             m_outputCut = true;
+        if (finishReason && !finishReason->isEmpty())
+            markFinished();
     }
+    // A refused prompt is answered by one event naming the reason and no candidate at all.
+    if (WireDocuments::text(event.value(key("promptFeedback")).toObject(), key("blockReason")))
+        markFinished();
 
     const QJsonValue usage = event.value(key("usageMetadata"));
     const auto prompt = WireClient::integerValue(usage.toObject().value(key("promptTokenCount")));

@@ -18,7 +18,8 @@
 // empty; a function call arrives whole and is recorded with its part's signature after one
 // toolCall report; any other non-thought part's signature becomes the reply's signature. The
 // last "usageMetadata" with both counts is the usage; "finishReason" "MAX_TOKENS" marks the
-// reply as cut, as the collected reply does.
+// reply as cut, as the collected reply does. The reply is whole once "[DONE]", a candidate's
+// "finishReason" or a refused prompt's "promptFeedback" "blockReason" has arrived.
 class GeminiStreamParser final : public SseStreamParser {
 public:
     using ActivityHandler = std::function<void(LLMStreamActivity)>;

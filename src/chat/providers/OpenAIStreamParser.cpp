@@ -45,8 +45,12 @@ void OpenAIStreamParser::handleEvent(const QJsonObject& chunk)
     if (choices.isEmpty() || !choices.first().isObject())
         return;
     const QJsonObject choice = choices.first().toObject();
-    if (choice.value(QLatin1StringView("finish_reason")).toString() == QLatin1StringView("length"))
+    const QJsonValue finishReason = choice.value(QLatin1StringView("finish_reason"));
+    if (finishReason.toString() == QLatin1StringView("length"))
         m_outputCut = true;
+    // Some servers send an empty reason on every chunk; only a real one says the reply is whole.
+    if (!finishReason.isNull() && !finishReason.isUndefined() && finishReason != QJsonValue(QString()))
+        markFinished();
     const QJsonValue delta = choice.value(QLatin1StringView("delta"));
     if (delta.isObject())
         handleDelta(delta.toObject());

@@ -16,7 +16,8 @@
 // Per chunk, in order: a "usage" with both counts as integers replaces the usage (also when
 // "choices" is empty); the first choice's "finish_reason" "length" marks the reply as cut; from
 // its "delta": reasoning (reported, never kept), visible text (appended, whole text reported) and
-// tool-call fragments merged by index (reported once per chunk).
+// tool-call fragments merged by index (reported once per chunk). The reply is whole once "[DONE]"
+// or a chunk whose first choice has a "finish_reason" has arrived.
 class OpenAIStreamParser final : public SseStreamParser {
 public:
     using ActivityHandler = std::function<void(LLMStreamActivity)>;

@@ -23,8 +23,10 @@ bool SseStreamParser::handleLine(QByteArrayView line)
     while (!payload.isEmpty() && isBlank(payload.back()))
         payload.chop(1);
 
-    if (m_endsAtDoneMarker && payload == "[DONE]")
+    if (m_endsAtDoneMarker && payload == "[DONE]") {
+        markFinished();
         return false;
+    }
 
     QJsonParseError error;
     // The bytes are only read during this call, so they need not be copied.

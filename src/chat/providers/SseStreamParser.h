@@ -17,8 +17,15 @@ public:
     // Returns false once the end marker has arrived: no further line is to be read.
     bool handleLine(QByteArrayView line);
 
+    // Whether what arrived is a whole reply: the end marker, or the client's own sign that the
+    // provider finished. A body that ends without it was cut short (a proxy closing early, a
+    // dropped chunked body reported as a clean end) and must not pass for an answer.
+    bool isComplete() const { return m_finished; }
+
 protected:
     explicit SseStreamParser(bool endsAtDoneMarker) : m_endsAtDoneMarker(endsAtDoneMarker) {}
+
+    void markFinished() { m_finished = true; }
 
     // UTF-8 bytes of the reply text plus every tool-call arguments text gathered so far.
     virtual qint64 bufferedBytes() const = 0;
@@ -26,4 +33,5 @@ protected:
 
 private:
     bool m_endsAtDoneMarker;
+    bool m_finished = false;
 };

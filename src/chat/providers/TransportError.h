@@ -14,8 +14,12 @@ public:
     TransportError(QNetworkReply::NetworkError code, const QString& description);
 
     QNetworkReply::NetworkError code() const { return m_code; }
-    // Qt's description; it may name the URL, which never carries a key.
+    // Qt's description, for the log; it may name the URL, which never carries a key.
     const QString& description() const { return m_description; }
+    // What the user reads: one plain sentence for a connection that was dropped or reset (Qt's
+    // "Connection closed" means nothing to them), Qt's description otherwise.
+    QString userDescription() const;
+    static QString connectionLostText(); // "The network connection was lost."
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:

@@ -290,7 +290,7 @@ QCoro::Task<void> WireClient::stream(QNetworkRequest request, QByteArray body, S
             }
             if (!current || current->isFinished()) {
                 if (std::optional<TransportError> failure = transportFailure(current)) {
-                    qCInfo(lcWire) << "stream failed:" << failure->code();
+                    qCInfo(lcWire) << "stream failed:" << failure->code() << failure->description();
                     throw *failure;
                 }
                 reader.finish();
@@ -322,6 +322,13 @@ QCoro::Task<void> WireClient::stream(QNetworkRequest request, QByteArray body, S
     while (std::optional<QByteArray> line = co_await nextLine()) {
         if (!parser.handleLine(*line))
             break;
+    }
+    if (!parser.isComplete()) {
+        // The body ended without the provider's finishing sign: the connection was lost on the
+        // way, whatever the transport said. Half an answer must not pass for a finished one.
+        qCInfo(lcWire) << "stream ended before the reply was complete";
+        throw TransportError(QNetworkReply::RemoteHostClosedError,
+                             QStringLiteral("Connection closed before the reply was complete"));
     }
 }
 

@@ -82,8 +82,10 @@ public:
     // a status outside 200..299 -> LLMError::http with the error lines joined without
     // separators and cut to 400 characters; otherwise onActivity(Connected) once and every line
     // to `parser`, until the body ends or the parser has seen its end marker. A line longer
-    // than the buffer limit fails with LLMError::decoding(bufferLimitReason()). No callback is
-    // made before the status has been judged.
+    // than the buffer limit fails with LLMError::decoding(bufferLimitReason()). A body that ends
+    // before the parser saw its finishing sign fails like a connection lost mid-body
+    // (TransportError, RemoteHostClosedError). No callback is made before the status has been
+    // judged.
     static QCoro::Task<void> stream(QNetworkRequest request, QByteArray body, SseStreamParser& parser,
                                     ActivityHandler onActivity);
 

@@ -53,6 +53,8 @@ class QuorTheme : public QuorRoleColors {
     Q_PROPERTY(QColor primaryActionForeground READ primaryActionForeground NOTIFY darkChanged)
     Q_PROPERTY(QColor ok READ ok NOTIFY darkChanged)
     Q_PROPERTY(QColor danger READ danger NOTIFY darkChanged)
+    // The platform's orange (warnings that are not errors), light and dark.
+    Q_PROPERTY(QColor orange READ orange NOTIFY darkChanged)
     // The text styles: primary, secondary, and tertiary (secondary at 0.6).
     Q_PROPERTY(QColor primaryStyle READ primaryText NOTIFY darkChanged)
     Q_PROPERTY(QColor secondaryStyle READ secondaryText NOTIFY darkChanged)
@@ -116,6 +118,7 @@ public:
     QColor primaryActionForeground() const;
     QColor ok() const;
     QColor danger() const;
+    QColor orange() const;
     QColor glassControlStroke() const;
     QColor glassMeta() const;
     QColor zidodaYellow() const;
