@@ -296,7 +296,7 @@ void ConversationStore::loadAll()
     ensureLocalDirectory();
     ++m_foregroundLoads;
     const bool mirror = shouldMirror();
-    applyLoaded(readMerged(m_localFolder, mirror ? m_ubiquityDirectory : QString()), mirror);
+    applyLoaded(readMerged(m_localFolder, mirror ? m_ubiquityDirectory : QString(), true), mirror);
 }
 
 void ConversationStore::loadAllInBackground()
@@ -320,7 +320,9 @@ void ConversationStore::startBackgroundRead()
     const quint64 foregroundLoads = m_foregroundLoads;
     QtConcurrent::run(QThreadPool::globalInstance(),
                       [local = m_localFolder, cloud = mirror ? m_ubiquityDirectory : QString(), hook = m_backgroundReadHook] {
-                          QList<DecodedFile> table = readMerged(local, cloud);
+                          // One thread reads, so the window keeps the other cores for the drawer's
+                          // animation; nobody waits for this list.
+                          QList<DecodedFile> table = readMerged(local, cloud, false);
                           if (hook)
                               hook();
                           return table;
@@ -353,10 +355,11 @@ void ConversationStore::startBackgroundRead()
         });
 }
 
-QList<ConversationStore::DecodedFile> ConversationStore::readMerged(const QString& localFolder, const QString& cloudFolder)
+QList<ConversationStore::DecodedFile> ConversationStore::readMerged(const QString& localFolder, const QString& cloudFolder,
+                                                                   bool parallel)
 {
     const bool mirror = !cloudFolder.isEmpty();
-    QList<DecodedFile> table = readFolder(localFolder, mirror);
+    QList<DecodedFile> table = readFolder(localFolder, mirror, parallel);
     QHash<QUuid, qsizetype> index;
     index.reserve(table.size());
     qsizetype kept = 0;
@@ -375,7 +378,7 @@ QList<ConversationStore::DecodedFile> ConversationStore::readMerged(const QStrin
     table.resize(kept);
 
     if (mirror) {
-        for (DecodedFile& cloud : readFolder(cloudFolder, false)) {
+        for (DecodedFile& cloud : readFolder(cloudFolder, false, parallel)) {
             const auto found = index.constFind(cloud.record.id);
             if (found == index.constEnd()) {
                 index.insert(cloud.record.id, table.size());
@@ -445,7 +448,7 @@ std::optional<ConversationStore::DecodedFile> ConversationStore::readFile(const 
     return DecodedFile{std::move(*record), ownName ? std::move(bytes) : QByteArray()};
 }
 
-QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QString& folder, bool keepBytes)
+QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QString& folder, bool keepBytes, bool parallel)
 {
     QList<DecodedFile> out;
     if (folder.isEmpty())
@@ -453,10 +456,17 @@ QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QStrin
     // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file.
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeIf([](const QString& name) { return !name.endsWith(Extension) || name.size() == Extension.size(); });
-    // Decoding dominates a load of many files; it runs on every core while this thread waits
-    // (and helps), and the results keep the listing order.
-    QList<std::optional<DecodedFile>> decoded = QtConcurrent::blockingMapped<QList<std::optional<DecodedFile>>>(
-        names, [&folder, keepBytes](const QString& name) { return readFile(folder, name, keepBytes); });
+    // Decoding dominates a load of many files; when someone waits it runs on every core while
+    // this thread waits (and helps). The results keep the listing order.
+    const auto read = [&folder, keepBytes](const QString& name) { return readFile(folder, name, keepBytes); };
+    QList<std::optional<DecodedFile>> decoded;
+    if (parallel) {
+        decoded = QtConcurrent::blockingMapped<QList<std::optional<DecodedFile>>>(names, read);
+    } else {
+        decoded.reserve(names.size());
+        for (const QString& name : names)
+            decoded.append(read(name));
+    }
     out.reserve(decoded.size());
     for (std::optional<DecodedFile>& file : decoded) {
         if (file)

@@ -101,10 +101,11 @@ private:
         QByteArray bytes; // the file as read, when it sits under the record's own name
     };
     static std::optional<DecodedFile> readFile(const QString& folder, const QString& name, bool keepBytes);
-    static QList<DecodedFile> readFolder(const QString& folder, bool keepBytes);
+    // `parallel`: decode on every core while the caller waits; otherwise on the calling thread.
+    static QList<DecodedFile> readFolder(const QString& folder, bool keepBytes, bool parallel = true);
     // One record per id: the local files, then (with `cloudFolder`) the sync folder's strictly
     // later copies and its conversations the local folder lacks.
-    static QList<DecodedFile> readMerged(const QString& localFolder, const QString& cloudFolder);
+    static QList<DecodedFile> readMerged(const QString& localFolder, const QString& cloudFolder, bool parallel);
     void applyLoaded(QList<DecodedFile> table, bool mirror);
     void startBackgroundRead();
     bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
