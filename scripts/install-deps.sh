@@ -11,7 +11,7 @@ packages=(
   qt6-svg-dev qt6-5compat-dev qml6-module-qt5compat-graphicaleffects
   qt6-speech-dev qt6-multimedia-dev qt6-image-formats-plugins
   qcoro-qt6-dev libsecret-1-dev libsecret-1-0 libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
 )
