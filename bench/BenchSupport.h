@@ -35,19 +35,26 @@ struct Comparison {
 };
 
 // Runs the benchmarks the command line selects, with a QCoreApplication alive for them, and
-// answers the two times; nullopt when a filter left either one out, so there is nothing to compare.
-inline std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
-                                               const std::string& baseline)
+// answers the time per iteration of each that ran, by name.
+inline std::map<std::string, double> runAll(int& argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return reporter.perIteration;
+}
 
-    const auto first = reporter.perIteration.find(measured);
-    const auto second = reporter.perIteration.find(baseline);
-    if (first == reporter.perIteration.end() || second == reporter.perIteration.end())
+// The same, answering the two times; nullopt when a filter left either one out, so there is
+// nothing to compare.
+inline std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
+                                               const std::string& baseline)
+{
+    const std::map<std::string, double> times = runAll(argc, argv);
+    const auto first = times.find(measured);
+    const auto second = times.find(baseline);
+    if (first == times.end() || second == times.end())
         return std::nullopt;
     return Comparison{first->second, second->second};
 }
