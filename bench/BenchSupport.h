@@ -34,11 +34,14 @@ struct Comparison {
     double ratio() const { return measured / baseline; }
 };
 
-// Runs the benchmarks the command line selects, with a QCoreApplication alive for them, and
-// answers the time per iteration of each that ran, by name.
-inline std::map<std::string, double> runAll(int& argc, char** argv)
+// Runs the benchmarks the command line selects, with an application object alive for them (the
+// caller's, or a QCoreApplication made here), and answers the time per iteration of each one that
+// ran, by name.
+inline std::map<std::string, double> runAndRecord(int& argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -46,17 +49,23 @@ inline std::map<std::string, double> runAll(int& argc, char** argv)
     return reporter.perIteration;
 }
 
-// The same, answering the two times; nullopt when a filter left either one out, so there is
-// nothing to compare.
+// The two times of a measured benchmark and its baseline out of a run's record; nullopt when a
+// filter left either one out, so there is nothing to compare.
+inline std::optional<Comparison> compare(const std::map<std::string, double>& perIteration,
+                                         const std::string& measured, const std::string& baseline)
+{
+    const auto first = perIteration.find(measured);
+    const auto second = perIteration.find(baseline);
+    if (first == perIteration.end() || second == perIteration.end())
+        return std::nullopt;
+    return Comparison{first->second, second->second};
+}
+
+// Runs the benchmarks and answers the two times, as compare() does.
 inline std::optional<Comparison> runAndCompare(int& argc, char** argv, const std::string& measured,
                                                const std::string& baseline)
 {
-    const std::map<std::string, double> times = runAll(argc, argv);
-    const auto first = times.find(measured);
-    const auto second = times.find(baseline);
-    if (first == times.end() || second == times.end())
-        return std::nullopt;
-    return Comparison{first->second, second->second};
+    return compare(runAndRecord(argc, argv), measured, baseline);
 }
 
 } // namespace BenchSupport

@@ -238,7 +238,7 @@ inline int run(int argc, char** argv, const Setup& setup)
     bench("BM_ParserInMemory", [&](benchmark::State& state) { parserOnly(state, setup, true); });
     bench("BM_ParserInMemoryQtOnly", [&](benchmark::State& state) { parserOnly(state, setup, false); });
 
-    const std::map<std::string, double> times = BenchSupport::runAll(argc, argv);
+    const std::map<std::string, double> times = BenchSupport::runAndRecord(argc, argv);
     const auto time = [&](const char* name) -> std::optional<double> {
         const auto found = times.find(name);
         return found == times.end() ? std::nullopt : std::optional<double>(found->second);

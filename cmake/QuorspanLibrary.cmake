@@ -23,11 +23,28 @@ function(quorspan_library name folder)
   endif()
   add_library(${name} STATIC ${sources})
   set(root "${CMAKE_BINARY_DIR}/include-roots/${folder}")
-  file(MAKE_DIRECTORY "${root}")
+  get_filename_component(link_parent "${root}/${folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${link_parent}") # "ui/kit" links inside "ui"
   if(NOT EXISTS "${root}/${folder}")
     file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
   endif()
   target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${root}>")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   quorspan_warnings(${name})
+endfunction()
+
+# One QML module per screen folder: the folder's library (quorspan_library) with its .qml files,
+# URI e.g. Quorspan.Shell, compiled into the resource root /qt/qml. The module's plugin target is
+# <name>plugin; the application imports it with Q_IMPORT_QML_PLUGIN(<URI, dots as underscores>Plugin).
+function(quorspan_qml_library name folder uri)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  quorspan_library(${name} ${folder} DEPENDS Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 ${ARG_DEPENDS})
+  file(GLOB qml RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qml")
+  string(REPLACE "." "/" uri_path "${uri}")
+  qt_add_qml_module(${name}
+    URI ${uri}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${uri_path}"
+    QML_FILES ${qml})
 endfunction()

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 targets_all=(sse_line_reader openai_stream anthropic_stream gemini_stream provider_replies saved_conversation
-             preferences theme_import url_policy conversation_title secret_redactor)
+             preferences theme_import url_policy conversation_title secret_redactor markdown)
 limit=(-max_total_time=5)
 targets=()
 extra=()

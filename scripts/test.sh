@@ -8,11 +8,14 @@ cd "$(dirname "$0")/.."
 "./scripts/install-deps.sh"
 
 build=build
+skip=()
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   build=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DQUORSPAN_SANITIZE=ON -DQUORSPAN_BUILD_BENCH=OFF)
+  # The desktop journeys walk the same screens in the normal build; here they would only be slow.
+  skip=(-LE e2e)
   # Leak reports from the toolkit's own caches are noise; real errors still abort.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -22,4 +25,4 @@ fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${skip[@]}" "$@"

@@ -1,18 +1,126 @@
 #include "app/AppStartup.h"
 
+#include "appearance/ThemeManager.h"
+#include "routing/CandidateCatalogBuilder.h"
+
 #include <QDirIterator>
+#include <QHash>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+
+// The screen modules are static libraries: their QML plugins are linked in, not loaded.
+Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ComposerPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 
 namespace AppStartup {
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
+
+namespace {
+// Names stay registered after their page gains its real entry. A screen module's page joins
+// here as a line {name, "qrc:/qt/qml/Quorspan/<Module>/<Page>.qml"} when it is built.
+QHash<QString, QUrl>& openablePages()
+{
+    static QHash<QString, QUrl> pages{
+        {QStringLiteral("model-blocks"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ModelBlocksPage.qml"))},
+    };
+    return pages;
+}
+}
+
+std::optional<QUrl> openablePageUrl(const QString& name)
+{
+    const auto found = openablePages().constFind(name);
+    if (found == openablePages().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void registerOpenablePage(const QString& name, const QUrl& url) { openablePages().insert(name, url); }
+
+OpenRequest openRequest(const QStringList& arguments)
+{
+    OpenRequest request;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--open")) {
+            request.requested = true;
+            request.name = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+            ++i;
+        } else if (argument.startsWith(QLatin1String("--open="))) {
+            request.requested = true;
+            request.name = argument.mid(7);
+        }
+    }
+    return request;
+}
 
 void configureEngine(QQmlApplicationEngine& engine)
 {
     // Qt 6.4 does not look in the compiled-module resource root by default.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+namespace {
+// QML warnings raised while the self-test builds components; anything else passes through.
+QStringList* selfTestWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (selfTestWarnings && type != QtDebugMsg && type != QtInfoMsg)
+        selfTestWarnings->append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// The kit's components stand alone, so each is built once; one with a required property cannot
+// be built without its caller and is only compiled.
+int instantiate(QQmlComponent& component)
+{
+    QStringList warnings;
+    selfTestWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(collectWarnings);
+    std::unique_ptr<QObject> object(component.create());
+    QStringList errors;
+    for (const QQmlError& error : component.errors())
+        errors.append(error.toString());
+    object.reset();
+    qInstallMessageHandler(previousHandler);
+    selfTestWarnings = nullptr;
+    const bool needsCaller = !errors.isEmpty()
+        && std::all_of(errors.cbegin(), errors.cend(), [](const QString& e) { return e.contains(QLatin1String("Required property")); });
+    if (needsCaller)
+        return 0;
+    for (const QString& text : std::as_const(errors) + warnings)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    return errors.isEmpty() && warnings.isEmpty() ? 0 : 1;
+}
+}
+
+std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory)
+{
+    ThemeManager::shared()->bootstrap();
+    auto root = std::make_unique<RootState>(std::move(engineFactory), &preferences);
+    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
+    return root;
+}
+
+void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& page)
+{
+    QVariantMap properties{{QStringLiteral("rootState"), QVariant::fromValue(&root)}};
+    if (!page.isEmpty())
+        properties.insert(QStringLiteral("openPage"), page);
+    engine.setInitialProperties(properties);
+    engine.load(mainQmlUrl());
 }
 
 int selfTest()
@@ -30,6 +138,8 @@ int selfTest()
             ++failures;
             for (const QQmlError& error : component.errors())
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        } else if (path.startsWith(QLatin1String(":/qt/qml/Quorspan/Kit/"))) {
+            failures += instantiate(component);
         }
     }
     std::fprintf(stderr, "self-test: %d QML files, %d failed\n", checked, failures);

@@ -1,8 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <QUrl>
+#include "ui/shell/RootState.h"
 
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class PreferenceStore;
 class QQmlApplicationEngine;
 
 namespace AppStartup {
@@ -10,6 +16,28 @@ namespace AppStartup {
 QUrl mainQmlUrl();
 // Prepares the QML engine (import path for the compiled modules).
 void configureEngine(QQmlApplicationEngine& engine);
+
+// The start-up before the window, in order: the one theme manager (its theme file loads in the
+// background), the root state (which reads the onboarding flag), then the bundled routing
+// catalog, once, on this thread (a missing catalog is silent). No engine is built here.
+std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory);
+// The developer path to a page whose real entry lands later: `--open <name>` shows the page
+// registered under that name on the main window's page stack. The URL of a registered name;
+// none for an unknown one.
+std::optional<QUrl> openablePageUrl(const QString& name);
+// Adds or replaces a name (each page's folder registers its own; tests add test pages).
+void registerOpenablePage(const QString& name, const QUrl& url);
+
+// What `--open` asks for in the command line.
+struct OpenRequest {
+    bool requested = false; // `--open` was given
+    QString name;           // empty when `--open` had no name
+};
+OpenRequest openRequest(const QStringList& arguments);
+
+// Loads the main window over the root state, with `page` pushed onto its page stack when given.
+void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& page = {});
+
 // Loads every QML file compiled into the application and reports the first error.
 // Returns the number of failures; each is printed to stderr.
 int selfTest();

@@ -2,13 +2,19 @@
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/AppInfo.h"
+#include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
-#include "routing/CandidateCatalogBuilder.h"
+#include "platform/SceneStateStore.h"
+#include "ui/kit/QuorTheme.h"
+#include "ui/kit/WindowActions.h"
+#include "ui/models/ActiveAgentEngine.h"
+#include "ui/models/ModelRecentsStore.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -26,24 +32,56 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--self-test") == 0)
             return AppStartup::selfTest() == 0 ? 0 : 1;
 
+    QUrl openPage;
+    if (const AppStartup::OpenRequest open = AppStartup::openRequest(QCoreApplication::arguments()); open.requested) {
+        const std::optional<QUrl> url = AppStartup::openablePageUrl(open.name);
+        if (!url) {
+            std::fprintf(stderr, "quorspan: no page named \"%s\" to open\n", qPrintable(open.name));
+            return 2;
+        }
+        openPage = *url;
+    }
+
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
+    // The window's own state (the chat draft); written once more when it goes away at quit.
+    JsonSceneStateStore sceneState(JsonSceneStateStore::defaultPath());
+    SceneStateStore::install(&sceneState);
+    PortalSystemAppearance appearance;
+    SystemAppearance::install(&appearance);
+    // The recently chosen models, read once and kept for the whole run.
+    ModelRecentsStore recents;
+    ModelRecentsStore::install(&recents);
+    int code = 0;
+    {
+        // The theme manager, the onboarding flag and the routing catalog, in that order; the one
+        // engine is built when the window's gated content first needs it.
+        std::unique_ptr<RootState> root =
+            AppStartup::prepare(preferences, [] { return std::make_unique<AgentEngine>(); });
+        // Pages opened on their own reach the same engine, built on their first read.
+        ActiveAgentEngine::setSource([raw = root.get()] { return raw->engine(); });
+        // The theme in the view tree: the manager's theme for the desktop's appearance settings.
+        QuorTheme theme(ThemeManager::shared(), &appearance);
+        QuorTheme::install(&theme);
 
-    // Start-up: the routing catalog, the theme, then the one engine, owned by the application.
-    CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
-    ThemeManager::shared()->bootstrap();
-    auto agent = std::make_unique<AgentEngine>();
-    agent->setAppActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, agent.get(),
-                     [raw = agent.get()](Qt::ApplicationState state) { raw->setAppActive(state == Qt::ApplicationActive); });
-
-    QQmlApplicationEngine qml;
-    AppStartup::configureEngine(qml);
-    QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    qml.load(AppStartup::mainQmlUrl());
-    const int code = app.exec();
-    agent.reset(); // before the stores it uses go away
+        QQmlApplicationEngine qml;
+        AppStartup::configureEngine(qml);
+        QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
+                         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        AppStartup::loadMainWindow(qml, *root, openPage);
+        // The window the kit's window controls fall back to when no window has focus.
+        if (!qml.rootObjects().isEmpty())
+            WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
+        code = app.exec();
+        WindowActions::setMainWindow(nullptr);
+        // Leaving the scope tears down the window, the theme, then the root state with the
+        // engine, while the stores it uses are still installed.
+        QuorTheme::install(nullptr);
+        ActiveAgentEngine::setSource({});
+    }
+    ModelRecentsStore::install(nullptr);
+    SystemAppearance::install(nullptr);
+    SceneStateStore::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;
 }

@@ -1,4 +1,5 @@
 #include "app/AppStartup.h"
+#include "AppWindowStores.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -12,9 +13,11 @@ Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
 
 TEST(MainWindow, OpensAtDefaultSizeAndDrawsAFrame)
 {
+    AppWindowStores stores;
+    auto root = AppStartup::prepare(stores.prefs, stores.engineFactory());
     QQmlApplicationEngine engine;
     AppStartup::configureEngine(engine);
-    engine.load(AppStartup::mainQmlUrl());
+    AppStartup::loadMainWindow(engine, *root);
     ASSERT_EQ(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);

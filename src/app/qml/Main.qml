@@ -1,33 +1,58 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import Quorspan.Kit
+import Quorspan.Shell
 
+// The one window. It draws its own title area, so the system's frame is off; the title stays for
+// the task switcher.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
+
+    required property RootState rootState
+    // A page asked for with `--open <name>`, shown over the root.
+    property url openPage
+
     width: 1180
     height: 760
     minimumWidth: 920
     minimumHeight: 600
     visible: true
-    title: qsTr("Quorspan")
+    flags: Qt.Window | Qt.FramelessWindowHint
+    title: "Quorspan"
+    color: QuorTheme.chatBackground
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 8
+    // The controls follow the resolved theme; the accent is the tint.
+    palette.window: QuorTheme.chatBackground
+    palette.windowText: QuorTheme.primaryStyle
+    palette.base: QuorTheme.composerBackground
+    palette.text: QuorTheme.composerForeground
+    palette.button: QuorTheme.chipFill
+    palette.buttonText: QuorTheme.primaryStyle
+    palette.placeholderText: QuorTheme.secondaryLabel
+    palette.highlight: QuorTheme.accent
+    palette.highlightedText: QuorTheme.accentOnAccent
 
-        Label {
-            objectName: "placeholderTitle"
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Quorspan")
-            font.pixelSize: 32
-            font.weight: Font.DemiBold
+    WindowFrame {
+        anchors.fill: parent
+
+        StackView {
+            id: pages
+            objectName: "pageStack"
+            anchors.fill: parent
+            initialItem: shellRoot
+            Component.onCompleted: {
+                if (window.openPage.toString() !== "")
+                    pages.push(window.openPage, {}, StackView.Immediate)
+            }
         }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Your conversations will appear here.")
-            opacity: 0.7
+    }
+
+    Component {
+        id: shellRoot
+        QuorspanRoot {
+            rootState: window.rootState
         }
     }
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the desktop journeys: the real quorspan window under Xvfb, driven over AT-SPI with real X
+# input, in a private D-Bus session with a throw-away keyring, fresh home folders and a local
+# provider on 127.0.0.1. Screenshots of every step (and the app's log) go to <build>/e2e/.
+#   scripts/e2e.sh [--build DIR] [--screenshots DIR] [--only JOURNEY]
+#   --screenshots DIR   also keep the README's screenshots there (docs/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=build readme="" only=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --screenshots) readme=$(realpath -m "$2"); shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    *) echo "e2e.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+build=$(realpath "$build")
+
+if [ -z "${QUORSPAN_IN_KEYRING_SESSION:-}" ]; then
+  exec "$root/scripts/with-keyring.sh" "$0" --build "$build" ${readme:+--screenshots "$readme"} ${only:+--only "$only"}
+fi
+
+shots="$build/e2e"
+rm -rf "$shots" && mkdir -p "$shots"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to fd 3 once it is ready.
+exec 3< <(true)
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" 2>"$shots/xvfb.log" &
+pids+=($!)
+for _ in $(seq 1 200); do [ -s "$displayfile" ] && break; sleep 0.05; done
+[ -s "$displayfile" ] || { echo "e2e.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$displayfile")"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$shots/atspi.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 200); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
+  sleep 0.05
+done
+
+portfile="$shots/provider.out"
+"$build/tests/e2e_provider_server" serve >"$portfile" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 200); do grep -q '^PORT ' "$portfile" && break; sleep 0.05; done
+port=$(sed -n 's/^PORT //p' "$portfile")
+[ -n "$port" ] || { echo "e2e.sh: the local provider did not start" >&2; exit 1; }
+
+# A key of the provider's form, new for each run, so a leak cannot hide behind an old file.
+export QUORSPAN_E2E_KEY="sk-e2e-$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 40)"
+/usr/bin/python3 "$root/tests/e2e/run_journeys.py" --build "$build" --shots "$shots" \
+  --base-url "http://127.0.0.1:$port/v1" ${readme:+--readme-shots "$readme"} ${only:+--only "$only"}

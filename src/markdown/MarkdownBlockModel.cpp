@@ -1,0 +1,166 @@
+#include "markdown/MarkdownBlockModel.h"
+
+#include "markdown/InlineMarkdown.h"
+#include "markdown/MarkdownParser.h"
+#include "markdown/MarkdownTable.h"
+
+namespace {
+// Hands out the styled texts in the order MarkdownBlock::inlineTexts lists them.
+class StyledQueue {
+public:
+    explicit StyledQueue(QList<StyledText> styled) : m_styled(std::move(styled)) { }
+    QList<StyledText> take(qsizetype count)
+    {
+        QList<StyledText> taken = m_styled.mid(m_next, count);
+        m_next += count;
+        return taken;
+    }
+    StyledText takeOne() { return m_styled.value(m_next++); }
+
+private:
+    QList<StyledText> m_styled;
+    qsizetype m_next = 0;
+};
+
+QStringList htmlOf(const QList<StyledText>& styled)
+{
+    QStringList html;
+    html.reserve(styled.size());
+    for (const StyledText& text : styled)
+        html.append(text.toHtml());
+    return html;
+}
+}
+
+MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
+    : QAbstractListModel(parent), m_sourceText(text)
+{
+    const QList<StableDisplayValue<MarkdownBlock>> blocks = stableDisplayValues(MarkdownParser::parse(text));
+    QStringList texts;
+    for (const StableDisplayValue<MarkdownBlock>& block : blocks)
+        texts += block.value.inlineTexts();
+    StyledQueue styled(asMarkdown(texts));
+
+    m_rows.reserve(blocks.size());
+    for (const StableDisplayValue<MarkdownBlock>& block : blocks) {
+        Row row;
+        Entry& entry = row.entry;
+        entry.block = block;
+        row.key = keyOf<MarkdownBlock>(block.id);
+        const MarkdownBlock& value = block.value;
+        switch (value.kind()) {
+        case MarkdownBlock::Kind::Paragraph:
+        case MarkdownBlock::Kind::Heading:
+        case MarkdownBlock::Kind::Quote:
+            entry.styled = styled.takeOne();
+            row.styledText = entry.styled.toHtml();
+            break;
+        case MarkdownBlock::Kind::UnorderedList:
+        case MarkdownBlock::Kind::OrderedList: {
+            const QStringList items = value.items();
+            entry.items = stableDisplayValues(items);
+            entry.styledItems = styled.take(items.size());
+            row.styledItems = htmlOf(entry.styledItems);
+            const bool ordered = value.kind() == MarkdownBlock::Kind::OrderedList;
+            for (const StableDisplayValue<QString>& item : std::as_const(entry.items)) {
+                row.itemKeys.append(keyOf<QString>(item.id));
+                if (ordered)
+                    row.badges.append(int(item.index + 1));
+            }
+            break;
+        }
+        case MarkdownBlock::Kind::Table: {
+            const auto* table = value.as<MarkdownBlock::Table>();
+            entry.styledHeaders = styled.take(table->headers.size());
+            row.styledHeaders = htmlOf(entry.styledHeaders);
+            entry.rows = stableDisplayValues(table->rows);
+            for (const StableDisplayValue<QStringList>& bodyRow : std::as_const(entry.rows)) {
+                entry.styledRows.append(styled.take(bodyRow.value.size()));
+                row.rows.append(bodyRow.value);
+                row.styledRows.append(htmlOf(entry.styledRows.last()));
+                row.rowKeys.append(keyOf<QStringList>(bodyRow.id));
+                row.rowShaded.append(bodyRow.index % 2 == 0);
+            }
+            entry.columnWidths = MarkdownTable::columnWidths(table->headers, table->rows);
+            for (qreal width : std::as_const(entry.columnWidths))
+                row.columnWidths.append(width);
+            break;
+        }
+        case MarkdownBlock::Kind::Code:
+        case MarkdownBlock::Kind::Divider:
+            break;
+        }
+        m_rows.append(std::move(row));
+    }
+}
+
+int MarkdownBlockModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows.at(index.row());
+    const MarkdownBlock& block = row.entry.block.value;
+    switch (role) {
+    case KindRole: return QVariant::fromValue(Kind(block.kind()));
+    case KeyRole: return row.key;
+    case Qt::DisplayRole:
+    case TextRole: return block.text();
+    case StyledTextRole: return row.styledText;
+    case LevelRole:
+        if (const auto* heading = block.as<MarkdownBlock::Heading>())
+            return heading->level;
+        return 0;
+    case LanguageRole:
+        if (const auto* code = block.as<MarkdownBlock::Code>(); code && code->language)
+            return *code->language;
+        return {};
+    case HasLanguageRole: {
+        const auto* code = block.as<MarkdownBlock::Code>();
+        return code && code->language.has_value();
+    }
+    case ItemsRole: return block.items();
+    case StyledItemsRole: return row.styledItems;
+    case ItemKeysRole: return row.itemKeys;
+    case BadgesRole: return row.badges;
+    case HeadersRole:
+        if (const auto* table = block.as<MarkdownBlock::Table>())
+            return table->headers;
+        return QStringList();
+    case StyledHeadersRole: return row.styledHeaders;
+    case RowsRole: return row.rows;
+    case StyledRowsRole: return row.styledRows;
+    case RowKeysRole: return row.rowKeys;
+    case RowShadedRole: return row.rowShaded;
+    case ColumnWidthsRole: return row.columnWidths;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
+{
+    return {
+        {KindRole, "kind"},
+        {KeyRole, "key"},
+        {TextRole, "text"},
+        {StyledTextRole, "styledText"},
+        {LevelRole, "level"},
+        {LanguageRole, "language"},
+        {HasLanguageRole, "hasLanguage"},
+        {ItemsRole, "items"},
+        {StyledItemsRole, "styledItems"},
+        {ItemKeysRole, "itemKeys"},
+        {BadgesRole, "badges"},
+        {HeadersRole, "headers"},
+        {StyledHeadersRole, "styledHeaders"},
+        {RowsRole, "rows"},
+        {StyledRowsRole, "styledRows"},
+        {RowKeysRole, "rowKeys"},
+        {RowShadedRole, "rowShaded"},
+        {ColumnWidthsRole, "columnWidths"},
+    };
+}

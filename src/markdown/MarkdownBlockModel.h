@@ -1,0 +1,128 @@
+#pragma once
+
+#include "chat/StableDisplayValue.h"
+#include "markdown/MarkdownBlock.h"
+#include "markdown/StyledText.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The blocks of one finished reply, one row per block, for a Repeater (or ListView) whose
+// delegate is a DelegateChooser on the `kind` role. Everything a view needs is computed once,
+// when the model is made: the parse, the inline styling of every text, the identities, badges,
+// shading and column widths. The model is immutable: a changed text gives a new model, so it
+// never emits a change signal.
+//
+// Roles (QML name: type, meaning). Roles that do not apply to a row's kind hold an empty value.
+//   kind          Kind         the alternative; switch a DelegateChooser on it
+//   key           string       the block's identity: its value and how many equal blocks came
+//                              before it (see stableDisplayValues); distinct within the model and
+//                              the same when the same text is parsed again
+//   text          string       paragraph/quote text, heading content, code content (as written)
+//   styledText    string       rich text of `text` (not for code): set `textFormat: Text.RichText`
+//   level         int          heading level 1..3; 0 for other kinds
+//   language      string|undefined  a code block's language; undefined when the fence named none
+//   hasLanguage   bool         whether `language` is present (never an empty string when it is)
+//   items         list<string> list items as written
+//   styledItems   list<string> rich text of each item
+//   itemKeys      list<string> identity of each item (value and occurrence within the list)
+//   badges        list<int>    an ordered list's numbers, 1..n whatever the text wrote;
+//                              empty for an unordered list
+//   headers       list<string> table header texts (at least 2)
+//   styledHeaders list<string> rich text of each header
+//   rows          list<list<string>> table body rows, each exactly as long as `headers`
+//   styledRows    list<list<string>> rich text of each cell
+//   rowKeys       list<string> identity of each body row
+//   rowShaded     list<bool>   body rows 0, 2, 4 … (counted from 0) are shaded
+//   columnWidths  list<real>   one width in points per column (MarkdownTable::columnWidths)
+// Index i of the per-item and per-row lists belongs together (items[i], styledItems[i],
+// itemKeys[i], badges[i]; rows[i], styledRows[i], rowKeys[i], rowShaded[i]).
+//
+// The rich text escapes every piece of model text and every link target and holds only <i>,
+// <b>, <code>, <s>, <a href>, <br> and one pre-wrap <span>: nothing in it loads a resource.
+// Link targets are as written; opening them goes through the kit's link policy.
+//
+// QML reaches Kind through a QML_FOREIGN registration in the chat screen's module.
+class MarkdownBlockModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(QString sourceText READ sourceText CONSTANT)
+    Q_PROPERTY(int count READ count CONSTANT)
+
+public:
+    enum class Kind { Paragraph, Heading, UnorderedList, OrderedList, Code, Quote, Divider, Table };
+    Q_ENUM(Kind)
+
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        KeyRole,
+        TextRole,
+        StyledTextRole,
+        LevelRole,
+        LanguageRole,
+        HasLanguageRole,
+        ItemsRole,
+        StyledItemsRole,
+        ItemKeysRole,
+        BadgesRole,
+        HeadersRole,
+        StyledHeadersRole,
+        RowsRole,
+        StyledRowsRole,
+        RowKeysRole,
+        RowShadedRole,
+        ColumnWidthsRole,
+    };
+    Q_ENUM(Role)
+
+    // One row as C++ sees it: the block with its identity and position, the identities of its
+    // items and rows, and the styled form of every text it shows.
+    struct Entry {
+        StableDisplayValue<MarkdownBlock> block;
+        StyledText styled;                           // paragraph, heading, quote
+        QList<StableDisplayValue<QString>> items;    // either list
+        QList<StyledText> styledItems;
+        QList<StyledText> styledHeaders;             // table
+        QList<StableDisplayValue<QStringList>> rows; // table body
+        QList<QList<StyledText>> styledRows;
+        QList<qreal> columnWidths;
+    };
+
+    explicit MarkdownBlockModel(const QString& text, QObject* parent = nullptr);
+
+    QString sourceText() const { return m_sourceText; }
+    int count() const { return int(m_rows.size()); }
+    const Entry& entry(int row) const { return m_rows.at(row).entry; }
+
+    // The string form of an identity that the `key`, `itemKeys` and `rowKeys` roles hold.
+    template <typename Value>
+    static QString keyOf(const typename StableDisplayValue<Value>::ID& id)
+    {
+        return QString::number(qHash(id.value, 0), 16) + u'/' + QString::number(id.occurrence);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    // An entry with what QML reads, made once.
+    struct Row {
+        Entry entry;
+        QString key;
+        QString styledText;
+        QStringList styledItems;
+        QStringList itemKeys;
+        QVariantList badges;
+        QStringList styledHeaders;
+        QVariantList rows;
+        QVariantList styledRows;
+        QStringList rowKeys;
+        QVariantList rowShaded;
+        QVariantList columnWidths;
+    };
+
+    QString m_sourceText;
+    QList<Row> m_rows;
+};

@@ -1,0 +1,130 @@
+#include "markdown/StyledText.h"
+
+#include "markdown/TextClasses.h"
+
+#include <QFontDatabase>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <algorithm>
+#include <vector>
+
+namespace {
+// The text cut at every range boundary; each piece with the ranges covering it. Ranges from the
+// inline reader nest properly, but a piece-by-piece walk stays correct for any set of ranges.
+template <typename Visit>
+void forEachPiece(const StyledText& styled, Visit visit)
+{
+    const qsizetype size = styled.text.size();
+    std::vector<qsizetype> cuts {0, size};
+    for (const StyledRange& range : styled.ranges) {
+        cuts.push_back(std::clamp<qsizetype>(range.start, 0, size));
+        cuts.push_back(std::clamp<qsizetype>(range.start + range.length, 0, size));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    QList<const StyledRange*> covering;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const qsizetype begin = cuts[i];
+        const qsizetype end = cuts[i + 1];
+        covering.clear();
+        for (const StyledRange& range : styled.ranges) {
+            if (range.start <= begin && range.start + range.length >= end)
+                covering.append(&range);
+        }
+        visit(QStringView(styled.text).sliced(begin, end - begin), covering);
+    }
+}
+
+QString escapedPiece(QStringView piece)
+{
+    QString html;
+    html.reserve(piece.size());
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const QChar c = piece.at(i);
+        switch (c.unicode()) {
+        case u'<': html += QStringLiteral("&lt;"); break;
+        case u'>': html += QStringLiteral("&gt;"); break;
+        case u'&': html += QStringLiteral("&amp;"); break;
+        case u'"': html += QStringLiteral("&quot;"); break;
+        case u'\'': html += QStringLiteral("&#39;"); break;
+        default:
+            if (TextClasses::isLineBreak(c.unicode())) {
+                html += QStringLiteral("<br>");
+                if (c == u'\r' && i + 1 < piece.size() && piece.at(i + 1) == u'\n')
+                    ++i;
+            } else {
+                html += c;
+            }
+        }
+    }
+    return html;
+}
+
+// A line break inside one block of the document, as <br> is in the rich text form; CR LF is one.
+QString withLineSeparators(QStringView piece)
+{
+    QString text;
+    text.reserve(piece.size());
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char16_t unit = piece.at(i).unicode();
+        if (unit == u'\r' && i + 1 < piece.size() && piece.at(i + 1) == u'\n')
+            continue;
+        text.append(TextClasses::isLineBreak(unit) ? QChar(QChar::LineSeparator) : QChar(unit));
+    }
+    return text;
+}
+
+const char* tagOf(StyledRange::Style style)
+{
+    switch (style) {
+    case StyledRange::Style::Emphasis: return "i";
+    case StyledRange::Style::Strong: return "b";
+    case StyledRange::Style::Code: return "code";
+    case StyledRange::Style::Strikethrough: return "s";
+    case StyledRange::Style::Link: return "a";
+    }
+    return "span";
+}
+}
+
+QString StyledText::toHtml() const
+{
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    forEachPiece(*this, [&html](QStringView piece, const QList<const StyledRange*>& covering) {
+        for (const StyledRange* range : covering) {
+            if (range->style == StyledRange::Style::Link)
+                html += QStringLiteral("<a href=\"") + escapedPiece(range->target) + QStringLiteral("\">");
+            else
+                html += QStringLiteral("<") + QLatin1String(tagOf(range->style)) + u'>';
+        }
+        html += escapedPiece(piece);
+        for (auto it = covering.crbegin(); it != covering.crend(); ++it)
+            html += QStringLiteral("</") + QLatin1String(tagOf((*it)->style)) + u'>';
+    });
+    html += QStringLiteral("</span>");
+    return html;
+}
+
+void StyledText::insertInto(QTextCursor& cursor, const QTextCharFormat& base) const
+{
+    forEachPiece(*this, [&cursor, &base](QStringView piece, const QList<const StyledRange*>& covering) {
+        QTextCharFormat format = base;
+        for (const StyledRange* range : covering) {
+            switch (range->style) {
+            case StyledRange::Style::Emphasis: format.setFontItalic(true); break;
+            case StyledRange::Style::Strong: format.setFontWeight(QFont::Bold); break;
+            case StyledRange::Style::Code:
+                format.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+                format.setFontFixedPitch(true);
+                break;
+            case StyledRange::Style::Strikethrough: format.setFontStrikeOut(true); break;
+            case StyledRange::Style::Link:
+                format.setAnchor(true);
+                format.setAnchorHref(range->target);
+                format.setFontUnderline(true);
+                break;
+            }
+        }
+        cursor.insertText(withLineSeparators(piece), format);
+    });
+}

@@ -1,0 +1,92 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Shapes
+import Quorspan.Kit
+
+// The conversation's backdrop: the chat background colour, the user's background (solid,
+// gradient or photo) and the readability overlay. Takes no input: it is never a hit target.
+Item {
+    id: root
+
+    enum ColorScheme { None, Light, Dark }
+
+    // The chat passes the window's theme, a preview its own.
+    property QuorResolvedTheme theme: QuorTheme.resolved
+    required property bool includeImage
+    property int colorSchemeOverride: ChatBackgroundView.None
+
+    readonly property bool darkScheme: root.colorSchemeOverride === ChatBackgroundView.None
+                                       ? QuorTheme.dark : root.colorSchemeOverride === ChatBackgroundView.Dark
+    readonly property var fill: QuorKitRules.chatFillLayer(root.theme.backgroundKind, root.theme.backgroundSolid,
+                                                           root.theme.backgroundGradientStart,
+                                                           root.theme.backgroundGradientEnd, root.includeImage,
+                                                           root.theme.backgroundImageUrl.toString() !== "")
+    readonly property var overlay: QuorKitRules.chatOverlay(root.theme.backgroundKind, root.theme.readability,
+                                                            root.darkScheme, root.theme.reduceTransparency)
+
+    Rectangle {
+        objectName: "chatBackgroundBase"
+        anchors.fill: parent
+        color: root.theme.chatBackground
+    }
+    Rectangle {
+        objectName: "chatBackgroundSolid"
+        anchors.fill: parent
+        visible: root.fill.kind === "color"
+        color: root.fill.color
+    }
+    Shape {
+        objectName: "chatBackgroundGradient"
+        anchors.fill: parent
+        visible: root.fill.kind === "gradient"
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x1: 0; y1: 0
+                x2: root.width; y2: root.height
+                GradientStop { position: 0; color: root.fill.gradientStart }
+                GradientStop { position: 1; color: root.fill.gradientEnd }
+            }
+            startX: 0; startY: 0
+            PathLine { x: root.width; y: 0 }
+            PathLine { x: root.width; y: root.height }
+            PathLine { x: 0; y: root.height }
+            PathLine { x: 0; y: 0 }
+        }
+    }
+    Item {
+        objectName: "chatBackgroundPhotoClip"
+        anchors.fill: parent
+        clip: true
+        visible: root.fill.kind === "photo"
+        Image {
+            id: photo
+            objectName: "chatBackgroundPhoto"
+            readonly property var frame: QuorKitRules.chatPhotoRect(root.width, root.height, photo.implicitWidth,
+                                                                    photo.implicitHeight, root.theme.imageScale,
+                                                                    root.theme.imageOffsetX, root.theme.imageOffsetY)
+            source: root.fill.kind === "photo" ? root.theme.backgroundImageUrl : ""
+            visible: photo.frame !== undefined
+            x: photo.frame ? photo.frame.x : 0
+            y: photo.frame ? photo.frame.y : 0
+            width: photo.frame ? photo.frame.width : 0
+            height: photo.frame ? photo.frame.height : 0
+            fillMode: Image.Stretch
+            mipmap: true
+            smooth: true
+        }
+    }
+    Rectangle {
+        objectName: "chatBackgroundOverlay"
+        anchors.fill: parent
+        visible: root.overlay.kind !== "nothing"
+        color: root.overlay.top
+        gradient: root.overlay.kind === "verticalGradient" ? scrim : null
+    }
+    Gradient {
+        id: scrim
+        GradientStop { position: 0; color: root.overlay.top }
+        GradientStop { position: 0.5; color: root.overlay.middle }
+        GradientStop { position: 1; color: root.overlay.bottom }
+    }
+}

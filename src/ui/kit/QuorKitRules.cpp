@@ -1,0 +1,248 @@
+#include "ui/kit/QuorKitRules.h"
+
+#include "theme/ThemeJson.h"
+#include "ui/kit/ChatBackgroundLayout.h"
+#include "ui/kit/GlassBarStyle.h"
+#include "ui/kit/KitMetrics.h"
+#include "ui/kit/OpacityFactor.h"
+#include "ui/kit/SurfaceStyle.h"
+#include "ui/kit/ToolbarButtonStyle.h"
+#include "ui/kit/WindowActions.h"
+#include "ui/kit/WindowControl.h"
+
+#include <QFontInfo>
+#include <QRectF>
+#include <algorithm>
+
+namespace {
+ThemeColor fromQColor(const QColor& colour)
+{
+    const QColor rgb = colour.toRgb();
+    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+}
+
+QColor toQColor(ThemeColor colour)
+{
+    const ThemeColor c = ThemeColor::clamped(colour.r, colour.g, colour.b, colour.a);
+    return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a));
+}
+
+QVariant optionalColor(const std::optional<ThemeColor>& colour)
+{
+    return toQColor(colour.value_or(clearColour()));
+}
+
+QVariantMap glassMap(const GlassBarStyle& style)
+{
+    return {
+        {QStringLiteral("hasMaterial"), style.hasMaterial},
+        {QStringLiteral("materialOpacity"), style.materialOpacity},
+        {QStringLiteral("tint"), toQColor(style.tint)},
+        {QStringLiteral("highlight"), optionalColor(style.highlight)},
+        {QStringLiteral("hasHighlight"), style.highlight.has_value()},
+        {QStringLiteral("hairline"), toQColor(style.hairline)},
+    };
+}
+
+QString roundedRect(double x, double y, double w, double h, double r)
+{
+    r = std::clamp(r, 0.0, std::min(w, h) / 2);
+    const auto n = [](double v) { return QString::number(v, 'g', 10); };
+    const QString arc = QStringLiteral(" A %1 %1 0 0 1 ").arg(n(r));
+    QString path = QStringLiteral("M %1 %2 H %3").arg(n(x + r), n(y), n(x + w - r));
+    if (r > 0)
+        path += arc + n(x + w) + u' ' + n(y + r);
+    path += QStringLiteral(" V ") + n(y + h - r);
+    if (r > 0)
+        path += arc + n(x + w - r) + u' ' + n(y + h);
+    path += QStringLiteral(" H ") + n(x + r);
+    if (r > 0)
+        path += arc + n(x) + u' ' + n(y + h - r);
+    path += QStringLiteral(" V ") + n(y + r);
+    if (r > 0)
+        path += arc + n(x + r) + u' ' + n(y);
+    return path + QStringLiteral(" Z");
+}
+}
+
+QVariantMap QuorKitRules::metrics()
+{
+    using namespace KitMetrics;
+    return {
+        {QStringLiteral("surfaceBorderWidth"), SurfaceStyle::borderWidth},
+        {QStringLiteral("surfaceHighlightWidth"), SurfaceStyle::highlightWidth},
+        {QStringLiteral("hairlineHeight"), GlassBarStyle::hairlineHeight},
+        {QStringLiteral("behindWindowOpacity"), GlassBarStyle::behindWindowOpacity},
+        {QStringLiteral("materialBlurRadius"), materialBlurRadius},
+        {QStringLiteral("toolbarButtonSide"), ToolbarButtonStyle::side},
+        {QStringLiteral("toolbarButtonRadius"), ToolbarButtonStyle::cornerRadius},
+        {QStringLiteral("toolbarButtonBorderWidth"), ToolbarButtonStyle::borderWidth},
+        {QStringLiteral("toolbarButtonAnimationMs"), ToolbarButtonStyle::animationMs},
+        {QStringLiteral("toolbarButtonIcon"), toolbarButtonIcon},
+        {QStringLiteral("sectionHeaderSpacing"), sectionHeaderSpacing},
+        {QStringLiteral("sectionHeaderTracking"), sectionHeaderTracking},
+        {QStringLiteral("spacerMinimum"), spacerMinimum},
+        {QStringLiteral("navigationRowSpacing"), navigationRowSpacing},
+        {QStringLiteral("navigationRowSymbolColumn"), navigationRowSymbolColumn},
+        {QStringLiteral("navigationRowSymbolSize"), navigationRowSymbolSize},
+        {QStringLiteral("navigationRowTextSpacing"), navigationRowTextSpacing},
+        {QStringLiteral("navigationRowMinimumHeight"), navigationRowMinimumHeight},
+        {QStringLiteral("listScreenHeaderHeight"), listScreenHeaderHeight},
+        {QStringLiteral("listScreenHeaderPadding"), listScreenHeaderPadding},
+        {QStringLiteral("windowControlsSpacing"), windowControlsSpacing},
+        {QStringLiteral("windowControlsHeight"), windowControlsHeight},
+        {QStringLiteral("windowControlDot"), windowControlDot},
+        {QStringLiteral("windowControlGlyph"), windowControlGlyph},
+        {QStringLiteral("windowControlGlyphColor"), toQColor(blackColour(windowControlGlyphOpacity))},
+        {QStringLiteral("windowControlHoverMs"), windowControlHoverMs},
+        {QStringLiteral("titleBandHeight"), titleBandHeight},
+        {QStringLiteral("windowControlsLeading"), windowControlsLeading},
+    };
+}
+
+QVariantMap QuorKitRules::surfaceStyle(int variant, const QVariant& tint, bool dark, bool reduceTransparency,
+                                       const QColor& drawerBackground, const QColor& chipFill,
+                                       const QColor& composerBackground, const QColor& accent, const QColor& separator)
+{
+    ResolvedTheme theme = ResolvedTheme::fallback();
+    theme.drawerBackground = fromQColor(drawerBackground);
+    theme.chipFill = fromQColor(chipFill);
+    theme.composerBackground = fromQColor(composerBackground);
+    theme.accent = fromQColor(accent);
+    theme.separator = fromQColor(separator);
+    std::optional<ThemeColor> givenTint;
+    if (tint.isValid() && !tint.isNull())
+        givenTint = fromQColor(tint.value<QColor>());
+    const auto kind = QuorSurfaceVariant(std::clamp(variant, 0, int(allQuorSurfaceVariants.size()) - 1));
+    const SurfaceStyle style = ::surfaceStyle(kind, givenTint, dark, reduceTransparency, theme);
+    return {
+        {QStringLiteral("fill"), toQColor(style.fill)},
+        {QStringLiteral("border"), optionalColor(style.border)},
+        {QStringLiteral("hasBorder"), style.border.has_value()},
+        {QStringLiteral("highlight"), optionalColor(style.highlight)},
+        {QStringLiteral("hasHighlight"), style.highlight.has_value()},
+        {QStringLiteral("shadowColor"), toQColor(style.shadow.color)},
+        {QStringLiteral("shadowRadius"), style.shadow.radius},
+        {QStringLiteral("shadowOffsetY"), style.shadow.offsetY},
+    };
+}
+
+QVariantMap QuorKitRules::glassBarStyle(const QColor& tint, const QColor& separator, double tintOpacity,
+                                        bool reduceTransparency)
+{
+    return glassMap(::glassBarStyle(fromQColor(tint), fromQColor(separator), tintOpacity, reduceTransparency));
+}
+
+QVariantMap QuorKitRules::titlebarGlassStyle(const QColor& tint, const QColor& separator, double tintOpacity,
+                                             bool reduceTransparency, bool dark)
+{
+    return glassMap(::titlebarGlassStyle(fromQColor(tint), fromQColor(separator), tintOpacity, reduceTransparency, dark));
+}
+
+QVariantMap QuorKitRules::toolbarButtonStyle(bool pressed, bool hovered, const QColor& chipFill, const QColor& separator)
+{
+    ResolvedTheme theme = ResolvedTheme::fallback();
+    theme.chipFill = fromQColor(chipFill);
+    theme.separator = fromQColor(separator);
+    const ToolbarButtonStyle style = ::toolbarButtonStyle(pressed, hovered, theme);
+    return {
+        {QStringLiteral("fill"), toQColor(style.fill)},
+        {QStringLiteral("border"), toQColor(style.border)},
+        {QStringLiteral("scale"), style.scale},
+    };
+}
+
+QColor QuorKitRules::materialWash(bool dark, bool blurred)
+{
+    using namespace KitMetrics;
+    const double strength = blurred ? (dark ? materialWashDark : materialWashLight)
+                                    : (dark ? materialSolidWashDark : materialSolidWashLight);
+    return toQColor(dark ? blackColour(strength) : whiteColour(strength));
+}
+
+QVariantList QuorKitRules::windowControls()
+{
+    QVariantList list;
+    for (WindowControl control : allWindowControls) {
+        list.append(QVariantMap{
+            {QStringLiteral("raw"), rawValue(control)},
+            {QStringLiteral("dot"), toQColor(dotColor(control))},
+            {QStringLiteral("glyph"), glyph(control)},
+            {QStringLiteral("label"), label(control)},
+            {QStringLiteral("identifier"), identifier(control)},
+        });
+    }
+    return list;
+}
+
+void QuorKitRules::performWindowControl(const QString& raw)
+{
+    if (const std::optional<WindowControl> control = windowControlFromRaw(raw))
+        WindowActions::performOnApplicationWindow(*control);
+}
+
+QVariantMap QuorKitRules::chatFillLayer(const QString& kind, const QColor& solid, const QColor& gradientStart,
+                                        const QColor& gradientEnd, bool includeImage, bool hasImage)
+{
+    ChatBackgroundConfig config;
+    config.kind = fromRawValue(allChatBackgroundKinds, kind).value_or(ChatBackgroundKind::none);
+    config.solid = fromQColor(solid);
+    config.gradientStart = fromQColor(gradientStart);
+    config.gradientEnd = fromQColor(gradientEnd);
+    const ChatFillLayer layer = ChatBackgroundLayout::fillLayer(config, includeImage, hasImage);
+    static const char* const kinds[] = {"nothing", "color", "gradient", "photo"};
+    return {
+        {QStringLiteral("kind"), QString::fromLatin1(kinds[int(layer.kind)])},
+        {QStringLiteral("color"), toQColor(layer.color)},
+        {QStringLiteral("gradientStart"), toQColor(layer.gradientStart)},
+        {QStringLiteral("gradientEnd"), toQColor(layer.gradientEnd)},
+    };
+}
+
+QVariantMap QuorKitRules::chatOverlay(const QString& kind, const QString& readability, bool darkScheme,
+                                      bool reduceTransparency)
+{
+    ChatBackgroundConfig config;
+    config.kind = fromRawValue(allChatBackgroundKinds, kind).value_or(ChatBackgroundKind::none);
+    config.readability = fromRawValue(allChatReadabilityModes, readability).value_or(ChatReadabilityMode::automatic);
+    const ChatOverlay overlay = ChatBackgroundLayout::readabilityOverlay(config, darkScheme, reduceTransparency);
+    static const char* const kinds[] = {"nothing", "verticalGradient", "flat"};
+    return {
+        {QStringLiteral("kind"), QString::fromLatin1(kinds[int(overlay.kind)])},
+        {QStringLiteral("top"), toQColor(withOpacityFactor(overlay.color, overlay.opacities[0]))},
+        {QStringLiteral("middle"), toQColor(withOpacityFactor(overlay.color, overlay.opacities[1]))},
+        {QStringLiteral("bottom"), toQColor(withOpacityFactor(overlay.color, overlay.opacities[2]))},
+    };
+}
+
+QVariant QuorKitRules::chatPhotoRect(double areaWidth, double areaHeight, double pictureWidth, double pictureHeight,
+                                     double scale, double offsetX, double offsetY)
+{
+    const auto placement = ChatBackgroundLayout::photoPlacement(QSizeF(areaWidth, areaHeight),
+                                                                QSizeF(pictureWidth, pictureHeight),
+                                                                ThemeImageTransform{scale, offsetX, offsetY});
+    if (!placement)
+        return {};
+    return placement->frame;
+}
+
+QString QuorKitRules::roundedRingPath(double width, double height, double radius, double lineWidth)
+{
+    if (!(width > 0 && height > 0))
+        return {};
+    const double inset = std::clamp(lineWidth, 0.0, std::min(width, height) / 2);
+    return roundedRect(0, 0, width, height, radius) + u' '
+           + roundedRect(inset, inset, width - 2 * inset, height - 2 * inset, std::max(radius - inset, 0.0));
+}
+
+QFont QuorKitRules::styledFont(const QFont& base, int weight, double letterSpacing, bool capitals)
+{
+    QFont font = base;
+    font.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    font.setCapitalization(capitals ? QFont::AllUppercase : QFont::MixedCase);
+    return font;
+}
+
+double QuorKitRules::symbolSize(const QFont& font) { return QFontInfo(font).pixelSize(); }

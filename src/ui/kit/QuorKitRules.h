@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// The kit's drawing rules as QML reads them (the `QuorKitRules` singleton). Every function is
+// pure: a view passes the theme values it binds to, so its binding re-runs exactly when one of
+// them changes. Maps hold colours as `color` values.
+class QuorKitRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
+    Q_PROPERTY(QVariantList windowControls READ windowControls CONSTANT)
+public:
+    using QObject::QObject;
+
+    // Sizes and timings by name (see KitMetrics.h and the styles' constants).
+    static QVariantMap metrics();
+
+    // {fill, border, hasBorder, highlight, hasHighlight, shadowColor, shadowRadius, shadowOffsetY}.
+    // `variant` counts the variants in declaration order; `tint` undefined means none.
+    Q_INVOKABLE static QVariantMap surfaceStyle(int variant, const QVariant& tint, bool dark, bool reduceTransparency,
+                                                const QColor& drawerBackground, const QColor& chipFill,
+                                                const QColor& composerBackground, const QColor& accent,
+                                                const QColor& separator);
+    // {hasMaterial, materialOpacity, tint, highlight, hasHighlight, hairline}.
+    Q_INVOKABLE static QVariantMap glassBarStyle(const QColor& tint, const QColor& separator, double tintOpacity,
+                                                 bool reduceTransparency);
+    Q_INVOKABLE static QVariantMap titlebarGlassStyle(const QColor& tint, const QColor& separator, double tintOpacity,
+                                                      bool reduceTransparency, bool dark);
+    // {fill, border, scale}.
+    Q_INVOKABLE static QVariantMap toolbarButtonStyle(bool pressed, bool hovered, const QColor& chipFill,
+                                                      const QColor& separator);
+    // The wash over (or, with `blurred` false, instead of) the blurred backdrop.
+    Q_INVOKABLE static QColor materialWash(bool dark, bool blurred);
+
+    // [{raw, dot, glyph, label, identifier}] in order close, minimize, zoom.
+    static QVariantList windowControls();
+    // The control named by its raw value acts on the focus window, else the main window.
+    Q_INVOKABLE static void performWindowControl(const QString& raw);
+
+    // {kind: "nothing" | "color" | "gradient" | "photo", color, gradientStart, gradientEnd}.
+    Q_INVOKABLE static QVariantMap chatFillLayer(const QString& kind, const QColor& solid, const QColor& gradientStart,
+                                                 const QColor& gradientEnd, bool includeImage, bool hasImage);
+    // {kind: "nothing" | "verticalGradient" | "flat", top, middle, bottom} (colours with their opacity).
+    Q_INVOKABLE static QVariantMap chatOverlay(const QString& kind, const QString& readability, bool darkScheme,
+                                               bool reduceTransparency);
+    // The photo's frame in the area, or undefined when no photo is drawn.
+    Q_INVOKABLE static QVariant chatPhotoRect(double areaWidth, double areaHeight, double pictureWidth,
+                                              double pictureHeight, double scale, double offsetX, double offsetY);
+
+    // `base` (a type-scale font) at `weight` (QML Font.Weight), with letter spacing in points and
+    // optionally shown in capitals (the text itself is not changed).
+    Q_INVOKABLE static QFont styledFont(const QFont& base, int weight, double letterSpacing = 0, bool capitals = false);
+
+    // The side of a symbol set in `font` (its pixel size), as text of that font would be.
+    Q_INVOKABLE static double symbolSize(const QFont& font);
+
+    // An SVG path of the ring between a rounded rectangle and the same inset by `lineWidth`,
+    // for a Shape filled odd-even (a stroke that stays inside the edge at any radius, 0 included).
+    Q_INVOKABLE static QString roundedRingPath(double width, double height, double radius, double lineWidth);
+};

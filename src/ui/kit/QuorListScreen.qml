@@ -1,0 +1,36 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quorspan.Kit
+
+// The look of every settings-like list page: the active theme's plain chat background colour
+// behind the whole page (a gradient or photo background is not shown here), the title verbatim
+// on a material header, and the theme's accent as the tint of the page's controls. Colours are
+// the theme's own for the appearance, without the contrast and transparency adjustments.
+Page {
+    id: root
+
+    palette.highlight: QuorTheme.runtime.accent
+
+    background: Rectangle {
+        objectName: "listScreenBackdrop"
+        color: QuorTheme.runtime.chatBackground
+    }
+    header: Control {
+        objectName: "listScreenHeader"
+        implicitHeight: QuorKitRules.metrics.listScreenHeaderHeight
+        horizontalPadding: QuorKitRules.metrics.listScreenHeaderPadding
+        background: QuorMaterial {}
+        contentItem: Text {
+            objectName: "listScreenTitle"
+            text: root.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            font: QuorTheme.headline
+            color: QuorTheme.primaryStyle
+            Accessible.role: Accessible.Heading
+            Accessible.name: root.title
+        }
+    }
+}

@@ -1,0 +1,56 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quorspan.Kit
+
+// Three dots in the brand gradient that rise and fall one after the other while a reply is being
+// written. Each dot rises 3 and comes back (ease-in-out, 0.5 s each way, forever), dot i starting
+// i × 0.15 s after the first, once, so the lag stays constant. The motion starts when the
+// indicator is first shown; under Reduce Motion the dots stay still.
+Row {
+    id: root
+    spacing: 4
+
+    property bool started: false
+    readonly property bool animating: started && !QuorTheme.reduceMotion
+
+    Component.onCompleted: started = visible
+    onVisibleChanged: if (visible) started = true
+
+    Repeater {
+        model: 3
+        delegate: Item {
+            id: dot
+            required property int index
+            // The dot's vertical offset: 0 at rest, -3 at the top.
+            property real rise: 0
+            objectName: "typingDot" + index
+            width: 6
+            height: 6
+
+            Rectangle {
+                width: 6
+                height: 6
+                radius: 3
+                y: dot.rise
+                // A circle turned by -45°: its vertical gradient runs from the top-leading to the
+                // bottom-trailing corner.
+                rotation: -45
+                gradient: Gradient {
+                    GradientStop { position: 0; color: QuorTheme.brandGradientStart }
+                    GradientStop { position: 1; color: QuorTheme.brandGradientEnd }
+                }
+            }
+
+            SequentialAnimation {
+                running: root.animating
+                onRunningChanged: if (!running) dot.rise = 0
+                PauseAnimation { duration: dot.index * 150 }
+                SequentialAnimation {
+                    loops: Animation.Infinite
+                    NumberAnimation { target: dot; property: "rise"; to: -3; duration: 500; easing: QuorMotion.easeInOut }
+                    NumberAnimation { target: dot; property: "rise"; to: 0; duration: 500; easing: QuorMotion.easeInOut }
+                }
+            }
+        }
+    }
+}

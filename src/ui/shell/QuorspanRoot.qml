@@ -1,0 +1,64 @@
+// Not "ComponentBehavior: Bound": the gates below build the components handed to them from their
+// own files, which a bound component refuses. The components still reach only `root`.
+import QtQuick
+import Quorspan.Chat
+import Quorspan.Onboarding
+import Quorspan.Shell
+
+// What the window shows, outside in: the splash gate, then the gated content at its minimum size:
+// onboarding, or the lock gate around the Vidod Urara introduction gate around the chat.
+Item {
+    id: root
+    objectName: "quorspanRoot"
+
+    required property RootState rootState
+    readonly property int minimumContentWidth: 920
+    readonly property int minimumContentHeight: 600
+
+    QuorspanAgentsSplashGate {
+        anchors.fill: parent
+        content: Component {
+            Item {
+                objectName: "gatedContent"
+                width: Math.max(root.width, root.minimumContentWidth)
+                height: Math.max(root.height, root.minimumContentHeight)
+
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: root.rootState.showsOnboarding ? onboarding : lockedChat
+                }
+            }
+        }
+    }
+
+    Component {
+        id: onboarding
+        OnboardingFlow {
+            engine: root.rootState.engine
+            onFinished: root.rootState.onboardingFinished()
+        }
+    }
+
+    Component {
+        id: lockedChat
+        AppLockGate {
+            content: Component {
+                SmartRouteIntroGate {
+                    engine: root.rootState.engine
+                    hasSeenIntro: root.rootState.hasSeenSmartRouteIntro
+                    onIntroSeen: root.rootState.hasSeenSmartRouteIntro = true
+                    content: chatContent
+                }
+            }
+        }
+    }
+
+    // The chat screen. The settings window, the route explanation and the trust page join it here
+    // as components once they exist; until then it shows titled stand-ins.
+    Component {
+        id: chatContent
+        ChatView {
+            engine: root.rootState.engine
+        }
+    }
+}

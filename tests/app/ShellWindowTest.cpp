@@ -1,0 +1,204 @@
+#include "app/AppStartup.h"
+#include "AppWindowStores.h"
+#include "routing/CandidateCatalogBuilder.h"
+#include "ui/onboarding/OnboardingKeys.h"
+#include "ui/shell/RootState.h"
+#include "ui/shell/WindowSystemRequests.h"
+#include "TestSupport.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class CountingWindowRequests final : public WindowSystemRequests {
+public:
+    void startMove(QWindow*) override { ++moves; }
+    void startResize(QWindow*, Qt::Edges edges) override { resizes.append(edges); }
+    int moves = 0;
+    QList<Qt::Edges> resizes;
+};
+
+// The real window over a fresh preference store, an in-memory keyring and a counting engine
+// factory; the window manager's requests are counted instead of made.
+class ShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { WindowSystemRequests::install(&requests); }
+    void TearDown() override
+    {
+        qml.reset();
+        root.reset();
+        WindowSystemRequests::install(nullptr);
+    }
+
+    void start()
+    {
+        root = AppStartup::prepare(prefs, stores.engineFactory());
+        qml = std::make_unique<QQmlApplicationEngine>();
+        AppStartup::configureEngine(*qml);
+        AppStartup::loadMainWindow(*qml, *root);
+        ASSERT_EQ(qml->rootObjects().size(), 1);
+        window = qobject_cast<QQuickWindow*>(qml->rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The visible items of the scene named `name`, found through the item tree.
+    QList<QQuickItem*> items(const QString& name) const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* at = queue.takeFirst();
+            if (at->objectName() == name && at->isVisible())
+                found.append(at);
+            queue.append(at->childItems());
+        }
+        return found;
+    }
+    QQuickItem* item(const char* name) const
+    {
+        const QList<QQuickItem*> found = items(QString::fromLatin1(name));
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QPoint centreOf(QQuickItem* it) const { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
+
+    void dragFrom(QPoint at)
+    {
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(12, 8));
+        QTest::mouseMove(window, at + QPoint(40, 30));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(40, 30));
+    }
+
+    AppWindowStores stores;
+    PreferenceStore& prefs = stores.prefs;
+    MemoryKeychainStore& keychain = stores.keychain;
+    const int& factoryCalls = stores.factoryCalls;
+    CountingWindowRequests requests;
+    std::unique_ptr<RootState> root;
+    std::unique_ptr<QQmlApplicationEngine> qml;
+    QQuickWindow* window = nullptr;
+};
+}
+
+TEST_F(ShellWindowTest, AFramelessWindowNamedQuorspanAtItsDefaultAndMinimumSize)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(window->flags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->title(), QStringLiteral("Quorspan"));
+    EXPECT_EQ(window->size(), QSize(1180, 760));
+    EXPECT_EQ(window->minimumSize(), QSize(920, 600));
+    QQuickItem* gated = item("gatedContent");
+    ASSERT_NE(gated, nullptr);
+    EXPECT_EQ(gated->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+    QQuickItem* controls = item("windowControls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->mapToScene(QPointF(0, 0)).x(), 12);
+    EXPECT_LE(controls->mapToScene(QPointF(0, controls->height())).y(), 36);
+}
+
+TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceWithTheSameEngine)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NE(item("onboardingFlow"), nullptr);
+    EXPECT_EQ(item("appLockGate"), nullptr);
+    EXPECT_EQ(item("chatView"), nullptr);
+    EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
+    ASSERT_EQ(factoryCalls, 1);
+    auto* onboardingEngine = item("onboardingFlow")->property("engine").value<QObject*>();
+    EXPECT_EQ(onboardingEngine, root->engine());
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("onboardingFinishButton")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
+
+    EXPECT_EQ(item("onboardingFlow"), nullptr);
+    EXPECT_NE(item("appLockGate"), nullptr);
+    EXPECT_NE(item("smartRouteIntroGate"), nullptr);
+    EXPECT_EQ(item("chatView")->property("engine").value<QObject*>(), onboardingEngine);
+    EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
+    EXPECT_EQ(items(QStringLiteral("window.zoom")).size(), 1);
+    EXPECT_EQ(factoryCalls, 1);
+    EXPECT_EQ(prefs.intValue(OnboardingKeys::legalAcceptanceVersion), 2);
+    EXPECT_EQ(prefs.boolValue(OnboardingKeys::hasCompletedOnboarding), true);
+    EXPECT_EQ(prefs.boolValue(AgentEngine::Keys::smartRoutingEnabled), true);
+}
+
+TEST_F(ShellWindowTest, DraggingTheBackgroundMovesTheWindowButNotADragFromAButton)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    QQuickItem* button = item("onboardingFinishButton");
+    ASSERT_NE(button, nullptr);
+
+    dragFrom(QPoint(300, 650));
+    EXPECT_EQ(requests.moves, 1);
+    // A plain click on the background is not a move.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(300, 650));
+    EXPECT_EQ(requests.moves, 1);
+
+    dragFrom(centreOf(button));
+    EXPECT_EQ(requests.moves, 1);
+    dragFrom(centreOf(item("window.minimize")));
+    EXPECT_EQ(requests.moves, 1);
+    EXPECT_TRUE(requests.resizes.isEmpty());
+    // Dragging off the button before release does not finish onboarding.
+    EXPECT_NE(item("onboardingFlow"), nullptr);
+}
+
+TEST_F(ShellWindowTest, EdgesAndCornersAskForAResizeFromThatEdge)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(1178, 380));
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(590, 758));
+    EXPECT_EQ(requests.resizes, (QList<Qt::Edges>{Qt::RightEdge, Qt::TopEdge | Qt::LeftEdge, Qt::BottomEdge}));
+    EXPECT_EQ(requests.moves, 0);
+
+    window->showMaximized();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() - 2, 380));
+    EXPECT_EQ(requests.resizes.size(), 3);
+}
+
+TEST_F(ShellWindowTest, TheGatedChatForACompletedOnboarding)
+{
+    prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
+    prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(item("onboardingFlow"), nullptr);
+    EXPECT_NE(item("appLockGate"), nullptr);
+    ASSERT_NE(item("chatView"), nullptr);
+    EXPECT_EQ(factoryCalls, 1);
+
+    // Lowering the accepted version while running brings first run back, with the same engine.
+    prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 1);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("onboardingFlow") != nullptr; }));
+    EXPECT_EQ(item("chatView"), nullptr);
+    EXPECT_EQ(factoryCalls, 1);
+}
+
+TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesNothing)
+{
+    const ModelCatalogDocument baseline = ModelCatalogDocument::embeddedBaseline();
+    CandidateCatalogBuilder::replaceSnapshot(baseline);
+    CandidateCatalogBuilder::setResourcePath(TestSupport::processRoot() + QStringLiteral("/no-such-catalog.json"));
+    {
+        auto missing = AppStartup::prepare(prefs, stores.engineFactory());
+        EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
+        EXPECT_TRUE(missing->showsOnboarding());
+        // Nothing of the engine runs before the window's content needs it: no keyring look-up.
+        EXPECT_EQ(factoryCalls, 0);
+        EXPECT_EQ(keychain.listCount + keychain.readCount, 0);
+    }
+    CandidateCatalogBuilder::setResourcePath({});
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_NE(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion) << "the bundled catalog loaded";
+    // Building the window and its content does not load it again.
+    CandidateCatalogBuilder::replaceSnapshot(baseline);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("onboardingFinishButton")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
+    EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
+    EXPECT_EQ(factoryCalls, 1);
+}

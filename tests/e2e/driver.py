@@ -1,0 +1,223 @@
+"""Drives the real Quorspan window the way a person would: controls are found by their
+accessible role and name over AT-SPI, clicked and typed into with real X input, and read back
+from the screen. Every wait polls for what a person would see and names it when it gives up."""
+
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+import pyatspi
+
+DEFAULT_WAIT = 15.0
+
+
+class StepFailed(AssertionError):
+    pass
+
+
+def _poll(what, probe, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        found = probe()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise StepFailed(f"gave up after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def _showing(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def _walk(acc, depth=0):
+    if acc is None or depth > 60:
+        return
+    yield acc
+    try:
+        count = acc.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = acc.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from _walk(child, depth + 1)
+
+
+def _text(acc):
+    try:
+        text = acc.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return ""
+
+
+class App:
+    """One run of the quorspan binary in its own home folder on the journey's display."""
+
+    def __init__(self, binary, home, shots, display, name="app"):
+        self.binary = binary
+        self.home = home
+        self.shots = shots
+        self.display = display
+        self.name = name
+        self.proc = None
+        self.window = None
+        self.root = None
+        self.step = 0
+        self.log_path = os.path.join(shots, f"{name}.log")
+
+    # -- life cycle -------------------------------------------------------------------------
+    def environment(self):
+        env = dict(os.environ)
+        env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+            "XDG_STATE_HOME": os.path.join(self.home, ".local/state"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "DISPLAY": self.display,
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "QT_SCALE_FACTOR": "1",
+            "LC_ALL": "C.UTF-8",
+        })
+        return env
+
+    def start(self):
+        os.makedirs(self.shots, exist_ok=True)
+        log = open(self.log_path, "a")
+        self.proc = subprocess.Popen([self.binary], env=self.environment(), stdout=log, stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+        pid = self.proc.pid
+
+        def on_bus():
+            if self.proc.poll() is not None:
+                raise StepFailed(f"quorspan exited with {self.proc.returncode} while starting (log: {self.log_path})")
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                try:
+                    if app is not None and app.get_process_id() == pid and app.childCount > 0:
+                        return app
+                except Exception:
+                    continue
+            return None
+
+        self.root = _poll("the app on the accessibility bus", on_bus, 30)
+
+        def x_window():
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.environment(),
+                                 capture_output=True, text=True).stdout.split()
+            return out[-1] if out else None
+
+        self.window = _poll("the app's X window", x_window, 30)
+        self._xdotool("windowfocus", "--sync", self.window)
+        return self
+
+    def quit(self):
+        """Closes the window as a person would (its close control), else asks the process to end."""
+        if self.proc is None or self.proc.poll() is not None:
+            return
+        try:
+            self.click("push button", "Close window", timeout=2)
+        except StepFailed:
+            self.proc.send_signal(signal.SIGTERM)
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise StepFailed("quorspan did not quit within 10 s")
+
+    def kill(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    # -- finding ----------------------------------------------------------------------------
+    def all_showing(self, role, name=None, contains=None):
+        found = []
+        for acc in _walk(self.root):
+            try:
+                if acc.getRoleName() != role or not _showing(acc):
+                    continue
+                label = acc.name or ""
+            except Exception:
+                continue
+            if name is not None and label != name:
+                continue
+            if contains is not None and contains not in label and contains not in _text(acc):
+                continue
+            found.append(acc)
+        return found
+
+    def find(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
+        """Exactly one showing control of this role and name."""
+        what = f"one showing {role} named {name!r}" if name is not None else f"one showing {role} with {contains!r}"
+
+        def one():
+            matches = self.all_showing(role, name, contains)
+            return matches[0] if len(matches) == 1 else None
+
+        return _poll(what, one, timeout)
+
+    def absent(self, role, name, timeout=DEFAULT_WAIT):
+        _poll(f"no showing {role} named {name!r}", lambda: not self.all_showing(role, name), timeout)
+
+    def wait_text(self, snippet, timeout=DEFAULT_WAIT):
+        """Some showing element whose name or text holds the snippet; returns that text."""
+
+        def probe():
+            for acc in _walk(self.root):
+                if not _showing(acc):
+                    continue
+                try:
+                    label = acc.name or ""
+                except Exception:
+                    continue
+                for candidate in (label, _text(acc)):
+                    if snippet in candidate:
+                        return candidate
+            return None
+
+        return _poll(f"text {snippet!r} on screen", probe, timeout)
+
+    # -- acting -----------------------------------------------------------------------------
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.environment(), check=True, capture_output=True)
+
+    def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
+        acc = self.find(role, name, contains, timeout)
+        x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self._xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+        return acc
+
+    def type(self, text):
+        self._xdotool("type", "--delay", "20", text)
+
+    def key(self, *keys):
+        self._xdotool("key", *keys)
+
+    def text_of(self, acc):
+        return _text(acc)
+
+    def screenshot(self, label):
+        self.step += 1
+        path = os.path.join(self.shots, f"{self.name}-{self.step:02d}-{label}.png")
+        subprocess.run(["import", "-window", "root", path], env=self.environment(), check=False, capture_output=True)
+        return path
+
+    def keep(self, label, destination):
+        """A screenshot for the README, taken by the journey itself."""
+        if destination:
+            os.makedirs(destination, exist_ok=True)
+            shutil.copy(self.screenshot(label), os.path.join(destination, f"{label}.png"))

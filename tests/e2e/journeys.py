@@ -1,0 +1,150 @@
+"""The journeys: what a person does with Quorspan, step by step, found by accessible names."""
+
+import base64
+import os
+import subprocess
+from dataclasses import dataclass, field
+
+from driver import App, StepFailed
+
+
+@dataclass
+class Context:
+    binary: str
+    server: str
+    base_url: str
+    display: str
+    shots: str
+    readme_shots: str
+    key: str
+    scratch: str
+    apps: list = field(default_factory=list)
+
+    def home(self, name):
+        path = os.path.join(self.scratch, name)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def seed(self, home):
+        """Stores the custom endpoint and its key as the app does when a user connects it."""
+        app = App(self.binary, home, self.shots, self.display)
+        env = app.environment()
+        env["QUORSPAN_E2E_KEY"] = self.key
+        done = subprocess.run([self.server, "seed", self.base_url], env=env, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise StepFailed("seeding the provider failed: " + done.stderr.strip())
+
+    def launch(self, home, name):
+        app = App(self.binary, home, self.shots, self.display, name)
+        self.apps.append(app)
+        return app.start()
+
+    def close_apps(self):
+        for app in self.apps:
+            app.kill()
+        self.apps.clear()
+
+
+def files_holding_key(folder, key):
+    """Files below `folder` holding the key, a good part of either end of it, or its base64."""
+    pieces = [key[:24].encode(), key[-24:].encode(), base64.b64encode(key.encode())]
+    found = []
+    for root, _dirs, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            try:
+                with open(path, "rb") as handle:
+                    data = handle.read()
+            except OSError:
+                continue
+            if any(piece in data for piece in pieces):
+                found.append(path)
+    return found
+
+
+# The composer's handles: the card's own labels, or its stand-in's while the card is not built.
+MESSAGE_FIELDS = ("Follow up\u2026", "Message")
+SEND_BUTTONS = ("Send message", "Send")
+
+GREETING = "Hello from the local test model"
+TOOL_ANSWER = "The clock tool answered"
+SERVER_TROUBLE = "Provider is having trouble (500). Retry shortly or use another connected provider."
+
+
+def first_of(app, role, names, timeout=15.0):
+    """The one showing control of `role` named by the first of `names` that the window has."""
+    def probe():
+        for name in names:
+            if len(app.all_showing(role, name)) == 1:
+                return name
+        return None
+    from driver import _poll
+    return _poll(f"a {role} named one of {names}", probe, timeout)
+
+
+def pass_onboarding(app):
+    app.click("push button", "Start Using Quorspan")
+    app.absent("push button", "Start Using Quorspan")
+
+
+def send(app, text):
+    field = first_of(app, "text", MESSAGE_FIELDS)
+    app.click("text", field)
+    app.type(text)
+    _poll_field(app, field, text)
+    app.click("push button", first_of(app, "push button", SEND_BUTTONS))
+
+
+def _poll_field(app, field, text):
+    from driver import _poll
+    _poll(f"the composer to hold {text!r}", lambda: text in app.text_of(app.find("text", field)), 10)
+
+
+def start_window(context):
+    """A fresh home: the window opens titled Quorspan, onboarding passes, and it closes again."""
+    home = context.home("start-window")
+    app = context.launch(home, "start-window")
+    app.find("frame", "Quorspan")
+    app.screenshot("onboarding")
+    pass_onboarding(app)
+    app.screenshot("after-onboarding")
+    app.quit()
+
+
+def first_chat(context):
+    """Connect (seeded as the app stores it), send "Hello", watch the reply stream in, ask for a
+    tool, see its row and the final answer; quit and start again."""
+    home = context.home("first-chat")
+    context.seed(home)
+    app = context.launch(home, "first-chat")
+    pass_onboarding(app)
+    send(app, "Hello")
+    first = app.wait_text(GREETING)
+    app.screenshot("streaming")
+    from driver import _poll
+    _poll("the streamed reply to grow", lambda: len(app.wait_text(GREETING)) > len(first), 15)
+    app.wait_text("watch it grow on the screen.", timeout=30)
+    app.keep("chat-streamed-reply", context.readme_shots)
+    send(app, "What time is it? Use the tool.")
+    app.wait_text(TOOL_ANSWER, timeout=30)
+    app.screenshot("tool-answer")
+    app.quit()
+    again = context.launch(home, "first-chat-again")
+    again.screenshot("restarted")
+    again.quit()
+
+
+def failure_keeps_words(context):
+    """The provider fails with 500: the error line says so plainly and the message stays."""
+    home = context.home("failure")
+    context.seed(home)
+    app = context.launch(home, "failure")
+    pass_onboarding(app)
+    send(app, "Please fail now")
+    app.wait_text(SERVER_TROUBLE, timeout=30)
+    app.wait_text("Please fail now")
+    app.screenshot("error-line")
+    app.quit()
+
+
+ALL = [start_window]

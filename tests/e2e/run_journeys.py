@@ -1,0 +1,59 @@
+"""Runs the desktop journeys against the real window. Started by scripts/e2e.sh inside a private
+D-Bus session with Xvfb, the accessibility bus, a throw-away keyring and the local provider."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+import journeys
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--shots", required=True)
+    parser.add_argument("--readme-shots", default="")
+    parser.add_argument("--base-url", required=True)
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+
+    context = journeys.Context(
+        binary=os.path.join(args.build, "src/app/quorspan"),
+        server=os.path.join(args.build, "tests/e2e_provider_server"),
+        base_url=args.base_url,
+        display=os.environ["DISPLAY"],
+        shots=args.shots,
+        readme_shots=args.readme_shots,
+        key=os.environ["QUORSPAN_E2E_KEY"],
+        scratch=tempfile.mkdtemp(prefix="quorspan-e2e-"),
+    )
+    passed = failed = 0
+    for journey in journeys.ALL:
+        if args.only and journey.__name__ != args.only:
+            continue
+        started = time.monotonic()
+        try:
+            journey(context)
+            passed += 1
+            print(f"PASS {journey.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
+        except Exception:
+            failed += 1
+            print(f"FAIL {journey.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
+            traceback.print_exc()
+            print(f"screenshots and the app's log: {args.shots}", flush=True)
+        finally:
+            context.close_apps()
+    leaks = journeys.files_holding_key(context.scratch, context.key)
+    if leaks:
+        failed += 1
+        print("FAIL the test key was found outside the keyring in: " + ", ".join(leaks), flush=True)
+    print(f"{passed} passed, {failed} failed", flush=True)
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

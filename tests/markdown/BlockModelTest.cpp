@@ -1,0 +1,118 @@
+// The block model: identities, badges, shading, widths and styled texts as its roles show them,
+// and the column width rule.
+#include "MarkdownTestSupport.h"
+
+#include "markdown/MarkdownBlockModel.h"
+#include "markdown/MarkdownTable.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+using namespace MarkdownTesting;
+
+namespace {
+QVariant roleOf(const MarkdownBlockModel& model, int row, const char* name)
+{
+    return model.data(model.index(row), model.roleNames().key(name));
+}
+
+TEST(MarkdownTable, columnWidthsFollowTheLongestText)
+{
+    struct Case {
+        const char* name;
+        QString longest;
+        qreal width;
+    };
+    const QList<Case> cases {
+        {"floor", "abcde", 92},
+        {"thirteen characters", "abcdefghijklm", 93.8},
+        {"twenty characters", QString(20, u'x'), 140},
+        {"cap", QString(40, u'x'), 220},
+        {"family emoji counts one", QStringLiteral("👨‍👩‍👧‍👦abcdefghijkl"), 93.8},
+        {"flag counts one", QStringLiteral("🇩🇪abcdefghijkl"), 93.8},
+        {"combining mark joins its letter", QStringLiteral("e\u0301bcdefghijklm"), 93.8},
+        {"markup counts", QStringLiteral("**bold**abcde"), 93.8},
+    };
+    for (const Case& c : cases) {
+        // The longest text sits in the header once and in a body row once.
+        EXPECT_NEAR(MarkdownTable::columnWidths({c.longest, "h"}, {{"a", "b"}}).at(0), c.width, 1e-9) << c.name;
+        EXPECT_NEAR(MarkdownTable::columnWidths({"h", "i"}, {{"a", "b"}, {c.longest, "c"}}).at(0), c.width, 1e-9) << c.name;
+    }
+    // A row without the column counts as empty.
+    EXPECT_EQ(MarkdownTable::columnWidths({"a", QString(20, u'y')}, {{QString(40, u'x')}}), (QList<qreal> {220, 140}));
+}
+
+TEST(MarkdownBlockModel, identicalBlocksAreDistinctRowsWithStableKeys)
+{
+    const QString text = lines({"Same", "", "Same", "", "- x", "- x", "", "a|b", "---|---", "1|2", "1|2"});
+    MarkdownBlockModel model(text);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(roleOf(model, 0, "text"), roleOf(model, 1, "text"));
+    EXPECT_NE(roleOf(model, 0, "key"), roleOf(model, 1, "key"));
+    const QStringList itemKeys = roleOf(model, 2, "itemKeys").toStringList();
+    ASSERT_EQ(itemKeys.size(), 2);
+    EXPECT_NE(itemKeys.at(0), itemKeys.at(1));
+    const QStringList rowKeys = roleOf(model, 3, "rowKeys").toStringList();
+    ASSERT_EQ(rowKeys.size(), 2);
+    EXPECT_NE(rowKeys.at(0), rowKeys.at(1));
+
+    MarkdownBlockModel again(text);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (const char* role : {"key", "itemKeys", "rowKeys"})
+            EXPECT_EQ(roleOf(model, row, role), roleOf(again, row, role)) << row << role;
+        EXPECT_EQ(model.entry(row).block.id, again.entry(row).block.id);
+    }
+    EXPECT_EQ(model.entry(1).block.id.occurrence, 1);
+}
+
+TEST(MarkdownBlockModel, badgesCountFromOneInEveryList)
+{
+    MarkdownBlockModel model(lines({"5. a", "7. b", "", "text", "", "3. c", "", "- d"}));
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(roleOf(model, 0, "badges").toList(), (QVariantList {1, 2}));
+    EXPECT_EQ(roleOf(model, 2, "badges").toList(), (QVariantList {1}));
+    EXPECT_TRUE(roleOf(model, 3, "badges").toList().isEmpty());
+    EXPECT_EQ(roleOf(model, 3, "kind").value<MarkdownBlockModel::Kind>(), MarkdownBlockModel::Kind::UnorderedList);
+}
+
+TEST(MarkdownBlockModel, rolesOfEveryKind)
+{
+    MarkdownBlockModel model(lines({"## Head *x*", "", "```", "a", "```", "", "```sh", "b", "```", "> q", "", "---",
+                                    "", "| **H** | i | j |", "|---|---|---|", "| 1 | 2 | 3 |", "| 4 | 5 | 6 |", "| 7 | 8 |"}));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 6);
+
+    EXPECT_EQ(roleOf(model, 0, "kind").value<MarkdownBlockModel::Kind>(), MarkdownBlockModel::Kind::Heading);
+    EXPECT_EQ(roleOf(model, 0, "level").toInt(), 2);
+    EXPECT_EQ(roleOf(model, 0, "text").toString(), QStringLiteral("Head *x*"));
+    EXPECT_TRUE(roleOf(model, 0, "styledText").toString().contains(QStringLiteral("<i>x</i>")));
+
+    // Code without a language has none at all; with one, the text.
+    EXPECT_FALSE(roleOf(model, 1, "language").isValid());
+    EXPECT_FALSE(roleOf(model, 1, "hasLanguage").toBool());
+    EXPECT_EQ(roleOf(model, 2, "language").toString(), QStringLiteral("sh"));
+    EXPECT_TRUE(roleOf(model, 2, "hasLanguage").toBool());
+    EXPECT_EQ(roleOf(model, 2, "text").toString(), QStringLiteral("b"));
+
+    EXPECT_EQ(roleOf(model, 3, "kind").value<MarkdownBlockModel::Kind>(), MarkdownBlockModel::Kind::Quote);
+    EXPECT_EQ(roleOf(model, 4, "kind").value<MarkdownBlockModel::Kind>(), MarkdownBlockModel::Kind::Divider);
+
+    EXPECT_EQ(roleOf(model, 5, "headers").toStringList(), (QStringList {"**H**", "i", "j"}));
+    EXPECT_TRUE(roleOf(model, 5, "styledHeaders").toStringList().at(0).contains(QStringLiteral("<b>H</b>")));
+    const QVariantList rows = roleOf(model, 5, "rows").toList();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(2).toStringList(), (QStringList {"7", "8", ""}));
+    EXPECT_EQ(roleOf(model, 5, "styledRows").toList().size(), 3);
+    EXPECT_EQ(roleOf(model, 5, "rowShaded").toList(), (QVariantList {true, false, true}));
+    EXPECT_EQ(roleOf(model, 5, "columnWidths").toList(), (QVariantList {92.0, 92.0, 92.0}));
+}
+
+TEST(MarkdownBlockModel, emptyReplyHasNoRows)
+{
+    MarkdownBlockModel model(QStringLiteral(" \n\t\n"));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.count(), 0);
+}
+}

@@ -1,0 +1,134 @@
+// A local OpenAI-compatible provider for the desktop journeys, and the seeding step that stores
+// a key and settings exactly as the app itself would.
+//
+//   e2e_provider_server serve             prints "PORT <n>" and serves until killed
+//   e2e_provider_server seed <base url>   stores the custom endpoint's key and settings
+//
+// Replies are picked from the newest message, so a journey steers the server by what it types:
+// a message containing "tool" asks for the current-time tool, "fail" answers 500, anything else
+// streams a greeting a word at a time, slowly enough that a person sees it grow.
+#include "FakeProviderServer.h"
+
+#include "chat/Keychain.h"
+#include "platform/PreferenceStore.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const QByteArray modelID = "e2e-model";
+
+QByteArray chunkEvent(const QJsonObject& delta, const QJsonValue& finishReason = QJsonValue::Null)
+{
+    const QJsonObject choice{{"index", 0}, {"delta", delta}, {"finish_reason", finishReason}};
+    const QJsonObject event{{"id", "e2e"}, {"object", "chat.completion.chunk"}, {"model", QString::fromLatin1(modelID)},
+                            {"choices", QJsonArray{choice}}};
+    return "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+FakeProviderServer::Reply pacedText(const QString& text, int delayMs)
+{
+    FakeProviderServer::Reply reply;
+    reply.header("Content-Type", "text/event-stream");
+    reply.chunks.append({chunkEvent(QJsonObject{{"role", "assistant"}, {"content", ""}}), 0});
+    const QStringList words = text.split(QLatin1Char(' '));
+    for (int i = 0; i < words.size(); ++i) {
+        const QString piece = i == 0 ? words[i] : QStringLiteral(" ") + words[i];
+        reply.chunks.append({chunkEvent(QJsonObject{{"content", piece}}), delayMs});
+    }
+    reply.chunks.append({chunkEvent(QJsonObject{}, QStringLiteral("stop")), delayMs});
+    reply.chunks.append({"data: [DONE]\n\n", 0});
+    return reply;
+}
+
+FakeProviderServer::Reply toolCall()
+{
+    const QJsonObject call{{"index", 0}, {"id", "call_e2e_1"}, {"type", "function"},
+                           {"function", QJsonObject{{"name", "get_current_time"}, {"arguments", "{}"}}}};
+    FakeProviderServer::Reply reply;
+    reply.header("Content-Type", "text/event-stream");
+    reply.chunks.append({chunkEvent(QJsonObject{{"role", "assistant"}, {"tool_calls", QJsonArray{call}}}), 100});
+    reply.chunks.append({chunkEvent(QJsonObject{}, QStringLiteral("tool_calls")), 50});
+    reply.chunks.append({"data: [DONE]\n\n", 0});
+    return reply;
+}
+
+FakeProviderServer::Reply collected(const QString& text)
+{
+    const QJsonObject message{{"role", "assistant"}, {"content", text}};
+    const QJsonObject body{{"id", "e2e"}, {"object", "chat.completion"}, {"model", QString::fromLatin1(modelID)},
+                           {"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", message}, {"finish_reason", "stop"}}}},
+                           {"usage", QJsonObject{{"prompt_tokens", 12}, {"completion_tokens", 4}}}};
+    return FakeProviderServer::Reply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
+{
+    if (request.method == "GET" && request.path.endsWith("/models")) {
+        const QJsonObject list{{"object", "list"},
+                               {"data", QJsonArray{QJsonObject{{"id", QString::fromLatin1(modelID)}, {"object", "model"}}}}};
+        return FakeProviderServer::Reply::json(200, QJsonDocument(list).toJson(QJsonDocument::Compact));
+    }
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QJsonArray messages = body.value(QStringLiteral("messages")).toArray();
+    const QJsonObject last = messages.isEmpty() ? QJsonObject{} : messages.last().toObject();
+    const QString role = last.value(QStringLiteral("role")).toString();
+    const QString content = last.value(QStringLiteral("content")).toVariant().toString();
+    if (!body.value(QStringLiteral("stream")).toBool())
+        return collected(QStringLiteral("Journey chat"));
+    if (role == QLatin1String("tool"))
+        return pacedText(QStringLiteral("The clock tool answered, so the time question is settled."), 60);
+    if (content.contains(QLatin1String("fail"), Qt::CaseInsensitive))
+        return FakeProviderServer::Reply::json(500, R"({"error":{"message":"scripted failure","type":"server_error"}})");
+    if (content.contains(QLatin1String("tool"), Qt::CaseInsensitive))
+        return toolCall();
+    return pacedText(QStringLiteral("Hello from the local test model. This reply streams one word at a time so "
+                                    "that a person can watch it grow on the screen."),
+                     120);
+}
+
+int seed(const QString& baseURL)
+{
+    // The same stores and keys the app uses, so the journey starts as a user who connected before.
+    JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
+    PreferenceStore::install(&preferences);
+    preferences.setValue(QStringLiteral("customBaseURL"), baseURL);
+    preferences.setValue(QStringLiteral("customModel"), QString::fromLatin1(modelID));
+    preferences.setValue(QStringLiteral("activeProviderID"), QStringLiteral("custom"));
+    preferences.setValue(QStringLiteral("activeModelID"), QString::fromLatin1(modelID));
+    preferences.setValue(QStringLiteral("smartRoutingEnabled"), false);
+    const QString key = qEnvironmentVariable("QUORSPAN_E2E_KEY");
+    if (key.isEmpty() || !Keychain::set(key, QStringLiteral("llm_key_custom"))) {
+        std::fprintf(stderr, "seed: could not store the key in the keyring\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("seed"))
+        return seed(args[2]);
+    if (args.size() != 2 || args[1] != QLatin1String("serve")) {
+        std::fprintf(stderr, "usage: e2e_provider_server serve | seed <base url>\n");
+        return 2;
+    }
+    FakeProviderServer server;
+    server.setHandler(answer);
+    if (!server.start()) {
+        std::fprintf(stderr, "e2e_provider_server: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    QTextStream(stdout) << "PORT " << server.port() << Qt::endl;
+    return app.exec();
+}

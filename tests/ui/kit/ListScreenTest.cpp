@@ -1,0 +1,115 @@
+#include "QuorThemeFixture.h"
+#include "theme/ThemeRuntime.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+namespace {
+// A list screen and a form screen side by side in one window, drawn by the software renderer.
+class ListScreenTest : public QuorThemeTest {
+protected:
+    void SetUp() override
+    {
+        QuorThemeTest::SetUp();
+        QuorTheme::install(theme.get());
+        // Takes effect for the first window of the process; the software renderer draws every grab.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(engine.get());
+        component.setData(R"(
+            import QtQuick
+            import Quorspan.Kit
+            Window {
+                width: 240; height: 160; visible: true
+                QuorListScreen { objectName: "list"; x: 0; width: 120; height: 160; title: "Tools" }
+                QuorFormScreen { objectName: "form"; x: 120; width: 120; height: 160; title: "Tools" }
+            }
+        )", QUrl());
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return window->isExposed(); }));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        engine.reset();
+        QuorTheme::install(nullptr);
+        QuorThemeTest::TearDown();
+    }
+
+    QImage grab()
+    {
+        QCoreApplication::processEvents();
+        return window->grabWindow();
+    }
+    QQuickItem* screen(const char* name) { return window->findChild<QQuickItem*>(QLatin1String(name)); }
+
+    // Below the header, away from any text.
+    static QColor bodyPixel(const QImage& image, int left) { return image.pixelColor(left + 60, 140); }
+
+    static bool near(QColor a, QColor b)
+    {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    }
+
+    void applyBackground(ChatBackgroundKind kind)
+    {
+        AppTheme value = manager->appliedTheme();
+        value.background.kind = kind;
+        value.background.solid = ThemeColor(0.9, 0.1, 0.1, 1);
+        value.background.gradientStart = ThemeColor(0.1, 0.9, 0.1, 1);
+        value.background.gradientEnd = ThemeColor(0.1, 0.1, 0.9, 1);
+        manager->replaceAppliedTheme(value, false);
+        step(QuorTheme::animationMs);
+    }
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+}
+
+TEST_F(ListScreenTest, GradientAndPhotoThemesStillShowThePlainChatBackground)
+{
+    for (ChatBackgroundKind kind : {ChatBackgroundKind::gradient, ChatBackgroundKind::image}) {
+        applyBackground(kind);
+        ASSERT_EQ(theme->resolved()->backgroundKind(), rawValue(kind));
+        const QColor expected = QuorTheme::toQColor(theme->runtimeColor(ThemeRole::chatBackground));
+        const QImage image = grab();
+        EXPECT_TRUE(near(bodyPixel(image, 0), expected)) << rawValue(kind).toStdString();
+        EXPECT_TRUE(near(bodyPixel(image, 120), expected)) << rawValue(kind).toStdString();
+    }
+}
+
+TEST_F(ListScreenTest, AnAppearanceSwitchChangesBackdropAndTintWithoutRebuilding)
+{
+    QQuickItem* list = screen("list");
+    ASSERT_NE(list, nullptr);
+    auto* backdrop = list->findChild<QQuickItem*>(QStringLiteral("listScreenBackdrop"));
+    ASSERT_NE(backdrop, nullptr);
+    const QColor lightBackdrop = backdrop->property("color").value<QColor>();
+    EXPECT_EQ(lightBackdrop, QuorTheme::toQColor(ThemeRuntime::color(ThemeRole::chatBackground).light()));
+
+    desktop.setColorScheme(SystemAppearance::ColorScheme::dark);
+    ASSERT_TRUE(theme->dark());
+    EXPECT_EQ(list->findChild<QQuickItem*>(QStringLiteral("listScreenBackdrop")), backdrop);
+    EXPECT_EQ(backdrop->property("color").value<QColor>(),
+              QuorTheme::toQColor(ThemeRuntime::color(ThemeRole::chatBackground).dark()));
+    auto* palette = list->property("palette").value<QObject*>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->property("highlight").value<QColor>(),
+              QuorTheme::toQColor(ThemeRuntime::color(ThemeRole::accent).dark()));
+    EXPECT_TRUE(near(bodyPixel(grab(), 0), QuorTheme::toQColor(ThemeRuntime::color(ThemeRole::chatBackground).dark())));
+}
+
+TEST_F(ListScreenTest, ListAndFormNamesDrawTheSame)
+{
+    for (bool dark : {false, true}) {
+        desktop.setColorScheme(dark ? SystemAppearance::ColorScheme::dark : SystemAppearance::ColorScheme::light);
+        const QImage image = grab();
+        EXPECT_EQ(image.copy(0, 0, 120, 160), image.copy(120, 0, 120, 160)) << (dark ? "dark" : "light");
+    }
+}

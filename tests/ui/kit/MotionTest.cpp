@@ -1,0 +1,68 @@
+#include "theme/Theme.h"
+#include "ui/kit/QuorMotion.h"
+#include "ui/kit/ScrollAppear.h"
+
+#include <gtest/gtest.h>
+
+TEST(QuorMotion, SpringCurvesFollowTheClosedFormAndEndExactlyOnTarget)
+{
+    const std::pair<double, double> springs[] = {{0.24, 0.88}, {0.45, 0.86}, {0.18, 1.0}, {0.56, 0.67}};
+    for (const auto& [response, damping] : springs) {
+        const QuorSpringCurve curve = QuorMotion::spring(response, damping);
+        const double seconds = QuorMotion::settlingSeconds(response, damping);
+        EXPECT_EQ(curve.duration, int(std::ceil(seconds * 1000)));
+        for (int i = 1; i <= 20; ++i) {
+            const double progress = i / 20.0;
+            EXPECT_NEAR(curve.easing.valueForProgress(progress),
+                        QuorMotion::stepResponse(response, damping, progress * seconds), 0.01)
+                << response << "/" << damping << " at " << progress;
+        }
+        EXPECT_EQ(curve.easing.valueForProgress(1.0), 1.0);
+        EXPECT_EQ(curve.easing.valueForProgress(0.0), 0.0);
+        // Settled: within 0.1 % from the end on, and not before it.
+        EXPECT_LE(std::abs(1 - QuorMotion::stepResponse(response, damping, seconds)), 0.001);
+        EXPECT_GT(std::abs(1 - QuorMotion::stepResponse(response, damping, seconds - 0.002)), 0.0009);
+    }
+}
+
+TEST(QuorMotion, SnappyIsTheKitSpring)
+{
+    const QuorSpringCurve snappy = QuorMotion::snappy();
+    const QuorSpringCurve direct = QuorMotion::spring(Theme::snappy.response, Theme::snappy.dampingFraction);
+    EXPECT_EQ(snappy.duration, direct.duration);
+    EXPECT_GT(snappy.duration, 240);
+    EXPECT_LT(snappy.duration, 500);
+    // An under-damped spring overshoots a little before it settles.
+    double peak = 0;
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, snappy.easing.valueForProgress(i / 100.0));
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(peak, 1.02);
+}
+
+TEST(ScrollAppear, EffectFollowsHowFarTheRowLiesOutside)
+{
+    struct Case {
+        const char* name;
+        double start, extent, view;
+        double opacity, scale;
+    };
+    const Case cases[] = {
+        {"inside", 40, 50, 200, 1, 1},
+        {"touching both edges", 0, 200, 200, 1, 1},
+        {"half out at the top", -25, 50, 200, 0.675, 0.985},
+        {"half out at the bottom", 175, 50, 200, 0.675, 0.985},
+        {"fully out above", -60, 50, 200, 0.35, 0.97},
+        {"fully out below", 200, 50, 200, 0.35, 0.97},
+        {"taller than the view, covering it", -100, 500, 200, 1, 1},
+        {"taller than the view, half of the view covered", 100, 500, 200, 0.675, 0.985},
+    };
+    for (const Case& c : cases) {
+        const ScrollAppear::Effect effect = ScrollAppear::effect(ScrollAppear::progress(c.start, c.extent, c.view), false);
+        EXPECT_NEAR(effect.opacity, c.opacity, 1e-9) << c.name;
+        EXPECT_NEAR(effect.scale, c.scale, 1e-9) << c.name;
+        const ScrollAppear::Effect still = ScrollAppear::effect(ScrollAppear::progress(c.start, c.extent, c.view), true);
+        EXPECT_EQ(still.opacity, 1) << c.name;
+        EXPECT_EQ(still.scale, 1) << c.name;
+    }
+}
