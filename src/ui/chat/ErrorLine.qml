@@ -88,6 +88,9 @@ Item {
 
     Text {
         id: label
+        // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label.text
         objectName: "errorText"
         x: 4 + root.offset
         y: root.reduceMotion ? 0 : (1 - root.presence) * height

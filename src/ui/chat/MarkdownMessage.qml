@@ -35,6 +35,9 @@ Item {
 
         Text {
             id: settled
+            // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: settled.text
             objectName: "streamingSettledText"
             visible: streamingForm.split > 0
             width: parent.width - cursor.width - 1
@@ -50,6 +53,9 @@ Item {
         }
         Text {
             id: tail
+            // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: tail.text
             objectName: "streamingTailText"
             y: settled.visible ? settled.height : 0
             width: parent.width - cursor.width - 1
@@ -105,6 +111,9 @@ Item {
                 height: implicitHeight
                 Text {
                     id: blockText
+                    // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: blockText.text
                     width: parent.width
                     text: block.written
                     textFormat: Text.PlainText

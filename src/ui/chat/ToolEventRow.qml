@@ -55,6 +55,9 @@ Rectangle {
         }
         Text {
             id: summaryText
+            // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: summaryText.text
             anchors.verticalCenter: parent.verticalCenter
             text: root.summary
             textFormat: Text.PlainText

@@ -71,6 +71,9 @@ Item {
 
             Text {
                 id: bubbleText
+                // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: bubbleText.text
                 x: 14
                 y: 10
                 width: Math.min(implicitWidth, column.width - 28)
