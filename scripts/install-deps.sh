@@ -8,7 +8,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
   qml6-module-qtquick-shapes qml6-module-qt-labs-folderlistmodel
-  qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qttest
+  qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qttest qml6-module-qt-labs-qmlmodels
   qt6-svg-dev qt6-5compat-dev qml6-module-qt5compat-graphicaleffects
   qt6-speech-dev qt6-multimedia-dev qt6-image-formats-plugins
   qcoro-qt6-dev libsecret-1-dev libsecret-1-0 libicu-dev libmd4c-dev

@@ -220,6 +220,6 @@ TEST_F(ShellWindowTest, TheHeadersHistoryButtonOpensTheDrawerAroundTheChat)
     ASSERT_NE(drawer, nullptr);
     EXPECT_TRUE(drawer->property("isOpen").toBool());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return column->x() == drawer->property("drawerWidth").toDouble(); }));
-    EXPECT_NE(item("historySidebarStandIn"), nullptr);
+    EXPECT_NE(item("historySidebar"), nullptr);
     EXPECT_EQ(item("historyButton")->property("text").toString(), QStringLiteral("Close sidebar"));
 }

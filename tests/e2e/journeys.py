@@ -100,6 +100,27 @@ def _poll_field(app, field, text):
     _poll(f"the composer to hold {text!r}", lambda: text in app.text_of(app.find("text", field)), 10)
 
 
+def find_in_history(app, titles):
+    """Opens the history drawer and finds the conversation by its row's accessible label (title,
+    then date and model); a click on it opens it and closes the drawer again."""
+    app.click("push button", "Open chats")
+    from driver import _poll
+
+    def row():
+        for title in titles:
+            rows = [acc for acc in app.all_showing("push button", contains=title + ", ")
+                    if (acc.name or "").startswith(title + ", ")]
+            if len(rows) == 1:
+                return rows[0]
+        return None
+
+    found = _poll(f"a history row titled one of {titles}", row, 15)
+    app.screenshot("history")
+    app.click("push button", found.name)
+    app.find("push button", "Open chats")
+    return found.name
+
+
 def start_window(context):
     """A fresh home: the window opens titled Quorspan, onboarding passes, and it closes again."""
     home = context.home("start-window")
@@ -128,6 +149,8 @@ def first_chat(context):
     send(app, "What time is it? Use the tool.")
     app.wait_text(TOOL_ANSWER, timeout=30)
     app.screenshot("tool-answer")
+    # The model names the chat a moment after the first reply; until then the first words do.
+    find_in_history(app, ("Journey chat", "Hello"))
     app.quit()
     again = context.launch(home, "first-chat-again")
     again.screenshot("restarted")

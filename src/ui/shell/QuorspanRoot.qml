@@ -55,8 +55,8 @@ Item {
 
     // The chat screen inside the workspace drawer, whose open flag is the chat's history flag.
     // The settings window, the route explanation and the trust page join the chat here as
-    // components once they exist; until then it shows titled stand-ins. Until the history sidebar
-    // exists, the drawer lists the saved titles.
+    // components once they exist; until then it shows titled stand-ins. The drawer holds the
+    // history sidebar.
     Component {
         id: chatContent
         QuorWorkspaceContainer {
@@ -72,8 +72,19 @@ Item {
                     engine: root.rootState.engine
                 }
             }
+            // Closing settles the drawer through the chat's own close, as every other path does.
             sidebar: Component {
-                HistorySidebarStandIn {}
+                HistorySidebar {
+                    engine: root.rootState.engine
+                    onCloseRequested: {
+                        if (workspace.chatModel)
+                            workspace.chatModel.closeHistory()
+                    }
+                    onSettingsRequested: {
+                        if (workspace.chatModel)
+                            workspace.chatModel.showSettings = true
+                    }
+                }
             }
         }
     }

@@ -1,5 +1,8 @@
 // The shell's Qt Quick tests: the theme over a desktop of the tests' own, a conversation store
-// in a temporary folder, and recording haptics the `ShellTest` singleton reports on.
+// in a temporary folder, and recording haptics the `ShellTest` singleton reports on; the history
+// sidebar's `HistoryTest` singleton with a store and an engine of its own.
+#include "HistoryTest.h"
+
 #include "engine/ConversationStore.h"
 #include "platform/FakeSyncFolder.h"
 #include "platform/FakeSystemAppearance.h"
@@ -48,15 +51,18 @@ public slots:
         ConversationStore::install(m_store.get());
         Haptics::install(&m_haptics);
         m_helper = std::make_unique<ShellTest>(&m_haptics, m_appearance.get());
+        m_history = std::make_unique<HistoryTest>(&m_preferences, &m_haptics);
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral(QUORSPAN_QML_IMPORT_DIR));
         qmlRegisterSingletonInstance("Quorspan.ShellTest", 1, 0, "ShellTest", m_helper.get());
+        qmlRegisterSingletonInstance("Quorspan.HistoryTest", 1, 0, "HistoryTest", m_history.get());
     }
     void cleanupTestCase()
     {
         QThreadPool::globalInstance()->waitForDone();
+        m_history.reset();
         Haptics::install(nullptr);
         ConversationStore::install(nullptr);
         QuorTheme::install(nullptr);
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<QuorTheme> m_theme;
     std::unique_ptr<ConversationStore> m_store;
     std::unique_ptr<ShellTest> m_helper;
+    std::unique_ptr<HistoryTest> m_history;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(shell, ShellQuickTestSetup)

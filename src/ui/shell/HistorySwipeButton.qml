@@ -1,0 +1,39 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quorspan.Kit
+
+// One button revealed by a row's swipe: a symbol over its title on a tinted ground.
+AbstractButton {
+    id: button
+
+    property string iconName: ""
+    property color tint: QuorTheme.accent
+
+    implicitWidth: 76
+    Accessible.name: text
+
+    background: Rectangle {
+        radius: 14
+        color: button.tint
+        opacity: button.pressed ? 0.85 : 1
+    }
+    contentItem: ColumnLayout {
+        spacing: 2
+        QuorIcon {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: QuorKitRules.symbolSize(QuorTheme.body)
+            Layout.preferredHeight: Layout.preferredWidth
+            name: button.iconName
+            color: QuorTheme.accentOnAccent
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: button.text
+            textFormat: Text.PlainText
+            font: QuorKitRules.styledFont(QuorTheme.caption, Font.DemiBold)
+            color: QuorTheme.accentOnAccent
+        }
+    }
+}

@@ -1,0 +1,247 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quorspan.Kit
+import Quorspan.Shell
+import Quorspan.HistoryTest
+
+TestCase {
+    id: testCase
+    name: "HistorySidebar"
+    width: 320
+    height: 640
+    visible: true
+    when: windowShown
+
+    Component {
+        id: sidebarComponent
+        HistorySidebar {
+            width: 320
+            height: 640
+            engine: HistoryTest.engine
+        }
+    }
+
+    SignalSpy { id: closeSpy; signalName: "closeRequested" }
+    SignalSpy { id: settingsSpy; signalName: "settingsRequested" }
+
+    function init() {
+        HistoryTest.reset()
+    }
+
+    function make(progress) {
+        const sidebar = createTemporaryObject(sidebarComponent, testCase, {progress: progress === undefined ? 1 : progress})
+        closeSpy.target = sidebar
+        closeSpy.clear()
+        settingsSpy.target = sidebar
+        settingsSpy.clear()
+        waitForRendering(sidebar)
+        return sidebar
+    }
+
+    // The list's delegates of one kind, in list order.
+    function delegates(sidebar, objectName) {
+        const list = findChild(sidebar, "historyList")
+        list.forceLayout()
+        const out = []
+        const children = list.contentItem.children
+        for (let i = 0; i < children.length; ++i) {
+            const child = children[i]
+            if (child.objectName === objectName)
+                out.push(child)
+            else {
+                const inner = findChild(child, objectName)
+                if (inner && out.indexOf(inner) < 0)
+                    out.push(inner)
+            }
+        }
+        out.sort((a, b) => a.mapToItem(list.contentItem, 0, 0).y - b.mapToItem(list.contentItem, 0, 0).y)
+        return out
+    }
+    function rowFor(sidebar, id) {
+        for (const row of delegates(sidebar, "historyRow"))
+            if (row.conversationId === id)
+                return row
+        return null
+    }
+    function rowTitles(sidebar) {
+        return delegates(sidebar, "historyRow").map(r => r.title)
+    }
+
+    function test_emptyStoreShowsTheFirstRunPlaceholder() {
+        const sidebar = make()
+        compare(sidebar.Accessible.name, "Chats")
+        const placeholder = findChild(sidebar, "historyPlaceholder")
+        verify(placeholder)
+        compare(placeholder.title, "No conversations yet")
+        compare(placeholder.symbol, "bubble.left.and.bubble.right")
+        verify(findChild(placeholder, "historyPlaceholderDetail").visible)
+        compare(findChild(placeholder, "historyPlaceholderDetail").text, "New chats will appear here.")
+        verify(findChild(sidebar, "historyNewConversationRow"))
+    }
+
+    function test_aSearchWithoutMatchesSaysSoWithoutTheSecondLine() {
+        HistoryTest.add("Tea", 1)
+        const sidebar = make()
+        mouseClick(findChild(sidebar, "historySearchButton"))
+        tryVerify(() => findChild(sidebar, "historySearchHeader").visible)
+        tryVerify(() => !findChild(sidebar, "historyTitleHeader").visible)
+        const field = findChild(sidebar, "historySearchField")
+        field.forceActiveFocus()
+        keyClick(Qt.Key_Z)
+        keyClick(Qt.Key_Z)
+        tryVerify(() => findChild(sidebar, "historyPlaceholder") && findChild(sidebar, "historyPlaceholder").title === "No matches")
+        const placeholder = findChild(sidebar, "historyPlaceholder")
+        compare(placeholder.symbol, "magnifyingglass")
+        verify(!findChild(placeholder, "historyPlaceholderDetail").visible)
+        mouseClick(findChild(sidebar, "historySearchCancel"))
+        compare(sidebar.sidebarModel.query, "")
+        tryVerify(() => findChild(sidebar, "historyTitleHeader").visible)
+        compare(rowTitles(sidebar), ["Tea"])
+    }
+
+    function test_theArchiveToggleShowsCountAndTurnsItsChevron() {
+        for (const t of ["One", "Two", "Three"])
+            HistoryTest.add(t, 1, false, true)
+        const sidebar = make()
+        const toggle = findChild(sidebar, "historyArchiveToggle")
+        compare(toggle.Accessible.name, "Show archived chats")
+        compare(findChild(toggle, "historyArchivedCount").text, "3")
+        compare(findChild(toggle, "historyArchiveChevron").rotation, 0)
+        compare(rowTitles(sidebar), [])
+        mouseClick(toggle)
+        tryCompare(findChild(toggle, "historyArchiveChevron"), "rotation", 90)
+        compare(toggle.Accessible.name, "Hide archived chats")
+        tryVerify(() => rowTitles(sidebar).length === 3)
+    }
+
+    function test_belowTheThresholdTheControlsAreDimmedAndDeaf() {
+        const sidebar = make(0.5)
+        const settings = findChild(sidebar, "historySettingsButton")
+        const search = findChild(sidebar, "historySearchButton")
+        const newChat = findChild(sidebar, "historyNewChatButton")
+        const newRow = findChild(sidebar, "historyNewConversationRow")
+        for (const control of [settings, search, newChat]) {
+            fuzzyCompare(control.opacity, 0.45, 0.001)
+            mouseClick(control)
+        }
+        mouseClick(newRow)
+        compare(settingsSpy.count, 0)
+        compare(closeSpy.count, 0)
+        verify(!sidebar.sidebarModel.isSearching)
+        compare(HistoryTest.haptics("generic"), 0)
+
+        sidebar.progress = 0.55
+        for (const control of [settings, search, newChat])
+            compare(control.opacity, 1)
+        mouseClick(settings)
+        compare(settingsSpy.count, 1)
+        mouseClick(newRow)
+        compare(closeSpy.count, 1)
+        mouseClick(newChat)
+        compare(closeSpy.count, 2)
+        compare(HistoryTest.haptics("generic"), 2)
+        mouseClick(search)
+        verify(sidebar.sidebarModel.isSearching)
+    }
+
+    function test_aRowClickOpensTheConversationAndCloses() {
+        const id = HistoryTest.add("Soup recipe", 2)
+        const sidebar = make()
+        const row = rowFor(sidebar, id)
+        compare(row.Accessible.name, "Soup recipe, 2 hr. ago")
+        compare(row.Accessible.description, "Opens this conversation")
+        verify(!row.Accessible.selected)
+        mouseClick(row)
+        compare(HistoryTest.openID(), id)
+        compare(closeSpy.count, 1)
+        compare(HistoryTest.haptics("alignment"), 1)
+        tryVerify(() => rowFor(sidebar, id).isCurrent)
+        verify(rowFor(sidebar, id).Accessible.selected)
+        verify(findChild(rowFor(sidebar, id), "historyCurrentBar").color.a > 0)
+    }
+
+    function test_theContextMenuOffersTheRowsActions() {
+        const archived = HistoryTest.add("Shelved", 3, false, true)
+        const recent = HistoryTest.add("Fresh", 1)
+        const sidebar = make()
+        sidebar.sidebarModel.toggleArchived()
+        const menu = findChild(sidebar, "historyRowMenu")
+        const texts = () => {
+            const out = []
+            for (let i = 0; i < menu.count; ++i) {
+                const item = menu.itemAt(i)
+                out.push(item instanceof MenuItem ? item.text : "-")
+            }
+            return out
+        }
+        mouseClick(rowFor(sidebar, archived), 20, 10, Qt.RightButton)
+        tryVerify(() => menu.opened)
+        compare(texts(), ["Unarchive", "Rename", "-", "Delete"])
+        menu.close()
+        tryVerify(() => !menu.visible)
+
+        mouseClick(rowFor(sidebar, recent), 20, 10, Qt.RightButton)
+        tryVerify(() => menu.opened)
+        compare(texts(), ["Pin", "Archive", "Rename", "-", "Delete"])
+        menu.itemAt(0).triggered()
+        tryVerify(() => HistoryTest.isPinned(recent))
+        menu.close()
+
+        mouseClick(rowFor(sidebar, recent), 20, 10, Qt.RightButton)
+        tryVerify(() => menu.opened)
+        compare(texts(), ["Unpin", "Archive", "Rename", "-", "Delete"])
+        menu.itemAt(menu.count - 1).triggered()
+        menu.close()
+        verify(!HistoryTest.exists(recent))
+    }
+
+    function test_aFullTrailingSwipeDeletesWithoutAsking() {
+        const keep = HistoryTest.add("Keep", 1)
+        const drop = HistoryTest.add("Drop", 2)
+        const sidebar = make()
+        const row = rowFor(sidebar, drop)
+        mouseDrag(row, row.width - 20, row.height / 2, -(row.width - 40), 0)
+        tryVerify(() => !HistoryTest.exists(drop))
+        verify(HistoryTest.exists(keep))
+        tryCompare(sidebar.sidebarModel, "archivedCount", 0)
+        compare(rowTitles(sidebar), ["Keep"])
+    }
+
+    function test_renameSavesOrCancels() {
+        const id = HistoryTest.add("  Old name ", 1)
+        const sidebar = make()
+        const dialog = findChild(sidebar, "historyRenameDialog")
+        sidebar.sidebarModel.beginRename(id)
+        tryVerify(() => dialog.opened)
+        compare(dialog.title, "Rename Conversation")
+        const field = findChild(dialog, "historyRenameField")
+        compare(field.text, "  Old name ")
+        compare(field.placeholderText, "Title")
+        dialog.reject()
+        tryVerify(() => !dialog.visible)
+        compare(HistoryTest.storedTitle(id), "  Old name ")
+        verify(!sidebar.sidebarModel.isRenaming)
+
+        sidebar.sidebarModel.beginRename(id)
+        tryVerify(() => dialog.opened)
+        field.selectAll()
+        keySequence("Ctrl+A")
+        keyClick(Qt.Key_Delete)
+        for (const c of "New")
+            keyClick(c)
+        dialog.accept()
+        tryVerify(() => !dialog.visible)
+        compare(HistoryTest.storedTitle(id), "New")
+
+        // Escape dismisses without a change.
+        sidebar.sidebarModel.beginRename(id)
+        tryVerify(() => dialog.opened)
+        keyClick(Qt.Key_X)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible)
+        compare(HistoryTest.storedTitle(id), "New")
+        verify(!sidebar.sidebarModel.isRenaming)
+    }
+}
