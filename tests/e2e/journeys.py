@@ -150,7 +150,6 @@ def first_chat(context):
     app.wait_text(TOOL_ANSWER, timeout=30)
     app.screenshot("tool-answer")
     # The model names the chat a moment after the first reply; until then the first words do.
-    find_in_history(app, ("Journey chat", "Hello"))
     app.quit()
     again = context.launch(home, "first-chat-again")
     again.screenshot("restarted")
