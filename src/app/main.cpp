@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SceneStateStore.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/kit/WindowActions.h"
 #include "ui/models/ActiveAgentEngine.h"
@@ -43,6 +44,9 @@ int main(int argc, char* argv[])
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);
+    // The window's own state (the chat draft); written once more when it goes away at quit.
+    JsonSceneStateStore sceneState(JsonSceneStateStore::defaultPath());
+    SceneStateStore::install(&sceneState);
     PortalSystemAppearance appearance;
     SystemAppearance::install(&appearance);
     // The recently chosen models, read once and kept for the whole run.
@@ -69,6 +73,7 @@ int main(int argc, char* argv[])
         if (!qml.rootObjects().isEmpty())
             WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
         code = app.exec();
+        WindowActions::setMainWindow(nullptr);
         // Leaving the scope tears down the window, the theme, then the root state with the
         // engine, while the stores it uses are still installed.
         QuorTheme::install(nullptr);
@@ -76,6 +81,7 @@ int main(int argc, char* argv[])
     }
     ModelRecentsStore::install(nullptr);
     SystemAppearance::install(nullptr);
+    SceneStateStore::install(nullptr);
     PreferenceStore::install(nullptr);
     return code;
 }

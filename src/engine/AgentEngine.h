@@ -201,7 +201,9 @@ public:
     QStringList enabledToolNames() const;
 
     // ---- Requests and conversations ----
-    void send(const QString& text, const QList<Attachment>& attachments = {});
+    // True when the message joined the transcript and a run started; false when the request was
+    // blank, a run is in flight, or the attachments were refused (the reason is in lastError).
+    bool send(const QString& text, const QList<Attachment>& attachments = {});
     Q_INVOKABLE void sendText(const QString& text) { send(text); }
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void newChat();

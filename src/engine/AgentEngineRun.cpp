@@ -173,33 +173,33 @@ QString AgentEngine::userFacingDescription(const std::exception_ptr& error) cons
 // ---------------------------------------------------------------------------------------------
 // Sending
 
-void AgentEngine::send(const QString& text, const QList<Attachment>& attachments)
+bool AgentEngine::send(const QString& text, const QList<Attachment>& attachments)
 {
     const QString request = trimmed(text);
     if (request.isEmpty() && attachments.isEmpty())
-        return;
+        return false;
     if (m_isRunning)
-        return;
+        return false;
 
     if (attachments.size() > maxAttachments) {
         setLastError(QStringLiteral("Too many attachments (max %1).").arg(maxAttachments));
-        return;
+        return false;
     }
     qint64 totalBytes = 0;
     for (const Attachment& attachment : attachments)
         totalBytes += attachment.data.size();
     if (totalBytes > maxTotalAttachmentBytes) {
         setLastError(QStringLiteral("Attachments are too large in total (max 32 MB)."));
-        return;
+        return false;
     }
     for (const Attachment& attachment : attachments) {
         if (attachment.data.size() > maxAttachmentBytes) {
             setLastError(QStringLiteral("Attachment '%1' is too large (max 12 MB).").arg(attachment.filename));
-            return;
+            return false;
         }
         if (!AttachmentSecurity::isAllowedMIME(attachment.mimeType, attachment.filename)) {
             setLastError(QStringLiteral("Attachment type not allowed: ") + attachment.filename);
-            return;
+            return false;
         }
     }
     setLastError(std::nullopt);
@@ -240,6 +240,7 @@ void AgentEngine::send(const QString& text, const QList<Attachment>& attachments
     const int generation = ++m_runGeneration;
     setState(AgentState::Preparing);
     startRun(generation);
+    return true;
 }
 
 void AgentEngine::startRun(int generation)

@@ -10,7 +10,10 @@ using Authorization = NotificationCenter::Authorization;
 
 QCoro::Task<void> askIfUndetermined(NotificationCenter* center)
 {
-    if (co_await center->authorization() == Authorization::NotDetermined)
+    // Awaited into a variable first: GCC 12 resumes a freed frame when a detached coroutine
+    // awaits a task that really suspends inside an `if` condition.
+    const Authorization status = co_await center->authorization();
+    if (status == Authorization::NotDetermined)
         co_await center->requestAuthorization();
 }
 

@@ -43,6 +43,17 @@ QString config()
         .filePath(AppInfo::appId());
 }
 
+QString state()
+{
+    if (!root().isEmpty())
+        return QDir(root()).filePath(QStringLiteral("State"));
+    // Qt 6.4 has no StateLocation; the XDG base directory rules give the same folder.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::home().filePath(QStringLiteral(".local/state"));
+    return QDir(base).filePath(AppInfo::appId());
+}
+
 void setTestRoot(const QString& value) { root() = value; }
 QString testRoot() { return root(); }
 

@@ -8,6 +8,7 @@ namespace AppPaths {
 QString documents();          // user documents (conversations)
 QString applicationSupport(); // application data (themes, backgrounds)
 QString config();             // settings file
+QString state();              // window state kept across restarts ($XDG_STATE_HOME)
 void setTestRoot(const QString& root); // empty text leaves test mode
 QString testRoot();
 

@@ -105,19 +105,19 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NE(item("onboardingFlow"), nullptr);
     EXPECT_EQ(item("appLockGate"), nullptr);
-    EXPECT_EQ(item("chatStandIn"), nullptr);
+    EXPECT_EQ(item("chatView"), nullptr);
     EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
     ASSERT_EQ(factoryCalls, 1);
     auto* onboardingEngine = item("onboardingFlow")->property("engine").value<QObject*>();
     EXPECT_EQ(onboardingEngine, root->engine());
 
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("onboardingFinishButton")));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatStandIn") != nullptr; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
 
     EXPECT_EQ(item("onboardingFlow"), nullptr);
     EXPECT_NE(item("appLockGate"), nullptr);
     EXPECT_NE(item("smartRouteIntroGate"), nullptr);
-    EXPECT_EQ(item("chatStandIn")->property("engine").value<QObject*>(), onboardingEngine);
+    EXPECT_EQ(item("chatView")->property("engine").value<QObject*>(), onboardingEngine);
     EXPECT_EQ(items(QStringLiteral("window.close")).size(), 1);
     EXPECT_EQ(items(QStringLiteral("window.zoom")).size(), 1);
     EXPECT_EQ(factoryCalls, 1);
@@ -168,13 +168,13 @@ TEST_F(ShellWindowTest, TheGatedChatForACompletedOnboarding)
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(item("onboardingFlow"), nullptr);
     EXPECT_NE(item("appLockGate"), nullptr);
-    ASSERT_NE(item("chatStandIn"), nullptr);
+    ASSERT_NE(item("chatView"), nullptr);
     EXPECT_EQ(factoryCalls, 1);
 
     // Lowering the accepted version while running brings first run back, with the same engine.
     prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 1);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return item("onboardingFlow") != nullptr; }));
-    EXPECT_EQ(item("chatStandIn"), nullptr);
+    EXPECT_EQ(item("chatView"), nullptr);
     EXPECT_EQ(factoryCalls, 1);
 }
 
@@ -198,7 +198,7 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
     // Building the window and its content does not load it again.
     CandidateCatalogBuilder::replaceSnapshot(baseline);
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("onboardingFinishButton")));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatStandIn") != nullptr; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
     EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
     EXPECT_EQ(factoryCalls, 1);
 }

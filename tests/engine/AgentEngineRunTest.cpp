@@ -300,7 +300,7 @@ TEST_F(AgentEngineRunTest, AttachmentChecksRefuseInOrderAndAcceptTheLimits)
         SCOPED_TRACE(c.name);
         engine->newChat();
         const int generation = engine->runGeneration();
-        engine->send(QStringLiteral("Look at these"), c.attachments);
+        EXPECT_EQ(engine->send(QStringLiteral("Look at these"), c.attachments), c.error.isEmpty());
         if (!c.error.isEmpty()) {
             EXPECT_EQ(engine->lastError(), c.error);
             EXPECT_TRUE(engine->transcript().isEmpty());
@@ -342,7 +342,7 @@ TEST_F(AgentEngineRunTest, RequestsBecomeTranscriptAndHistoryEntries)
     // A second request keeps the title (the first words', or the model's once its title has
     // arrived); only spaces change nothing at all.
     const QString title = engine->conversationTitle();
-    engine->send(QStringLiteral(" \n "));
+    EXPECT_FALSE(engine->send(QStringLiteral(" \n ")));
     EXPECT_EQ(engine->transcript().size(), 2);
     engine->send(QString(), {image});
     EXPECT_EQ(engine->transcript()[2].text, QString());
@@ -770,7 +770,7 @@ TEST_F(AgentEngineRunTest, CancelMidStreamKeepsTheTextAndSavesOnlyTheRequest)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return engine->transcript().size() == 2 && reply().text == first; }));
     const QList<LLMMessage> history = engine->history();
 
-    engine->send(QStringLiteral("A second request while running is ignored"));
+    EXPECT_FALSE(engine->send(QStringLiteral("A second request while running is ignored")));
     EXPECT_EQ(engine->transcript().size(), 2);
 
     engine->cancel();

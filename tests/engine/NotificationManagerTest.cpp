@@ -1,7 +1,10 @@
 #include "engine/NotificationManager.h"
 
+#include "platform/FreedesktopNotificationCenter.h"
 #include "platform/MemoryNotificationCenter.h"
+#include "PrivateBus.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,4 +79,18 @@ TEST_F(NotificationManagerTest, AsksOnlyWhileUndetermined)
     NotificationManager::requestAuthorizationIfNeeded();
     NotificationManager::requestAuthorizationIfNeeded();
     EXPECT_EQ(center.prompts, 1);
+}
+
+// The first send asks for permission and forgets the task; on a session bus without a
+// notification server the answer really arrives later, and must land in a live coroutine.
+TEST_F(PrivateBusTest, TheForgottenAskEndsQuietlyWithoutANotificationServer)
+{
+    const QDBusConnection bus = connect(QStringLiteral("client-without-server"));
+    ASSERT_TRUE(bus.isConnected());
+    FreedesktopNotificationCenter desktop(bus);
+    NotificationCenter::install(&desktop);
+    NotificationManager::requestAuthorizationIfNeeded();
+    NotificationManager::notify(QStringLiteral("Quorspan"), QStringLiteral("Reply ready"));
+    QTest::qWait(500);
+    NotificationCenter::install(nullptr);
 }

@@ -64,6 +64,7 @@ int main(int argc, char** argv)
         qputenv("XDG_CONFIG_HOME", (temp.path() + "/xdg-config").toLocal8Bit());
         qputenv("XDG_DATA_HOME", (temp.path() + "/xdg-data").toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (temp.path() + "/xdg-cache").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", (temp.path() + "/xdg-state").toLocal8Bit());
     }
     qputenv("LC_ALL", "C");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

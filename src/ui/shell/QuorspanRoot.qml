@@ -1,6 +1,7 @@
 // Not "ComponentBehavior: Bound": the gates below build the components handed to them from their
 // own files, which a bound component refuses. The components still reach only `root`.
 import QtQuick
+import Quorspan.Chat
 import Quorspan.Onboarding
 import Quorspan.Shell
 
@@ -52,10 +53,11 @@ Item {
         }
     }
 
-    // The chat screen's slot.
+    // The chat screen. The settings window, the route explanation and the trust page join it here
+    // as components once they exist; until then it shows titled stand-ins.
     Component {
         id: chatContent
-        ChatStandIn {
+        ChatView {
             engine: root.rootState.engine
         }
     }

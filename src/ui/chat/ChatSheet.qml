@@ -1,0 +1,40 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quorspan.Kit
+import Quorspan.Chat
+
+// A sheet inside the window: opened while `shown` is true; closing it any way (its own
+// control, Escape, a click outside) reports `dismissed`, which resets the caller's flag. The
+// caller builds the content as the sheet's child.
+Popup {
+    id: root
+
+    property bool shown: false
+    property color backgroundColor: QuorTheme.chatBackground
+    property real cornerRadius: 14
+    property real minimumWidth: 520
+    property real minimumHeight: 420
+    property real idealWidth: 620
+    property real idealHeight: 560
+    signal dismissed
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    anchors.centerIn: parent
+    width: parent ? Math.max(Math.min(root.idealWidth, parent.width - 40), Math.min(root.minimumWidth, parent.width)) : root.idealWidth
+    height: parent ? Math.max(Math.min(root.idealHeight, parent.height - 40), Math.min(root.minimumHeight, parent.height)) : root.idealHeight
+    padding: 0
+    visible: root.shown
+    onClosed: root.dismissed()
+
+    background: Rectangle {
+        radius: root.cornerRadius
+        color: root.backgroundColor
+        border.width: 0.75
+        border.color: QuorTheme.separator
+    }
+    Overlay.modal: Rectangle { color: ChatChromeColors.sheetDim(QuorTheme.dark) }
+}

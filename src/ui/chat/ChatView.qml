@@ -1,0 +1,281 @@
+// Not "ComponentBehavior: Bound": Qt 6.4 refuses to let a Loader build a bound component, and
+// the welcome and the sheets are built by Loaders. The components still reach only `root` and
+// `model`.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quorspan.Kit
+import Quorspan.Chat
+
+// The working screen: header, transcript (or the welcome while it is empty) and the bottom
+// bar with the composer, over the chat background; every sheet opens inside the window.
+//
+// The settings window, the route explanation and the trust page belong to a folder the chat
+// may not import, so the shell hands them in as components. Each loaded item receives
+// `engine` when it declares it, and may emit `done()`; the route explanation may also emit
+// `changeModel()`, `openTrust()` and `avoidModel()`. Without a component a titled stand-in
+// shows.
+Item {
+    id: root
+    objectName: "chatView"
+
+    required property QtObject engine
+    property Component settingsComponent: null
+    property Component routerExplanationComponent: null
+    property Component trustCenterComponent: null
+    property Component modelPickerComponent: null
+    property Component connectProviderComponent: null
+    readonly property ChatViewModel viewModel: model
+
+    ChatViewModel {
+        id: model
+        engine: root.engine
+        applicationState: Qt.application.state
+    }
+    Component.onCompleted: model.shown()
+
+    ChatBackgroundView {
+        id: background
+        anchors.fill: parent
+        theme: QuorTheme.resolved
+        includeImage: true
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        spacing: 0
+
+        ChatHeader {
+            Layout.fillWidth: true
+            viewModel: model
+            backdrop: background
+        }
+
+        Item {
+            id: transcriptArea
+            objectName: "transcriptArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            TapHandler {
+                onTapped: model.transcriptTapped()
+            }
+            TranscriptStandIn {
+                anchors.fill: parent
+                engine: root.engine
+                visible: !emptyState.visible
+            }
+            Loader {
+                id: emptyState
+                anchors.fill: parent
+                // Built afresh each time the transcript empties, so the entrance plays again.
+                active: root.engine !== null && root.engine.transcriptModel.count === 0
+                visible: active
+                sourceComponent: EmptyChatState {
+                    needsProvider: model.needsProvider
+                    isComposerExpanded: model.isComposerExpanded
+                    starters: model.starters
+                    onConnect: model.showConnectProvider = true
+                    onOpenSettings: model.showSettings = true
+                    onUseStarter: prompt => model.useStarter(prompt)
+                }
+            }
+        }
+
+        ChatBottomBar {
+            Layout.fillWidth: true
+            viewModel: model
+            panelHeight: column.height
+            backdrop: background
+            ComposerStandIn {
+                width: parent.width
+                viewModel: model
+                availableHeight: column.height
+            }
+        }
+    }
+
+    // ---- Sheets, in the order they are attached ----
+
+    ChatSheet {
+        id: settingsSheet
+        objectName: "settingsSheet"
+        shown: model.showSettings
+        backgroundColor: QuorTheme.runtime.chatBackground
+        idealWidth: 760
+        idealHeight: 620
+        onDismissed: model.showSettings = false
+        SheetContent {
+            sheet: settingsSheet
+            sourceComponent: root.settingsComponent ? root.settingsComponent : settingsStandIn
+            onLoaded: root.hookUp(item, () => model.showSettings = false)
+        }
+    }
+    ChatSheet {
+        id: modelPickerSheet
+        objectName: "modelPickerSheet"
+        shown: model.showModelPicker
+        cornerRadius: 28
+        minimumWidth: 620
+        minimumHeight: 640
+        idealWidth: 720
+        idealHeight: 760
+        onDismissed: model.showModelPicker = false
+        SheetContent {
+            sheet: modelPickerSheet
+            sourceComponent: root.modelPickerComponent ? root.modelPickerComponent : modelPickerStandIn
+            onLoaded: root.hookUp(item, () => model.showModelPicker = false)
+        }
+    }
+    ChatSheet {
+        id: connectProviderSheet
+        objectName: "connectProviderSheet"
+        shown: model.showConnectProvider
+        onDismissed: model.showConnectProvider = false
+        SheetContent {
+            sheet: connectProviderSheet
+            sourceComponent: root.connectProviderComponent ? root.connectProviderComponent : connectProviderStandIn
+            onLoaded: {
+                if ("allowsSkip" in item)
+                    item.allowsSkip = true
+                root.hookUp(item, () => model.showConnectProvider = false)
+            }
+        }
+    }
+    ChatSheet {
+        id: explanationSheet
+        objectName: "routerExplanationSheet"
+        shown: model.showRouterExplanation
+        onDismissed: model.showRouterExplanation = false
+        SheetContent {
+            id: explanationContent
+            sheet: explanationSheet
+            // Empty without a decision.
+            sourceComponent: model.hasRoutingDecision ? (root.routerExplanationComponent ? root.routerExplanationComponent : routerExplanationStandIn) : null
+            onLoaded: root.hookUp(item, () => model.showRouterExplanation = false)
+        }
+        Connections {
+            target: explanationContent.item
+            ignoreUnknownSignals: true
+            function onChangeModel() { model.explanationChangeModel() }
+            function onOpenTrust() { model.explanationOpenTrust() }
+            function onAvoidModel() { model.explanationAvoidModel() }
+        }
+    }
+    ChatSheet {
+        id: trustCenterSheet
+        objectName: "trustCenterSheet"
+        shown: model.showTrustCenter
+        onDismissed: model.showTrustCenter = false
+        SheetContent {
+            sheet: trustCenterSheet
+            sourceComponent: trustCenterFrame
+        }
+    }
+    ChatSheet {
+        id: photoPickerSheet
+        objectName: "photoPickerSheet"
+        shown: model.showPhotoPicker
+        idealHeight: 300
+        minimumHeight: 200
+        onDismissed: model.showPhotoPicker = false
+        SheetContent {
+            sheet: photoPickerSheet
+            sourceComponent: SheetStandIn { title: "Photos"; onDone: model.showPhotoPicker = false }
+        }
+    }
+    ChatSheet {
+        id: fileImporterSheet
+        objectName: "fileImporterSheet"
+        shown: model.showFileImporter
+        idealHeight: 300
+        minimumHeight: 200
+        onDismissed: model.showFileImporter = false
+        SheetContent {
+            sheet: fileImporterSheet
+            sourceComponent: SheetStandIn { title: "Files"; onDone: model.showFileImporter = false }
+        }
+    }
+
+    // A sheet's content, built only while the sheet is open.
+    component SheetContent: Loader {
+        required property ChatSheet sheet
+        anchors.fill: parent
+        active: sheet.visible
+        clip: true
+    }
+
+    // Gives a loaded sheet the engine and closes the sheet on its `done()`.
+    function hookUp(item, close) {
+        if (!item)
+            return
+        if ("engine" in item)
+            item.engine = root.engine
+        if (typeof item.done === "function")
+            item.done.connect(close)
+    }
+
+    Component {
+        id: settingsStandIn
+        SheetStandIn { title: "Settings"; onDone: model.showSettings = false }
+    }
+    Component {
+        id: modelPickerStandIn
+        SheetStandIn { title: "Model"; onDone: model.showModelPicker = false }
+    }
+    Component {
+        id: connectProviderStandIn
+        SheetStandIn {
+            title: "Connect a provider"
+            doneText: "Not now"
+            onDone: model.showConnectProvider = false
+        }
+    }
+    Component {
+        id: routerExplanationStandIn
+        SheetStandIn {
+            title: "Vidod Urara"
+            onDone: model.showRouterExplanation = false
+            Button { text: "Choose a different model"; onClicked: model.explanationChangeModel() }
+            Button { text: "Why you can trust Quorspan"; onClicked: model.explanationOpenTrust() }
+            Button { text: "Don\u2019t use this model automatically"; onClicked: model.explanationAvoidModel() }
+        }
+    }
+    // The trust page keeps one "Done" of the chat's own, whatever the page shows.
+    Component {
+        id: trustCenterFrame
+        ColumnLayout {
+            spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 12
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "trustCenterDoneButton"
+                    text: "Done"
+                    Accessible.name: text
+                    onClicked: model.showTrustCenter = false
+                }
+            }
+            Loader {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: root.trustCenterComponent ? root.trustCenterComponent : trustStandIn
+                onLoaded: if ("engine" in item) item.engine = root.engine
+            }
+        }
+    }
+    Component {
+        id: trustStandIn
+        Item {
+            Text {
+                objectName: "sheetTitle"
+                anchors.centerIn: parent
+                text: "Privacy & Routing"
+                font: QuorTheme.headline
+                color: QuorTheme.primaryText
+            }
+        }
+    }
+}

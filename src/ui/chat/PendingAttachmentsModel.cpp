@@ -1,0 +1,72 @@
+#include "ui/chat/PendingAttachmentsModel.h"
+
+#include "engine/AttachmentContent.h"
+
+PendingAttachmentsModel::PendingAttachmentsModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void PendingAttachmentsModel::append(const Attachment& attachment)
+{
+    const int row = count();
+    beginInsertRows({}, row, row);
+    m_items.append(attachment);
+    endInsertRows();
+    emit countChanged();
+}
+
+bool PendingAttachmentsModel::remove(const QString& id)
+{
+    const QUuid uuid(id);
+    for (int row = 0; row < count(); ++row) {
+        if (m_items[row].id != uuid)
+            continue;
+        beginRemoveRows({}, row, row);
+        m_items.removeAt(row);
+        endRemoveRows();
+        emit countChanged();
+        return true;
+    }
+    return false;
+}
+
+void PendingAttachmentsModel::clear()
+{
+    if (m_items.isEmpty())
+        return;
+    beginRemoveRows({}, 0, count() - 1);
+    m_items.clear();
+    endRemoveRows();
+    emit countChanged();
+}
+
+int PendingAttachmentsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PendingAttachmentsModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Attachment& item = m_items[index.row()];
+    switch (role) {
+    case IdRole:
+        return item.id.toString(QUuid::WithoutBraces);
+    case FilenameRole:
+    case Qt::DisplayRole:
+        return item.filename;
+    case MimeTypeRole:
+        return item.mimeType;
+    case IsImageRole:
+        return AttachmentContent::isImage(item);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PendingAttachmentsModel::roleNames() const
+{
+    return {{IdRole, "id"}, {FilenameRole, "filename"}, {MimeTypeRole, "mimeType"}, {IsImageRole, "isImage"}};
+}

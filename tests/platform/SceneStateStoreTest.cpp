@@ -1,0 +1,70 @@
+#include "platform/AtomicFile.h"
+#include "platform/SceneStateStore.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+QString freshPath(const char* name)
+{
+    const QString dir = QDir(TestSupport::processRoot()).filePath(QStringLiteral("scene-") + QLatin1String(name));
+    QDir(dir).removeRecursively();
+    return QDir(dir).filePath(QStringLiteral("scene-state.json"));
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+TEST(SceneStateStore, ChangesLandOnceAfterTheQuietPeriodAndSurviveARestart)
+{
+    const QString path = freshPath("debounce");
+    {
+        JsonSceneStateStore store(path, 40);
+        store.setString("chat.draft", "H");
+        store.setString("chat.draft", "Half a thought");
+        EXPECT_TRUE(store.isWritePending());
+        EXPECT_FALSE(QFileInfo::exists(path)); // nothing is written on each keystroke
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !store.isWritePending(); }));
+        EXPECT_EQ(store.writeCount(), 1);
+        EXPECT_EQ(TestSupport::modeBits(path), 0600);
+
+        store.setString("chat.draft", "Half a thought"); // unchanged: nothing to write
+        EXPECT_FALSE(store.isWritePending());
+    }
+    JsonSceneStateStore reopened(path);
+    EXPECT_EQ(reopened.string("chat.draft"), QStringLiteral("Half a thought"));
+    EXPECT_EQ(reopened.string("absent"), QString());
+}
+
+TEST(SceneStateStore, PendingChangeIsWrittenAtQuit)
+{
+    const QString path = freshPath("quit");
+    {
+        JsonSceneStateStore store(path, 60'000);
+        store.setString("chat.draft", "typed just before quitting");
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_EQ(JsonSceneStateStore(path).string("chat.draft"), QStringLiteral("typed just before quitting"));
+}
+
+TEST(SceneStateStore, UndecodableFileIsKeptAsideNotOverwritten)
+{
+    const QString path = freshPath("corrupt");
+    ASSERT_TRUE(AtomicFile::write(path, "{ not json"));
+    {
+        JsonSceneStateStore store(path, 60'000);
+        EXPECT_EQ(store.string("chat.draft"), QString());
+        store.setString("chat.draft", "new");
+    }
+    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.damaged-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(bytesOf(QDir(QFileInfo(path).absolutePath()).filePath(aside.first())), QByteArray("{ not json"));
+    EXPECT_EQ(JsonSceneStateStore(path).string("chat.draft"), QStringLiteral("new"));
+}

@@ -1,0 +1,211 @@
+import QtQuick
+import QtTest
+import Quorspan.Chat
+import Quorspan.ChatTest
+
+TestCase {
+    id: testCase
+    name: "ChatView"
+    width: 1000
+    height: 760
+    visible: true
+    when: windowShown
+
+    Component {
+        id: chatComponent
+        ChatView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    function makeView(connected) {
+        const engine = ChatTest.newEngine()
+        for (const id of connected ?? [])
+            verify(ChatTest.connectProvider(id))
+        const view = createTemporaryObject(chatComponent, testCase, { engine: engine })
+        verify(view)
+        return view
+    }
+    function named(view, name) {
+        const found = findChild(view, name)
+        verify(found, name)
+        return found
+    }
+    function type(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+    function cleanup() {
+        ChatTest.setReduceMotion(false)
+    }
+
+    function test_draftSurvivesARestart() {
+        let view = makeView([])
+        const field = named(view, "composerField")
+        mouseClick(field)
+        tryVerify(() => view.viewModel.composerFocused)
+        type("Pack for the trip")
+        compare(view.viewModel.draft, "Pack for the trip")
+        view.destroy()
+        wait(20)
+
+        ChatTest.restart()
+        verify(ChatTest.stateFileExists())
+        view = makeView([])
+        compare(named(view, "composerField").text, "Pack for the trip")
+        compare(view.viewModel.draft, "Pack for the trip")
+        view.viewModel.draft = ""
+    }
+
+    function test_headerControlsCarryTheirLabels() {
+        const view = makeView([])
+        const expected = [["historyButton", "Open chats"], ["homeButton", "Home"],
+                          ["newConversationButton", "New Conversation"], ["settingsButton", "Settings"]]
+        for (const [name, label] of expected)
+            compare(named(view, name).Accessible.name, label)
+        compare(named(view, "chatTitle").text, "Quorspan")
+        compare(named(view, "chatTitle").Accessible.role, Accessible.Heading)
+    }
+
+    function test_sheetsOpenByTheirFlagAndDismissalResetsIt_data() {
+        return [
+            { tag: "settings", flag: "showSettings", sheet: "settingsSheet", title: "Settings" },
+            { tag: "model picker", flag: "showModelPicker", sheet: "modelPickerSheet", title: "Model" },
+            { tag: "provider setup", flag: "showConnectProvider", sheet: "connectProviderSheet", title: "Connect a provider" },
+            // Empty while the engine holds no decision.
+            { tag: "route explanation", flag: "showRouterExplanation", sheet: "routerExplanationSheet", title: "" },
+            { tag: "trust page", flag: "showTrustCenter", sheet: "trustCenterSheet", title: "Privacy & Routing" },
+            { tag: "photos", flag: "showPhotoPicker", sheet: "photoPickerSheet", title: "Photos" },
+            { tag: "files", flag: "showFileImporter", sheet: "fileImporterSheet", title: "Files" },
+        ]
+    }
+    function test_sheetsOpenByTheirFlagAndDismissalResetsIt(data) {
+        const view = makeView([])
+        const sheet = named(view, data.sheet)
+        verify(!sheet.visible)
+        view.viewModel[data.flag] = true
+        tryVerify(() => sheet.opened)
+        const title = findChild(sheet.contentItem, "sheetTitle")
+        compare(title ? title.text : "", data.title)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        compare(view.viewModel[data.flag], false)
+
+        // And open again: the flag still drives it.
+        view.viewModel[data.flag] = true
+        tryVerify(() => sheet.opened)
+        view.viewModel[data.flag] = false
+        tryVerify(() => !sheet.visible)
+    }
+
+    function test_settingsOpensFromTheHeaderAndClosesWithItsButton() {
+        const view = makeView([])
+        mouseClick(named(view, "settingsButton"))
+        const sheet = named(view, "settingsSheet")
+        tryVerify(() => sheet.opened)
+        compare(view.viewModel.showSettings, true)
+        mouseClick(named(sheet.contentItem, "sheetDoneButton"))
+        tryVerify(() => !sheet.visible)
+        compare(view.viewModel.showSettings, false)
+    }
+
+    function test_trustPageClosesWithDone() {
+        const view = makeView([])
+        view.viewModel.showTrustCenter = true
+        const sheet = named(view, "trustCenterSheet")
+        tryVerify(() => sheet.opened)
+        const done = named(sheet.contentItem, "trustCenterDoneButton")
+        compare(done.text, "Done")
+        mouseClick(done)
+        tryVerify(() => !sheet.visible)
+        compare(view.viewModel.showTrustCenter, false)
+    }
+
+    function test_withoutAProviderThePanelShowsEvenWhileTyping() {
+        const view = makeView([])
+        mouseClick(named(view, "composerField"))
+        type("hello")
+        const panel = named(view, "emptyChatProviderState")
+        verify(panel.visible)
+        tryCompare(panel, "opacity", 1)
+        verify(!named(view, "emptyChatStarters").visible)
+
+        // Return sends, which asks for a provider and keeps the text.
+        keyClick(Qt.Key_Return)
+        compare(view.viewModel.showConnectProvider, true)
+        compare(view.viewModel.draft, "hello")
+        const sheet = named(view, "connectProviderSheet")
+        tryVerify(() => sheet.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+
+        mouseClick(named(view, "connectProviderButton"))
+        compare(view.viewModel.showConnectProvider, true)
+        view.viewModel.draft = ""
+    }
+
+    function test_startersStepAsideWhileComposing() {
+        const view = makeView(["openai"])
+        const starters = named(view, "emptyChatStarters")
+        const card = named(view, "starter-clarify")
+        tryCompare(starters, "opacity", 1)
+        verify(starters.enabled)
+        verify(!card.Accessible.ignored)
+
+        // Blank text alone is not composing.
+        view.viewModel.draft = "  \n"
+        verify(!view.viewModel.isComposerExpanded)
+        verify(starters.enabled)
+
+        view.viewModel.composerFocused = true
+        tryCompare(starters, "opacity", 0)
+        verify(!starters.enabled)
+        verify(starters.Accessible.ignored)
+        verify(card.Accessible.ignored)
+        mouseClick(card)
+        compare(view.viewModel.draft, "  \n")
+
+        view.viewModel.composerFocused = false
+        tryCompare(starters, "opacity", 1)
+        verify(starters.enabled)
+        view.viewModel.draft = ""
+    }
+
+    function test_aStarterReplacesTheDraftAndFocusesTheField() {
+        const view = makeView(["openai"])
+        view.viewModel.draft = "  "
+        const starters = named(view, "emptyChatStarters")
+        tryCompare(starters, "opacity", 1)
+        mouseClick(named(view, "starter-plan"))
+        compare(view.viewModel.draft, "Break this into a short plan with concrete next steps:\n\n")
+        const field = named(view, "composerField")
+        tryVerify(() => field.activeFocus)
+        compare(field.text, view.viewModel.draft)
+        compare(field.cursorPosition, field.length)
+        tryCompare(starters, "opacity", 0)
+        view.viewModel.draft = ""
+    }
+
+    function test_underReduceMotionTheStartersDoNotMove() {
+        ChatTest.setReduceMotion(true)
+        const view = makeView(["openai"])
+        const starters = named(view, "emptyChatStarters")
+        tryCompare(starters, "opacity", 1)
+        view.viewModel.composerFocused = true
+        tryCompare(starters, "opacity", 0)
+        compare(starters.transform[0].y, 0)
+        view.viewModel.composerFocused = false
+    }
+
+    function test_openingTheDrawerRemovesTheHeaderInset() {
+        const view = makeView([])
+        compare(view.viewModel.headerLeadingInset, 58)
+        const history = named(view, "historyButton")
+        const before = history.mapToItem(view, 0, 0).x
+        mouseClick(history)
+        compare(view.viewModel.showHistory, true)
+        compare(history.Accessible.name, "Close sidebar")
+        tryVerify(() => history.mapToItem(view, 0, 0).x === before - 58)
+    }
+}
