@@ -1,4 +1,5 @@
 // A streamed reply of the Gemini client, from any bytes split anywhere.
+// Read with the fast payload reader and with QJsonDocument alone, it must mean the same.
 #include "StreamFuzz.h"
 #include "chat/providers/GeminiStreamParser.h"
 

@@ -7,12 +7,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
-  qml6-module-qtquick-shapes
+  qml6-module-qtquick-shapes qml6-module-qt-labs-folderlistmodel
   qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qttest
   qt6-svg-dev qt6-5compat-dev qml6-module-qt5compat-graphicaleffects
   qt6-speech-dev qt6-multimedia-dev qt6-image-formats-plugins
   qcoro-qt6-dev libsecret-1-dev libsecret-1-0 libicu-dev libmd4c-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsimdjson-dev
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
   python3-pyatspi at-spi2-core dbus-user-session xdotool imagemagick

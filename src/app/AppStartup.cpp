@@ -15,8 +15,9 @@
 
 // The screen modules are static libraries: their QML plugins are linked in, not loaded.
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ComposerPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 

@@ -21,7 +21,6 @@ void configureEngine(QQmlApplicationEngine& engine);
 // background), the root state (which reads the onboarding flag), then the bundled routing
 // catalog, once, on this thread (a missing catalog is silent). No engine is built here.
 std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory);
-
 // The developer path to a page whose real entry lands later: `--open <name>` shows the page
 // registered under that name on the main window's page stack. The URL of a registered name;
 // none for an unknown one.

@@ -122,6 +122,9 @@ public:
     QDateTime statusChangedAt() const { return m_statusChangedAt; }
     std::optional<QString> lastError() const { return m_lastError; }
     QString lastErrorText() const { return m_lastError.value_or(QString()); }
+    // Any caller may report a user-facing failure here (the transcript shows it); the engine
+    // clears it itself, for example on a new chat.
+    void setLastError(const std::optional<QString>& error);
     const std::optional<RoutingDecision>& lastRoutingDecision() const { return m_lastRoutingDecision; }
     bool hasRoutingDecision() const { return m_lastRoutingDecision.has_value(); }
     std::optional<QString> liveRerouteNotice() const { return m_liveRerouteNotice; }
@@ -267,7 +270,6 @@ private:
 
     // ---- State helpers (AgentEngine.cpp) ----
     void setState(AgentState state); // runs the state-change step on every assignment
-    void setLastError(const std::optional<QString>& error);
     void setLastRoutingDecision(const std::optional<RoutingDecision>& decision);
     void setLiveRerouteNotice(const std::optional<QString>& notice);
     void setSessionCostUSD(double cost);

@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cerrno>
 
@@ -271,6 +273,8 @@ bool ConversationStore::save(const SavedConversation& record)
     else
         records.prepend(record); // ties with a stored record put the new one first
     publish(std::move(records));
+    if (m_backgroundRunning)
+        m_writesDuringRead.insert(record.id, record);
     setLastError(QString());
     return true;
 }
@@ -280,6 +284,8 @@ void ConversationStore::remove(const QUuid& id)
     QFile::remove(QDir(m_localFolder).filePath(fileName(id)));
     if (shouldMirror())
         QFile::remove(QDir(m_ubiquityDirectory).filePath(fileName(id)));
+    if (m_backgroundRunning)
+        m_writesDuringRead.insert(id, std::nullopt);
     const auto removed = m_saved.removeIf([&](const SavedConversation& c) { return c.id == id; });
     if (removed > 0)
         emit savedConversationsChanged();
@@ -288,8 +294,72 @@ void ConversationStore::remove(const QUuid& id)
 void ConversationStore::loadAll()
 {
     ensureLocalDirectory();
+    ++m_foregroundLoads;
     const bool mirror = shouldMirror();
-    QList<DecodedFile> table = readFolder(m_localFolder, mirror);
+    applyLoaded(readMerged(m_localFolder, mirror ? m_ubiquityDirectory : QString(), true), mirror);
+}
+
+void ConversationStore::loadAllInBackground()
+{
+    if (m_backgroundRunning) {
+        // The running read may have passed files written since; one more read after it covers
+        // every caller that came in meanwhile.
+        m_backgroundWanted = true;
+        return;
+    }
+    startBackgroundRead();
+}
+
+void ConversationStore::startBackgroundRead()
+{
+    ensureLocalDirectory();
+    m_backgroundRunning = true;
+    m_backgroundWanted = false;
+    m_writesDuringRead.clear();
+    const bool mirror = shouldMirror();
+    const quint64 foregroundLoads = m_foregroundLoads;
+    QtConcurrent::run(QThreadPool::globalInstance(),
+                      [local = m_localFolder, cloud = mirror ? m_ubiquityDirectory : QString(), hook = m_backgroundReadHook] {
+                          // One thread reads, so the window keeps the other cores for the drawer's
+                          // animation; nobody waits for this list.
+                          QList<DecodedFile> table = readMerged(local, cloud, false);
+                          if (hook)
+                              hook();
+                          return table;
+                      })
+        .then(this, [this, mirror, foregroundLoads](QList<DecodedFile> table) {
+            // A foreground load since the start read later than this one did; its list stands.
+            if (foregroundLoads == m_foregroundLoads) {
+                for (auto write = m_writesDuringRead.cbegin(); write != m_writesDuringRead.cend(); ++write) {
+                    const auto found = std::find_if(table.begin(), table.end(),
+                                                    [&](const DecodedFile& f) { return f.record.id == write.key(); });
+                    if (found != table.end())
+                        table.erase(found);
+                    if (write.value())
+                        table.append(DecodedFile{*write.value(), QByteArray()});
+                }
+                // Records written meanwhile are on disk as they are; the mirror pass skips them
+                // by carrying their encoding as the file's bytes.
+                for (DecodedFile& entry : table) {
+                    if (m_writesDuringRead.contains(entry.record.id))
+                        entry.bytes = encoded(entry.record);
+                }
+                applyLoaded(std::move(table), mirror);
+            }
+            m_writesDuringRead.clear();
+            m_backgroundRunning = false;
+            if (m_backgroundWanted)
+                startBackgroundRead();
+            else
+                emit backgroundLoadFinished();
+        });
+}
+
+QList<ConversationStore::DecodedFile> ConversationStore::readMerged(const QString& localFolder, const QString& cloudFolder,
+                                                                   bool parallel)
+{
+    const bool mirror = !cloudFolder.isEmpty();
+    QList<DecodedFile> table = readFolder(localFolder, mirror, parallel);
     QHash<QUuid, qsizetype> index;
     index.reserve(table.size());
     qsizetype kept = 0;
@@ -308,7 +378,7 @@ void ConversationStore::loadAll()
     table.resize(kept);
 
     if (mirror) {
-        for (DecodedFile& cloud : readFolder(m_ubiquityDirectory, false)) {
+        for (DecodedFile& cloud : readFolder(cloudFolder, false, parallel)) {
             const auto found = index.constFind(cloud.record.id);
             if (found == index.constEnd()) {
                 index.insert(cloud.record.id, table.size());
@@ -317,6 +387,13 @@ void ConversationStore::loadAll()
                 table[*found] = std::move(cloud); // only a strictly later copy wins
             }
         }
+    }
+    return table;
+}
+
+void ConversationStore::applyLoaded(QList<DecodedFile> table, bool mirror)
+{
+    if (mirror) {
         for (const DecodedFile& entry : table) {
             // A file that already holds exactly this record needs no second write.
             const QByteArray bytes = encoded(entry.record);
@@ -324,7 +401,6 @@ void ConversationStore::loadAll()
                 write(entry.record.id, bytes, m_localFolder);
         }
     }
-
     QList<SavedConversation> records;
     records.reserve(table.size());
     for (DecodedFile& entry : table)
@@ -372,7 +448,7 @@ std::optional<ConversationStore::DecodedFile> ConversationStore::readFile(const 
     return DecodedFile{std::move(*record), ownName ? std::move(bytes) : QByteArray()};
 }
 
-QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QString& folder, bool keepBytes)
+QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QString& folder, bool keepBytes, bool parallel)
 {
     QList<DecodedFile> out;
     if (folder.isEmpty())
@@ -380,10 +456,17 @@ QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QStrin
     // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file.
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeIf([](const QString& name) { return !name.endsWith(Extension) || name.size() == Extension.size(); });
-    // Decoding dominates a load of many files; it runs on every core while this thread waits
-    // (and helps), and the results keep the listing order.
-    QList<std::optional<DecodedFile>> decoded = QtConcurrent::blockingMapped<QList<std::optional<DecodedFile>>>(
-        names, [&folder, keepBytes](const QString& name) { return readFile(folder, name, keepBytes); });
+    // Decoding dominates a load of many files; when someone waits it runs on every core while
+    // this thread waits (and helps). The results keep the listing order.
+    const auto read = [&folder, keepBytes](const QString& name) { return readFile(folder, name, keepBytes); };
+    QList<std::optional<DecodedFile>> decoded;
+    if (parallel) {
+        decoded = QtConcurrent::blockingMapped<QList<std::optional<DecodedFile>>>(names, read);
+    } else {
+        decoded.reserve(names.size());
+        for (const QString& name : names)
+            decoded.append(read(name));
+    }
     out.reserve(decoded.size());
     for (std::optional<DecodedFile>& file : decoded) {
         if (file)

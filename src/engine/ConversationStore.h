@@ -3,11 +3,13 @@
 #include "chat/SavedConversation.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 class PreferenceStore;
@@ -18,8 +20,9 @@ class SyncFolder;
 // every write and delete is mirrored into "<sync folder>/Documents/Mirelo_Chats", and loading
 // merges that folder in (the later `date` wins, the local copy on a tie).
 //
-// Called on the main thread, and every call is done when it returns: a load decodes its files on
-// the thread pool but waits for them. Only the sync-folder lookup finishes later.
+// Called on the main thread, and every call but two is done when it returns: `loadAll` decodes its
+// files on the thread pool but waits for them. The sync-folder lookup and `loadAllInBackground`
+// finish later.
 class ConversationStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
@@ -63,6 +66,15 @@ public:
     bool save(const SavedConversation& record);
     void remove(const QUuid& id); // `delete`; missing files are not an error
     void loadAll();
+    // The same load without holding up the caller: the files are read on the thread pool and the
+    // list is published on this thread a moment later. A call while one runs is folded into a
+    // single further read after it. Saves and removals made while it reads win over what it read,
+    // so a list published late never brings back older messages or a deleted conversation.
+    void loadAllInBackground();
+    bool isLoadingInBackground() const { return m_backgroundRunning; }
+    // Runs on the reading thread after each background read, before its result goes back (tests:
+    // record the thread, hold a read that has finished reading).
+    void setBackgroundReadHookForTesting(std::function<void()> hook) { m_backgroundReadHook = std::move(hook); }
 
     QCoro::Task<void> refreshUbiquityOffMain();
     bool isLookingUp() const { return m_lookupRunning; }
@@ -81,6 +93,7 @@ signals:
     void iCloudAvailableChanged();
     void iCloudChatSyncEnabledChanged();
     void ubiquityLookupFinished();
+    void backgroundLoadFinished(); // no further background read is pending
 
 private:
     struct DecodedFile {
@@ -88,7 +101,13 @@ private:
         QByteArray bytes; // the file as read, when it sits under the record's own name
     };
     static std::optional<DecodedFile> readFile(const QString& folder, const QString& name, bool keepBytes);
-    static QList<DecodedFile> readFolder(const QString& folder, bool keepBytes);
+    // `parallel`: decode on every core while the caller waits; otherwise on the calling thread.
+    static QList<DecodedFile> readFolder(const QString& folder, bool keepBytes, bool parallel = true);
+    // One record per id: the local files, then (with `cloudFolder`) the sync folder's strictly
+    // later copies and its conversations the local folder lacks.
+    static QList<DecodedFile> readMerged(const QString& localFolder, const QString& cloudFolder, bool parallel);
+    void applyLoaded(QList<DecodedFile> table, bool mirror);
+    void startBackgroundRead();
     bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
     void ensureLocalDirectory();
     void setLastError(const QString& text);
@@ -104,4 +123,11 @@ private:
     QString m_ubiquityDirectory;
     bool m_lookupRunning = false;
     bool m_lookupWanted = false;
+
+    bool m_backgroundRunning = false;
+    bool m_backgroundWanted = false;
+    quint64 m_foregroundLoads = 0; // a foreground load during a background read makes its result stale
+    // What was saved (a record) or removed (none) while the background read ran, by id.
+    QHash<QUuid, std::optional<SavedConversation>> m_writesDuringRead;
+    std::function<void()> m_backgroundReadHook;
 };

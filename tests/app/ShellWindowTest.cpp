@@ -202,3 +202,24 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
     EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
     EXPECT_EQ(factoryCalls, 1);
 }
+
+TEST_F(ShellWindowTest, TheHeadersHistoryButtonOpensTheDrawerAroundTheChat)
+{
+    prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
+    prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("historyButton") != nullptr; }));
+    QQuickItem* container = item("workspaceContainer");
+    ASSERT_NE(container, nullptr);
+    QQuickItem* column = item("chatColumn");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->x(), 0);
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("historyButton")));
+    auto* drawer = container->property("drawer").value<QObject*>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->property("isOpen").toBool());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return column->x() == drawer->property("drawerWidth").toDouble(); }));
+    EXPECT_NE(item("historySidebarStandIn"), nullptr);
+    EXPECT_EQ(item("historyButton")->property("text").toString(), QStringLiteral("Close sidebar"));
+}

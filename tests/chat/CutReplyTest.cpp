@@ -130,14 +130,16 @@ protected:
         return {
             {"OpenAI-compatible",
              [this] { return std::make_unique<OpenAICompatibleProvider>(local()); },
-             &replayWhole<OpenAIStreamParser>, &replayEveryByte<OpenAIStreamParser>, openAIRecordedStreams(),
+             [](const QByteArray& body) { return replayWhole<OpenAIStreamParser>(body); },
+             [](const QByteArray& body) { return replayEveryByte<OpenAIStreamParser>(body); }, openAIRecordedStreams(),
              &openAIFinishes, &openAIArguments},
             {"Anthropic",
              [this] {
                  giveKey(QStringLiteral("anthropic"));
                  return std::make_unique<AnthropicProvider>(serverBase(QStringLiteral("/v1/messages")));
              },
-             &replayWhole<AnthropicStreamParser>, &replayEveryByte<AnthropicStreamParser>, anthropic,
+             [](const QByteArray& body) { return replayWhole<AnthropicStreamParser>(body); },
+             [](const QByteArray& body) { return replayEveryByte<AnthropicStreamParser>(body); }, anthropic,
              &anthropicFinishes, &anthropicArguments},
             {"Gemini",
              [this] {
@@ -146,7 +148,8 @@ protected:
                                                          QStringList{QStringLiteral("model-a")},
                                                          QStringLiteral("model-a"), server.baseUrl());
              },
-             &replayWhole<GeminiStreamParser>, &replayEveryByte<GeminiStreamParser>, gemini, &geminiFinishes,
+             [](const QByteArray& body) { return replayWhole<GeminiStreamParser>(body); },
+             [](const QByteArray& body) { return replayEveryByte<GeminiStreamParser>(body); }, gemini, &geminiFinishes,
              &geminiArguments},
         };
     }

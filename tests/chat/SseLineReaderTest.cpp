@@ -1,5 +1,6 @@
 #include "chat/providers/SseLineReader.h"
 
+#include <QBuffer>
 #include <QList>
 #include <gtest/gtest.h>
 
@@ -81,5 +82,40 @@ TEST(SseLineReader, ALineLongerThanTheLimitOverflowsInsteadOfGrowing)
         const Lines lines = readPieces(QList<QByteArray>{"data: first\n"} + pieces, limit);
         EXPECT_TRUE(lines.overflowed);
         EXPECT_EQ(lines.lines, QList<QByteArray>{"data: first"});
+    }
+}
+
+TEST(SseLineReader, ReadsStraightFromADeviceInBoundedPieces)
+{
+    // What the streamed call does: reads of at most `piece` bytes into the reader's own buffer,
+    // each line taken (as a view into that buffer) before the next read.
+    QByteArray body;
+    QList<QByteArray> expected;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray line = "data: {\"n\":" + QByteArray::number(i) + ",\"pad\":\"" + QByteArray(i % 97, 'x') + "\"}";
+        body += line + (i % 3 ? "\n\n" : "\r\n\r\n");
+        expected.append(line);
+    }
+    body += "data: [DONE]";
+    expected.append("data: [DONE]");
+    for (const qint64 piece : {qint64(1), qint64(7), qint64(64), qint64(4096), qint64(1 << 20)}) {
+        SCOPED_TRACE(piece);
+        QBuffer device(&body);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        SseLineReader reader;
+        QList<QByteArray> lines;
+        for (;;) {
+            while (const std::optional<QByteArrayView> line = reader.nextLine())
+                lines.append(line->toByteArray());
+            if (device.atEnd())
+                break;
+            const qint64 read = reader.readFrom(device, piece);
+            ASSERT_GT(read, 0);
+            ASSERT_LE(read, piece);
+        }
+        reader.finish();
+        while (const std::optional<QByteArrayView> line = reader.nextLine())
+            lines.append(line->toByteArray());
+        EXPECT_EQ(lines, expected);
     }
 }

@@ -44,11 +44,14 @@ struct StreamRecord {
 
 // The body fed to a fresh `Parser` in the given pieces, line by line as the streamed call reads
 // it. Any client's parser taking the two callbacks fits.
+// `fastReading` off reads every payload with QJsonDocument alone, the reference the fast reader
+// must agree with.
 template <typename Parser>
-StreamRecord replayPieces(const QList<QByteArray>& pieces)
+StreamRecord replayPieces(const QList<QByteArray>& pieces, bool fastReading = true)
 {
     StreamRecord record;
     Parser parser(record.activityHandler(), record.textHandler());
+    parser.setFastReading(fastReading);
     SseLineReader reader;
     bool open = true;
     try {
@@ -75,19 +78,19 @@ StreamRecord replayPieces(const QList<QByteArray>& pieces)
 }
 
 template <typename Parser>
-StreamRecord replayWhole(const QByteArray& body)
+StreamRecord replayWhole(const QByteArray& body, bool fastReading = true)
 {
-    return replayPieces<Parser>({body});
+    return replayPieces<Parser>({body}, fastReading);
 }
 
 template <typename Parser>
-StreamRecord replayEveryByte(const QByteArray& body)
+StreamRecord replayEveryByte(const QByteArray& body, bool fastReading = true)
 {
     QList<QByteArray> pieces;
     pieces.reserve(body.size());
     for (char c : body)
         pieces.append(QByteArray(1, c));
-    return replayPieces<Parser>(pieces);
+    return replayPieces<Parser>(pieces, fastReading);
 }
 
 // A call id the client made up because the provider sent none.

@@ -147,4 +147,4 @@ def failure_keeps_words(context):
     app.quit()
 
 
-ALL = [start_window]
+ALL = [start_window, first_chat, failure_keeps_words]

@@ -44,6 +44,8 @@ def main():
             failed += 1
             print(f"FAIL {journey.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
             traceback.print_exc()
+            for app in context.apps:
+                app.screenshot("failed")
             print(f"screenshots and the app's log: {args.shots}", flush=True)
         finally:
             context.close_apps()

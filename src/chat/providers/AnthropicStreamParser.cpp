@@ -2,6 +2,7 @@
 
 #include "chat/GraphemeText.h"
 #include "chat/LLMError.h"
+#include "chat/providers/FastEventReader.h"
 #include "chat/providers/WireClient.h"
 
 namespace {
@@ -10,6 +11,12 @@ QLatin1StringView key(const char* name) { return QLatin1StringView(name); }
 std::optional<qint64> integerAt(const QJsonObject& object, const char* name)
 {
     return WireClient::integerValue(object.value(key(name)));
+}
+
+std::optional<QString> textAt(const QJsonObject& object, const char* name)
+{
+    const QJsonValue value = object.value(key(name));
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 }
 
@@ -29,17 +36,61 @@ int AnthropicStreamParser::statusForErrorType(const QString& errorType)
     return 500;
 }
 
-void AnthropicStreamParser::handleEvent(const QJsonObject& event)
+AnthropicStreamParser::Event AnthropicStreamParser::eventFrom(const QJsonObject& object)
 {
-    const QJsonValue type = event.value(key("type"));
-    if (!type.isString())
+    Event event;
+    event.type = textAt(object, "type");
+    event.index = integerAt(object, "index");
+    const QJsonObject usage = object.value(key("message")).toObject().value(key("usage")).toObject();
+    event.inputTokens = integerAt(usage, "input_tokens");
+
+    const QJsonValue block = object.value(key("content_block"));
+    if (block.isObject()) {
+        const QJsonObject fields = block.toObject();
+        event.hasBlock = true;
+        event.blockType = fields.value(key("type")).toString();
+        event.blockID = textAt(fields, "id");
+        event.blockName = textAt(fields, "name");
+    }
+
+    const QJsonValue deltaValue = object.value(key("delta"));
+    if (deltaValue.isObject()) {
+        const QJsonObject delta = deltaValue.toObject();
+        event.hasDelta = true;
+        event.text = textAt(delta, "text");
+        if (event.text)
+            event.textBytes = WireClient::utf8Length(*event.text);
+        event.thinking = textAt(delta, "thinking");
+        event.partialJSON = textAt(delta, "partial_json");
+        event.stopReason = textAt(delta, "stop_reason");
+    }
+
+    const QJsonValue outputUsage = object.value(key("usage"));
+    if (outputUsage.isObject())
+        event.outputTokens = integerAt(outputUsage.toObject(), "output_tokens");
+    event.error = object.value(key("error")).toObject();
+    return event;
+}
+
+void AnthropicStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
+
+SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload)
+{
+    Event event;
+    const FastRead read = FastEventReader::anthropic(payload, event);
+    if (read == FastRead::Read)
+        apply(event);
+    return read;
+}
+
+void AnthropicStreamParser::apply(const Event& event)
+{
+    if (!event.type)
         return;
-    const QString name = type.toString();
+    const QString& name = *event.type;
     if (name == key("message_start")) {
-        const QJsonObject usage =
-            event.value(key("message")).toObject().value(key("usage")).toObject();
-        if (const auto tokens = integerAt(usage, "input_tokens"))
-            m_inputTokens = *tokens;
+        if (event.inputTokens)
+            m_inputTokens = *event.inputTokens;
     } else if (name == key("content_block_start")) {
         startBlock(event);
     } else if (name == key("content_block_delta")) {
@@ -49,78 +100,61 @@ void AnthropicStreamParser::handleEvent(const QJsonObject& event)
     } else if (name == key("message_stop")) {
         markFinished();
     } else if (name == key("error")) {
-        failWithError(event);
+        failWithError(event.error);
     }
 }
 
-void AnthropicStreamParser::startBlock(const QJsonObject& event)
+void AnthropicStreamParser::startBlock(const Event& event)
 {
-    const auto index = integerAt(event, "index");
-    const QJsonValue block = event.value(key("content_block"));
-    if (!index || !block.isObject())
+    if (!event.index || !event.hasBlock)
         return;
-    const QJsonObject fields = block.toObject();
-    if (fields.value(key("type")).toString() != key("tool_use"))
+    if (event.blockType != key("tool_use"))
         return;
     if (m_onActivity)
         m_onActivity(LLMStreamActivity::ToolCall);
-    const QJsonValue id = fields.value(key("id"));
-    const QJsonValue toolName = fields.value(key("name"));
-    ToolCallAssembler::Fragment& fragment = m_toolCalls.fragment(*index);
+    ToolCallAssembler::Fragment& fragment = m_toolCalls.fragment(*event.index);
     // A block started again at the same index replaces the earlier one, arguments included.
     fragment = ToolCallAssembler::Fragment{};
-    fragment.id = id.isString() ? id.toString() : WireClient::newCallID();
-    fragment.name = toolName.isString() ? toolName.toString() : QString();
-    m_toolBlocks.insert(*index);
+    fragment.id = event.blockID ? *event.blockID : WireClient::newCallID();
+    fragment.name = event.blockName.value_or(QString());
+    m_toolBlocks.insert(*event.index);
 }
 
-void AnthropicStreamParser::applyDelta(const QJsonObject& event)
+void AnthropicStreamParser::applyDelta(const Event& event)
 {
-    const auto index = integerAt(event, "index");
-    const QJsonValue deltaValue = event.value(key("delta"));
-    if (!index || !deltaValue.isObject())
+    if (!event.index || !event.hasDelta)
         return;
-    const QJsonObject delta = deltaValue.toObject();
 
-    const QJsonValue text = delta.value(key("text"));
-    if (text.isString()) {
-        const QString piece = text.toString();
-        m_text += piece;
-        m_textBytes += WireClient::utf8Length(piece);
+    if (event.text) {
+        m_text += *event.text;
+        m_textBytes += event.textBytes;
         if (m_onText)
             m_onText(m_text);
     }
 
-    const QJsonValue thinking = delta.value(key("thinking"));
-    if (thinking.isString() && !thinking.toString().isEmpty() && m_onActivity)
+    if (event.thinking && !event.thinking->isEmpty() && m_onActivity)
         m_onActivity(LLMStreamActivity::Reasoning);
 
-    const QJsonValue partial = delta.value(key("partial_json"));
-    if (partial.isString() && m_toolBlocks.contains(*index)) {
-        const QString piece = partial.toString();
+    if (event.partialJSON && m_toolBlocks.contains(*event.index)) {
+        const QString& piece = *event.partialJSON;
         if (!piece.isEmpty() && m_onActivity)
             m_onActivity(LLMStreamActivity::ToolCall);
-        m_toolCalls.appendArguments(m_toolCalls.fragment(*index), piece);
+        m_toolCalls.appendArguments(m_toolCalls.fragment(*event.index), piece);
     }
 }
 
-void AnthropicStreamParser::applyMessageDelta(const QJsonObject& event)
+void AnthropicStreamParser::applyMessageDelta(const Event& event)
 {
-    const QJsonValue usage = event.value(key("usage"));
-    if (usage.isObject()) {
-        if (const auto tokens = integerAt(usage.toObject(), "output_tokens"))
-            m_outputTokens = *tokens;
-    }
-    const QJsonValue stopReason = event.value(key("delta")).toObject().value(key("stop_reason"));
-    if (stopReason.isString() && stopReason.toString() == key("max_tokens"))
+    if (event.outputTokens)
+        m_outputTokens = *event.outputTokens;
+    if (event.stopReason && *event.stopReason == key("max_tokens"))
         m_outputCut = true;
-    if (stopReason.isString())
+    if (event.stopReason)
         markFinished(); // the last event of a reply; "message_stop" only confirms it
 }
 
-void AnthropicStreamParser::failWithError(const QJsonObject& event)
+void AnthropicStreamParser::failWithError(const QJsonObject& error)
 {
-    const QJsonObject error = event.value(key("error")).toObject();
     const QJsonValue message = error.value(key("message"));
     const QString text = message.isString() ? message.toString() : QString();
     throw LLMError::http(statusForErrorType(error.value(key("type")).toString()),

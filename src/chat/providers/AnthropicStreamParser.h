@@ -5,9 +5,11 @@
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/ToolCallAssembler.h"
 
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The state of one streamed Messages reply: events in, callbacks out, one response at the end.
 //
@@ -24,6 +26,26 @@ public:
     using ActivityHandler = std::function<void(LLMStreamActivity)>;
     using TextHandler = std::function<void(const QString&)>;
 
+    // What the handler takes from one event, whichever JSON reader read it. Texts are set only
+    // when the member is a text; integers only when the member is an integer.
+    struct Event {
+        std::optional<QString> type;
+        std::optional<qint64> index;
+        std::optional<qint64> inputTokens;  // "message" -> "usage" -> "input_tokens"
+        bool hasBlock = false;              // "content_block" is an object
+        QString blockType;                  // its "type", empty when not a text
+        std::optional<QString> blockID;     // its "id"
+        std::optional<QString> blockName;   // its "name"
+        bool hasDelta = false;              // "delta" is an object
+        std::optional<QString> text;        // its "text"
+        qint64 textBytes = 0;               // UTF-8 length of `text`
+        std::optional<QString> thinking;    // its "thinking"
+        std::optional<QString> partialJSON; // its "partial_json"
+        std::optional<QString> stopReason;  // its "stop_reason"
+        std::optional<qint64> outputTokens; // "usage" -> "output_tokens"
+        QJsonObject error;                  // an "error" event's "error" member
+    };
+
     AnthropicStreamParser(ActivityHandler onActivity, TextHandler onText);
 
     // The response once the lines have ended.
@@ -33,15 +55,19 @@ public:
     // 429, anything else (including "api_error") 500.
     static int statusForErrorType(const QString& errorType);
 
+    static Event eventFrom(const QJsonObject& event);
+
 protected:
     qint64 bufferedBytes() const override;
     void handleEvent(const QJsonObject& event) override;
+    FastRead handleFast(QByteArrayView payload) override;
 
 private:
-    void startBlock(const QJsonObject& event);
-    void applyDelta(const QJsonObject& event);
-    void applyMessageDelta(const QJsonObject& event);
-    [[noreturn]] static void failWithError(const QJsonObject& event);
+    void apply(const Event& event);
+    void startBlock(const Event& event);
+    void applyDelta(const Event& event);
+    void applyMessageDelta(const Event& event);
+    [[noreturn]] static void failWithError(const QJsonObject& error);
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;

@@ -1,7 +1,8 @@
 #include "chat/providers/GeminiStreamParser.h"
 
-#include "chat/providers/WireDocuments.h"
+#include "chat/providers/FastEventReader.h"
 #include "chat/providers/WireClient.h"
+#include "chat/providers/WireDocuments.h"
 
 #include <QJsonArray>
 
@@ -40,54 +41,87 @@ GeminiStreamParser::GeminiStreamParser(ActivityHandler onActivity, TextHandler o
 
 qint64 GeminiStreamParser::bufferedBytes() const { return m_textBytes + m_argumentBytes; }
 
-void GeminiStreamParser::handleEvent(const QJsonObject& event)
+GeminiStreamParser::Event GeminiStreamParser::eventFrom(const QJsonObject& object)
 {
-    const std::optional<QJsonArray> candidates = WireDocuments::objectArray(event.value(key("candidates")));
+    Event event;
+    const std::optional<QJsonArray> candidates = WireDocuments::objectArray(object.value(key("candidates")));
     if (candidates && !candidates->isEmpty()) {
+        event.hasCandidate = true;
         const QJsonObject candidate = candidates->first().toObject();
         const QJsonValue parts = candidate.value(key("content")).toObject().value(key("parts"));
-        for (const QJsonValue& part : WireDocuments::objectArray(parts).value_or(QJsonArray()))
-            handlePart(part.toObject());
-        const std::optional<QString> finishReason = WireDocuments::text(candidate, key("finishReason"));
-        if (finishReason == key("MAX_TOKENS"))
-            m_outputCut = true;
-        if (finishReason && !finishReason->isEmpty())
-            markFinished();
+        for (const QJsonValue& value : WireDocuments::objectArray(parts).value_or(QJsonArray())) {
+            const QJsonObject fields = value.toObject();
+            Event::Part part;
+            part.thought = fields.value(key("thought")) == QJsonValue(true);
+            part.text = WireDocuments::text(fields, key("text"));
+            if (part.text)
+                part.textBytes = WireClient::utf8Length(*part.text);
+            part.signature = signatureOf(fields);
+            part.call = toolCallOf(fields);
+            event.parts.append(std::move(part));
+        }
+        event.finishReason = WireDocuments::text(candidate, key("finishReason"));
     }
-    // A refused prompt is answered by one event naming the reason and no candidate at all.
-    if (WireDocuments::text(event.value(key("promptFeedback")).toObject(), key("blockReason")))
-        markFinished();
 
-    const QJsonValue usage = event.value(key("usageMetadata"));
+    const QJsonValue usage = object.value(key("usageMetadata"));
     const auto prompt = WireClient::integerValue(usage.toObject().value(key("promptTokenCount")));
     const auto completion = WireClient::integerValue(usage.toObject().value(key("candidatesTokenCount")));
     if (usage.isObject() && prompt && completion)
-        m_usage = TokenUsage{*prompt, *completion};
+        event.usage = TokenUsage{*prompt, *completion};
+    event.promptBlocked =
+        WireDocuments::text(object.value(key("promptFeedback")).toObject(), key("blockReason")).has_value();
+    return event;
 }
 
-void GeminiStreamParser::handlePart(const QJsonObject& part)
+void GeminiStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
+
+SseStreamParser::FastRead GeminiStreamParser::handleFast(QByteArrayView payload)
 {
-    const bool thought = part.value(key("thought")) == QJsonValue(true);
-    const std::optional<QString> text = WireDocuments::text(part, key("text"));
-    if (thought) {
-        if (text && !text->isEmpty() && m_onActivity)
+    Event event;
+    const FastRead read = FastEventReader::gemini(payload, event);
+    if (read == FastRead::Read)
+        apply(event);
+    return read;
+}
+
+void GeminiStreamParser::apply(const Event& event)
+{
+    if (event.hasCandidate) {
+        for (const Event::Part& part : event.parts)
+            handlePart(part);
+        if (event.finishReason == key("MAX_TOKENS"))
+            m_outputCut = true;
+        if (event.finishReason && !event.finishReason->isEmpty())
+            markFinished();
+    }
+    if (event.usage)
+        m_usage = event.usage;
+    // A refused prompt is answered by one event naming the reason and no candidate at all.
+    if (event.promptBlocked)
+        markFinished();
+}
+
+void GeminiStreamParser::handlePart(const Event::Part& part)
+{
+    if (part.thought) {
+        if (part.text && !part.text->isEmpty() && m_onActivity)
             m_onActivity(LLMStreamActivity::Reasoning);
-    } else if (text) {
-        m_text += *text;
-        m_textBytes += WireClient::utf8Length(*text);
+    } else if (part.text) {
+        m_text += *part.text;
+        m_textBytes += part.textBytes;
         if (m_onText)
             m_onText(m_text);
     }
 
-    if (std::optional<LLMToolCall> call = toolCallOf(part)) {
+    if (part.call) {
         if (m_onActivity)
             m_onActivity(LLMStreamActivity::ToolCall);
-        m_argumentBytes += WireClient::utf8Length(call->argumentsJSON);
-        m_toolCalls.append(std::move(*call));
-    } else if (!thought) {
+        m_argumentBytes += WireClient::utf8Length(part.call->argumentsJSON);
+        m_toolCalls.append(*part.call);
+    } else if (!part.thought) {
         // A turn's signature may arrive on a part of its own, with empty text, after the last piece.
-        if (std::optional<QString> signature = signatureOf(part))
-            m_signature = std::move(signature);
+        if (part.signature)
+            m_signature = part.signature;
     }
 }
 

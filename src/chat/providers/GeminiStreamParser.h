@@ -25,6 +25,22 @@ public:
     using ActivityHandler = std::function<void(LLMStreamActivity)>;
     using TextHandler = std::function<void(const QString&)>;
 
+    // What the handler takes from one event, whichever JSON reader read it.
+    struct Event {
+        struct Part {
+            bool thought = false;                // "thought" is true
+            std::optional<QString> text;         // "text" when a text
+            qint64 textBytes = 0;                // UTF-8 length of `text`
+            std::optional<QString> signature;    // "thoughtSignature", else "thought_signature"
+            std::optional<LLMToolCall> call;     // a "functionCall" with a text "name"
+        };
+        bool hasCandidate = false;         // "candidates" is a non-empty array of objects
+        QList<Part> parts;                 // the first candidate's parts, when all are objects
+        std::optional<QString> finishReason;
+        std::optional<TokenUsage> usage;   // "usageMetadata" with both counts as integers
+        bool promptBlocked = false;        // "promptFeedback" -> "blockReason" is a text
+    };
+
     GeminiStreamParser(ActivityHandler onActivity, TextHandler onText);
 
     // The response once the lines have ended or "[DONE]" arrived.
@@ -33,11 +49,15 @@ public:
     // One event; also how a collected reply, which has the same members, is read.
     void handleEvent(const QJsonObject& event) override;
 
+    static Event eventFrom(const QJsonObject& event);
+
 protected:
     qint64 bufferedBytes() const override;
+    FastRead handleFast(QByteArrayView payload) override;
 
 private:
-    void handlePart(const QJsonObject& part);
+    void apply(const Event& event);
+    void handlePart(const Event::Part& part);
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;

@@ -1,5 +1,6 @@
 #include "chat/providers/OpenAIStreamParser.h"
 
+#include "chat/providers/FastEventReader.h"
 #include "chat/providers/WireClient.h"
 
 #include <QJsonArray>
@@ -30,69 +31,94 @@ OpenAIStreamParser::OpenAIStreamParser(ActivityHandler onActivity, TextHandler o
 
 qint64 OpenAIStreamParser::bufferedBytes() const { return m_textBytes + m_toolCalls.argumentBytes(); }
 
-void OpenAIStreamParser::handleEvent(const QJsonObject& chunk)
+OpenAIStreamParser::Chunk OpenAIStreamParser::chunkFrom(const QJsonObject& object)
 {
-    const QJsonValue usage = chunk.value(QLatin1StringView("usage"));
+    Chunk chunk;
+    const QJsonValue usage = object.value(QLatin1StringView("usage"));
     if (usage.isObject()) {
         const QJsonObject counts = usage.toObject();
         const auto prompt = WireClient::integerValue(counts.value(QLatin1StringView("prompt_tokens")));
         const auto completion = WireClient::integerValue(counts.value(QLatin1StringView("completion_tokens")));
         if (prompt && completion)
-            m_usage = TokenUsage{*prompt, *completion};
+            chunk.usage = TokenUsage{*prompt, *completion};
     }
 
-    const QJsonArray choices = chunk.value(QLatin1StringView("choices")).toArray();
+    const QJsonArray choices = object.value(QLatin1StringView("choices")).toArray();
     if (choices.isEmpty() || !choices.first().isObject())
-        return;
+        return chunk;
+    chunk.hasChoice = true;
     const QJsonObject choice = choices.first().toObject();
     const QJsonValue finishReason = choice.value(QLatin1StringView("finish_reason"));
-    if (finishReason.toString() == QLatin1StringView("length"))
-        m_outputCut = true;
+    chunk.lengthCut = finishReason.toString() == QLatin1StringView("length");
     // Some servers send an empty reason on every chunk; only a real one says the reply is whole.
-    if (!finishReason.isNull() && !finishReason.isUndefined() && finishReason != QJsonValue(QString()))
-        markFinished();
-    const QJsonValue delta = choice.value(QLatin1StringView("delta"));
-    if (delta.isObject())
-        handleDelta(delta.toObject());
+    chunk.finishes = !finishReason.isNull() && !finishReason.isUndefined() && finishReason != QJsonValue(QString());
+    const QJsonValue deltaValue = choice.value(QLatin1StringView("delta"));
+    if (!deltaValue.isObject())
+        return chunk;
+    const QJsonObject delta = deltaValue.toObject();
+    chunk.reasoning = carriesReasoning(delta);
+    chunk.content = nonEmptyText(delta, QLatin1StringView("content"));
+    chunk.contentBytes = WireClient::utf8Length(chunk.content);
+    for (const QJsonValue& value : delta.value(QLatin1StringView("tool_calls")).toArray()) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject element = value.toObject();
+        Chunk::ToolPiece piece;
+        piece.index = WireClient::integerValue(element.value(QLatin1StringView("index"))).value_or(0);
+        piece.id = nonEmptyText(element, QLatin1StringView("id"));
+        const QJsonValue function = element.value(QLatin1StringView("function"));
+        if (function.isObject()) {
+            const QJsonObject fields = function.toObject();
+            piece.name = nonEmptyText(fields, QLatin1StringView("name"));
+            piece.arguments = nonEmptyText(fields, QLatin1StringView("arguments"));
+        }
+        chunk.toolPieces.append(std::move(piece));
+    }
+    return chunk;
 }
 
-void OpenAIStreamParser::handleDelta(const QJsonObject& delta)
+void OpenAIStreamParser::handleEvent(const QJsonObject& chunk) { apply(chunkFrom(chunk)); }
+
+SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload)
 {
-    if (carriesReasoning(delta) && m_onActivity)
+    Chunk chunk;
+    const FastRead read = FastEventReader::openAI(payload, chunk);
+    if (read == FastRead::Read)
+        apply(chunk);
+    return read;
+}
+
+void OpenAIStreamParser::apply(const Chunk& chunk)
+{
+    if (chunk.usage)
+        m_usage = chunk.usage;
+    if (!chunk.hasChoice)
+        return;
+    if (chunk.lengthCut)
+        m_outputCut = true;
+    if (chunk.finishes)
+        markFinished();
+
+    if (chunk.reasoning && m_onActivity)
         m_onActivity(LLMStreamActivity::Reasoning);
 
-    const QString piece = nonEmptyText(delta, QLatin1StringView("content"));
-    if (!piece.isEmpty()) {
-        m_text += piece;
-        m_textBytes += WireClient::utf8Length(piece);
+    if (!chunk.content.isEmpty()) {
+        m_text += chunk.content;
+        m_textBytes += chunk.contentBytes;
         if (m_onText)
             m_onText(m_text);
     }
 
-    const QJsonArray elements = delta.value(QLatin1StringView("tool_calls")).toArray();
-    bool reported = false;
-    for (const QJsonValue& value : elements) {
-        if (!value.isObject())
-            continue;
-        if (!reported && m_onActivity)
-            m_onActivity(LLMStreamActivity::ToolCall);
-        reported = true;
-        const QJsonObject element = value.toObject();
-        ToolCallAssembler::Fragment& fragment =
-            m_toolCalls.fragment(WireClient::integerValue(element.value(QLatin1StringView("index"))).value_or(0));
-        const QString id = nonEmptyText(element, QLatin1StringView("id"));
-        if (!id.isEmpty())
-            fragment.id = id;
-        const QJsonValue function = element.value(QLatin1StringView("function"));
-        if (function.isObject()) {
-            const QJsonObject fields = function.toObject();
-            const QString name = nonEmptyText(fields, QLatin1StringView("name"));
-            if (!name.isEmpty())
-                fragment.name = name;
-            const QString arguments = nonEmptyText(fields, QLatin1StringView("arguments"));
-            if (!arguments.isEmpty())
-                m_toolCalls.appendArguments(fragment, arguments);
-        }
+    if (!chunk.toolPieces.isEmpty() && m_onActivity)
+        m_onActivity(LLMStreamActivity::ToolCall);
+    for (const Chunk::ToolPiece& piece : chunk.toolPieces) {
+        ToolCallAssembler::Fragment& fragment = m_toolCalls.fragment(piece.index);
+        if (!piece.id.isEmpty())
+            fragment.id = piece.id;
+        if (!piece.name.isEmpty())
+            fragment.name = piece.name;
+        if (!piece.arguments.isEmpty())
+            m_toolCalls.appendArguments(fragment, piece.arguments);
     }
 }
 

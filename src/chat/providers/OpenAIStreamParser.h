@@ -6,6 +6,7 @@
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/ToolCallAssembler.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,17 +24,38 @@ public:
     using ActivityHandler = std::function<void(LLMStreamActivity)>;
     using TextHandler = std::function<void(const QString&)>;
 
+    // What the handler takes from one chunk, whichever JSON reader read it.
+    struct Chunk {
+        struct ToolPiece {
+            qint64 index = 0; // "index" when an integer, else 0
+            QString id;       // empty when absent or not a text
+            QString name;
+            QString arguments;
+        };
+        std::optional<TokenUsage> usage; // both counts were integers
+        bool hasChoice = false;          // the first choice is an object
+        bool lengthCut = false;          // its "finish_reason" is "length"
+        bool finishes = false;           // its "finish_reason" is a real one
+        bool reasoning = false;          // its delta carries reasoning
+        QString content;                 // its delta's text; empty: none
+        qint64 contentBytes = 0;         // UTF-8 length of `content`
+        QList<ToolPiece> toolPieces;     // its delta's tool-call elements that are objects
+    };
+
     OpenAIStreamParser(ActivityHandler onActivity, TextHandler onText);
 
     // The response once the lines have ended or "[DONE]" arrived.
     LLMResponse finish() const;
 
+    static Chunk chunkFrom(const QJsonObject& chunk);
+
 protected:
     qint64 bufferedBytes() const override;
     void handleEvent(const QJsonObject& chunk) override;
+    FastRead handleFast(QByteArrayView payload) override;
 
 private:
-    void handleDelta(const QJsonObject& delta);
+    void apply(const Chunk& chunk);
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;

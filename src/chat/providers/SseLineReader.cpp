@@ -1,5 +1,6 @@
 #include "chat/providers/SseLineReader.h"
 
+#include <QIODevice>
 #include <cstring>
 
 SseLineReader::SseLineReader(qsizetype maxLineBytes) : m_maxLineBytes(maxLineBytes) {}
@@ -12,32 +13,50 @@ void SseLineReader::feed(QByteArrayView bytes)
     m_buffer.append(bytes);
 }
 
+qint64 SseLineReader::readFrom(QIODevice& device, qint64 maxBytes)
+{
+    if (m_finished || m_overflowed || maxBytes <= 0)
+        return 0;
+    compact();
+    const qsizetype used = m_buffer.size();
+    // Grows only while lines are longer than any before; the capacity is kept between reads.
+    m_buffer.resize(used + qsizetype(maxBytes));
+    const qint64 got = device.read(m_buffer.data() + used, maxBytes);
+    m_buffer.resize(used + qsizetype(qMax<qint64>(got, 0)));
+    return got;
+}
+
 void SseLineReader::finish() { m_finished = true; }
 
 void SseLineReader::compact()
 {
-    // Taken lines are dropped in large steps, so a long body costs linear time overall.
+    // What was taken is dropped, and the unfinished line moves to the front: each byte moves at
+    // most once, since nothing is taken again until that line is complete.
     if (m_position == 0)
         return;
-    if (m_position == m_buffer.size()) {
-        m_buffer.clear();
-        m_position = 0;
-    } else if (m_position >= 64 * 1024) {
-        m_buffer.remove(0, m_position);
-        m_position = 0;
-    }
+    const qsizetype rest = m_buffer.size() - m_position;
+    if (rest > 0)
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_position, size_t(rest));
+    m_buffer.resize(rest);
+    m_position = 0;
 }
 
-std::optional<QByteArray> SseLineReader::takeLine()
+std::optional<QByteArrayView> SseLineReader::nextLine()
 {
     for (;;) {
-        std::optional<QByteArray> line = takeAnyLine();
+        std::optional<QByteArrayView> line = nextAnyLine();
         if (!line || !line->isEmpty())
             return line;
     }
 }
 
-std::optional<QByteArray> SseLineReader::takeAnyLine()
+std::optional<QByteArray> SseLineReader::takeLine()
+{
+    const std::optional<QByteArrayView> line = nextLine();
+    return line ? std::optional<QByteArray>(line->toByteArray()) : std::nullopt;
+}
+
+std::optional<QByteArrayView> SseLineReader::nextAnyLine()
 {
     if (m_overflowed)
         return std::nullopt;
@@ -69,7 +88,7 @@ std::optional<QByteArray> SseLineReader::takeAnyLine()
             return std::nullopt;
         m_position = size;
         m_scanned = 0;
-        return QByteArray(start, available);
+        return QByteArrayView(start, available);
     }
 
     const qsizetype length = end - start;
@@ -77,10 +96,9 @@ std::optional<QByteArray> SseLineReader::takeAnyLine()
         m_overflowed = true;
         return std::nullopt;
     }
-    QByteArray line(start, length);
     m_position += length + 1;
     m_scanned = 0;
     if (*end == '\r')
         m_skipLineFeed = true;
-    return line;
+    return QByteArrayView(start, length);
 }

@@ -28,6 +28,9 @@ bool SseStreamParser::handleLine(QByteArrayView line)
         return false;
     }
 
+    if (m_fastReading && handleFast(payload) == FastRead::Read)
+        return true;
+
     QJsonParseError error;
     // The bytes are only read during this call, so they need not be copied.
     const QJsonDocument document =

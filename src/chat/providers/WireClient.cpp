@@ -25,6 +25,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds defaultRequestTimeout = 60s;
+// How much of a streamed body is read at a time: large enough that reads are few, small enough
+// that the buffer stays warm in cache and a reply that piled up is not copied whole.
+constexpr qint64 readPieceBytes = 64 * 1024;
 constexpr std::chrono::milliseconds defaultChatTimeout = 240s;
 std::chrono::milliseconds requestTimeout = defaultRequestTimeout;
 std::chrono::milliseconds chatTimeout = defaultChatTimeout;
@@ -273,55 +276,60 @@ QCoro::Task<void> WireClient::stream(QNetworkRequest request, QByteArray body, S
 
     SseLineReader reader;
     bool ended = false;
-    // The next line of the body, or none at its end; a transport failure is thrown once the
-    // lines that arrived before it have been handed out.
-    auto nextLine = [&]() -> QCoro::Task<std::optional<QByteArray>> {
-        for (;;) {
-            if (std::optional<QByteArray> line = reader.takeLine())
-                co_return line;
-            if (reader.overflowed())
-                throw LLMError::decoding(bufferLimitReason());
-            if (ended)
-                co_return std::nullopt;
-            QNetworkReply* current = holder.get();
-            if (current && current->bytesAvailable() > 0) {
-                reader.feed(current->readAll());
-                continue;
-            }
-            if (!current || current->isFinished()) {
-                if (std::optional<TransportError> failure = transportFailure(current)) {
-                    qCInfo(lcWire) << "stream failed:" << failure->code() << failure->description();
-                    throw *failure;
-                }
-                reader.finish();
-                ended = true;
-                continue;
-            }
-            co_await ReplyNews(current);
+    // Moves the body on: reads what has arrived into the reader, or marks its end (throwing a
+    // transport failure once the lines before it are out). False when there is nothing yet.
+    auto advance = [&]() -> bool {
+        QNetworkReply* current = holder.get();
+        if (current && current->bytesAvailable() > 0) {
+            // Bounded pieces into the reader's one buffer: no fresh copy of whatever piled up.
+            reader.readFrom(*current, readPieceBytes);
+            return true;
         }
+        if (!current || current->isFinished()) {
+            if (std::optional<TransportError> failure = transportFailure(current)) {
+                qCInfo(lcWire) << "stream failed:" << failure->code() << failure->description();
+                throw *failure;
+            }
+            reader.finish();
+            ended = true;
+            return true;
+        }
+        return false;
     };
 
     if (!success) {
         QString collected;
         while (GraphemeText::length(collected) <= errorCollectCharacters) {
-            std::optional<QByteArray> line;
-            try {
-                line = co_await nextLine();
-            } catch (const LLMError&) {
-                break; // an endless error line: what was collected is enough
+            if (const std::optional<QByteArrayView> line = reader.nextLine()) {
+                collected += QString::fromUtf8(*line);
+                continue;
             }
-            if (!line)
-                break;
-            collected += QString::fromUtf8(*line);
+            if (reader.overflowed() || ended)
+                break; // an endless error line: what was collected is enough
+            if (!advance())
+                co_await ReplyNews(holder.get());
         }
         throw LLMError::http(status, GraphemeText::left(collected, errorTextCharacters));
     }
 
     if (onActivity)
         onActivity(LLMStreamActivity::Connected);
-    while (std::optional<QByteArray> line = co_await nextLine()) {
-        if (!parser.handleLine(*line))
+    bool open = true;
+    while (open) {
+        while (open) {
+            const std::optional<QByteArrayView> line = reader.nextLine();
+            if (!line)
+                break;
+            open = parser.handleLine(*line);
+        }
+        if (!open)
             break;
+        if (reader.overflowed())
+            throw LLMError::decoding(bufferLimitReason());
+        if (ended)
+            break;
+        if (!advance())
+            co_await ReplyNews(holder.get());
     }
     if (!parser.isComplete()) {
         // The body ended without the provider's finishing sign: the connection was lost on the

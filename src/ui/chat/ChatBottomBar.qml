@@ -46,11 +46,9 @@ Item {
             shown: root.viewModel.showJumpToLatest
             scalesIn: true
             width: rows.width
-            Button {
-                objectName: "jumpToLatestButton"
+            JumpToLatestButton {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Latest"
-                Accessible.name: "Jump to latest message"
+                backdrop: root.backdrop
                 onClicked: root.viewModel.jumpToLatestToken = root.viewModel.jumpToLatestToken + 1
             }
         }

@@ -55,10 +55,9 @@ Item {
             Row {
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 2
-                HeaderIconButton {
+                HistoryToolbarButton {
                     objectName: "historyButton"
-                    iconName: root.viewModel.showHistory ? "sidebar.leading" : "line.3.horizontal"
-                    text: root.viewModel.showHistory ? "Close sidebar" : "Open chats"
+                    isOpen: root.viewModel.showHistory
                     onClicked: root.viewModel.toggleHistory()
                 }
                 HeaderIconButton {

@@ -62,18 +62,12 @@ Item {
             TapHandler {
                 onTapped: model.transcriptTapped()
             }
-            TranscriptStandIn {
+            TranscriptView {
+                id: transcript
                 anchors.fill: parent
                 engine: root.engine
-                visible: !emptyState.visible
-            }
-            Loader {
-                id: emptyState
-                anchors.fill: parent
-                // Built afresh each time the transcript empties, so the entrance plays again.
-                active: root.engine !== null && root.engine.transcriptModel.count === 0
-                visible: active
-                sourceComponent: EmptyChatState {
+                viewModel: model
+                emptyState: EmptyChatState {
                     needsProvider: model.needsProvider
                     isComposerExpanded: model.isComposerExpanded
                     starters: model.starters
@@ -178,29 +172,10 @@ Item {
             sourceComponent: trustCenterFrame
         }
     }
-    ChatSheet {
-        id: photoPickerSheet
-        objectName: "photoPickerSheet"
-        shown: model.showPhotoPicker
-        idealHeight: 300
-        minimumHeight: 200
-        onDismissed: model.showPhotoPicker = false
-        SheetContent {
-            sheet: photoPickerSheet
-            sourceComponent: SheetStandIn { title: "Photos"; onDone: model.showPhotoPicker = false }
-        }
-    }
-    ChatSheet {
-        id: fileImporterSheet
-        objectName: "fileImporterSheet"
-        shown: model.showFileImporter
-        idealHeight: 300
-        minimumHeight: 200
-        onDismissed: model.showFileImporter = false
-        SheetContent {
-            sheet: fileImporterSheet
-            sourceComponent: SheetStandIn { title: "Files"; onDone: model.showFileImporter = false }
-        }
+    AttachmentPickers {
+        id: attachmentPickers
+        objectName: "attachmentPickers"
+        viewModel: model
     }
 
     // A sheet's content, built only while the sheet is open.

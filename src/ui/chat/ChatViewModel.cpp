@@ -2,6 +2,7 @@
 
 #include "engine/AgentEngine.h"
 #include "platform/Haptics.h"
+#include "ui/chat/WorkspaceMotion.h"
 #include "platform/SceneStateStore.h"
 #include "platform/ShareDraftInbox.h"
 #include "routing/RoutingObservationStore.h"
@@ -271,7 +272,10 @@ void ChatViewModel::startNewConversation()
     clearComposer();
 }
 
-void ChatViewModel::settleHistory(bool open) { setShowHistory(open); }
+void ChatViewModel::settleHistory(bool open)
+{
+    WorkspaceMotion::settle(m_showHistory, [this](bool value) { setShowHistory(value); }, open);
+}
 
 void ChatViewModel::goHome()
 {

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "engine/AgentEngine.h"
+#include "ui/chat/AttachmentImportFailure.h"
 #include "ui/chat/PendingAttachmentsModel.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <qqmlintegration.h>
 
+class QIODevice;
 class SceneStateStore;
 
 // The chat screen's state and actions: the draft and the files waiting to be sent, the flag of
@@ -37,6 +43,8 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(bool showTrustCenter READ showTrustCenter WRITE setShowTrustCenter NOTIFY showTrustCenterChanged)
     Q_PROPERTY(bool showPhotoPicker READ showPhotoPicker WRITE setShowPhotoPicker NOTIFY showPhotoPickerChanged)
     Q_PROPERTY(bool showFileImporter READ showFileImporter WRITE setShowFileImporter NOTIFY showFileImporterChanged)
+    // The photo picker's selection while it is being imported; empty otherwise.
+    Q_PROPERTY(QList<QUrl> photoItems READ photoItems WRITE setPhotoItems NOTIFY photoItemsChanged)
 
     // Driven by the transcript list.
     Q_PROPERTY(bool isNearBottom READ isNearBottom WRITE setIsNearBottom NOTIFY isNearBottomChanged)
@@ -153,6 +161,50 @@ public:
     Q_INVOKABLE void explanationOpenTrust();
     Q_INVOKABLE void explanationAvoidModel();
 
+    // ---- Attachment intake (ChatViewModelAttachments.cpp) ----
+    // Picked photos are decoded, turned upright, shrunk and re-encoded; picked files are read as
+    // they are and typed by their name. Every refusal goes to the engine's last error. Reading,
+    // decoding and encoding run on the thread pool, one item after another; the selection, the
+    // pending list and the error change only on the main thread. Two imports may overlap: each
+    // checks the limits against the pending list as it stands, and the engine checks again when
+    // sending.
+    static constexpr int maxPhotosPerSelection = 5;
+    static constexpr int maxPhotoSide = 4096;
+    static constexpr int photoJPEGQuality = 90; // compression factor 0.9
+    // Admits a 100-megapixel photo at four bytes a pixel, whatever its format.
+    static constexpr int photoDecodeLimitMB = 400;
+
+    // What became of one picked photo: not delivered at all (skipped without a word), or
+    // delivered and then converted or not.
+    struct PickedPhoto {
+        bool delivered = false;
+        std::optional<Attachment> attachment;
+    };
+    using ImportResult = std::variant<Attachment, AttachmentImportFailure>;
+    // The work run on the pool for each item; seams for tests, the defaults are the statics below.
+    using PhotoLoader = std::function<PickedPhoto(const QUrl& url, int index)>;
+    using FileReader = std::function<ImportResult(const QUrl& url)>;
+    void setPhotoLoader(PhotoLoader loader) { m_photoLoader = std::move(loader); }
+    void setFileReader(FileReader reader) { m_fileReader = std::move(reader); }
+
+    QList<QUrl> photoItems() const { return m_photoItems; }
+    // Keeps the first five of a larger selection; a changed, non-empty selection starts an import.
+    void setPhotoItems(const QList<QUrl>& items);
+    QCoro::Task<> loadPhotos(QList<QUrl> items);
+    static PickedPhoto loadPickedPhoto(const QUrl& url, int index);
+    // Decodes the main image upright, at most 4096 pixels on its longest side, and encodes it as
+    // "photo-<index>.png" when it has an alpha channel, else "photo-<index>.jpg"; nothing when the
+    // data is not a picture this machine can decode or the picture is too large to decode.
+    static std::optional<Attachment> normalizedPhotoAttachment(QIODevice* device, int index);
+
+    Q_INVOKABLE void handleFileImport(const QList<QUrl>& urls);
+    void handleFileImportFailure(const QString& description); // the importer's own error
+    QCoro::Task<> loadFiles(QList<QUrl> urls);
+    static ImportResult readImportedAttachment(const QUrl& url);
+    // The checks and typing of one file read from `source`, whose recorded size may be wrong or
+    // unknown: at most one byte past the limit is read.
+    static ImportResult importedAttachment(const QString& name, QIODevice& source, std::optional<qint64> recordedSize);
+
 signals:
     void engineChanged();
     void draftChanged();
@@ -174,6 +226,7 @@ signals:
     void dictationCompletedChanged();
     void chromeChanged();
     void composingChanged();
+    void photoItemsChanged();
 
     // Requests the view carries out on the speech services.
     void stopDictationRequested();
@@ -184,6 +237,8 @@ private:
     void stopDictationIfRecording();
     void settleHistory(bool open);
     void clearComposer();
+    qint64 pendingBytes() const;
+    void reportAttachmentError(const QString& text);
 
     QPointer<AgentEngine> m_engine;
     QList<QMetaObject::Connection> m_engineConnections;
@@ -210,4 +265,8 @@ private:
     QString m_dictationTranscript;
     QVariant m_dictationCompleted;
     bool m_wasShown = false;
+
+    QList<QUrl> m_photoItems;
+    PhotoLoader m_photoLoader = &ChatViewModel::loadPickedPhoto;
+    FileReader m_fileReader = &ChatViewModel::readImportedAttachment;
 };

@@ -16,6 +16,17 @@ void PendingAttachmentsModel::append(const Attachment& attachment)
     emit countChanged();
 }
 
+void PendingAttachmentsModel::append(const QList<Attachment>& attachments)
+{
+    if (attachments.isEmpty())
+        return;
+    const int row = count();
+    beginInsertRows({}, row, row + int(attachments.size()) - 1);
+    m_items.append(attachments);
+    endInsertRows();
+    emit countChanged();
+}
+
 bool PendingAttachmentsModel::remove(const QString& id)
 {
     const QUuid uuid(id);

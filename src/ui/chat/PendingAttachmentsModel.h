@@ -29,6 +29,7 @@ public:
     bool isEmpty() const { return m_items.isEmpty(); }
 
     void append(const Attachment& attachment);
+    void append(const QList<Attachment>& attachments); // one insertion for the lot
     Q_INVOKABLE bool remove(const QString& id); // false when no row has that id
     Q_INVOKABLE void clear();
 

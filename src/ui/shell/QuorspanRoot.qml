@@ -53,12 +53,28 @@ Item {
         }
     }
 
-    // The chat screen. The settings window, the route explanation and the trust page join it here
-    // as components once they exist; until then it shows titled stand-ins.
+    // The chat screen inside the workspace drawer, whose open flag is the chat's history flag.
+    // The settings window, the route explanation and the trust page join the chat here as
+    // components once they exist; until then it shows titled stand-ins. Until the history sidebar
+    // exists, the drawer lists the saved titles.
     Component {
         id: chatContent
-        ChatView {
-            engine: root.rootState.engine
+        QuorWorkspaceContainer {
+            id: workspace
+            readonly property QtObject chatModel: workspace.contentItem ? workspace.contentItem.viewModel : null
+            isOpen: workspace.chatModel ? workspace.chatModel.showHistory : false
+            onIsOpenEdited: open => {
+                if (workspace.chatModel)
+                    workspace.chatModel.showHistory = open
+            }
+            content: Component {
+                ChatView {
+                    engine: root.rootState.engine
+                }
+            }
+            sidebar: Component {
+                HistorySidebarStandIn {}
+            }
         }
     }
 }

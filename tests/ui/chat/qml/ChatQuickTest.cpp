@@ -1,6 +1,9 @@
 // The chat screen's Qt Quick tests: a real engine over in-memory settings and keyring, every
 // folder below a temporary root, and the window's state in a file the tests can reopen as a
 // restart would (the `ChatTest` singleton).
+#include "chat/ChatRole.h"
+#include "chat/SavedConversation.h"
+#include "chat/ToolEvent.h"
 #include "engine/AgentEngine.h"
 #include "platform/AppPaths.h"
 #include "platform/FakeSystemAppearance.h"
@@ -9,7 +12,9 @@
 #include "platform/SceneStateStore.h"
 #include "ui/kit/QuorTheme.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -17,6 +22,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ComposerPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 
 class ChatTest : public QObject {
@@ -54,6 +60,36 @@ public:
     }
     Q_INVOKABLE void setReduceMotion(bool on) { m_appearance->setReduceMotion(on); }
 
+    // A conversation in the current engine: each entry {role, text, tools: [{summary, status}],
+    // images: count of decodable PNGs, brokenImages, files: count of text files}.
+    Q_INVOKABLE void seed(const QVariantList& entries)
+    {
+        SavedConversation conversation;
+        for (const QVariant& value : entries) {
+            const QVariantMap entry = value.toMap();
+            ChatMessage message;
+            message.role = chatRoleFromRawValue(entry.value(QStringLiteral("role")).toString()).value_or(ChatRole::User);
+            message.text = entry.value(QStringLiteral("text")).toString();
+            for (const QVariant& tool : entry.value(QStringLiteral("tools")).toList()) {
+                const QVariantMap t = tool.toMap();
+                ToolEvent event;
+                event.name = QStringLiteral("calculator");
+                event.summary = t.value(QStringLiteral("summary")).toString();
+                event.status = toolEventStatusFromRawValue(t.value(QStringLiteral("status")).toString()).value_or(ToolEvent::Status::Success);
+                message.toolEvents.append(event);
+            }
+            for (int i = 0; i < entry.value(QStringLiteral("images")).toInt(); ++i)
+                message.attachments.append(Attachment{QUuid::createUuid(), QStringLiteral("photo.png"), QStringLiteral("image/png"), png(QSize(400 + 200 * i, 300))});
+            for (int i = 0; i < entry.value(QStringLiteral("brokenImages")).toInt(); ++i)
+                message.attachments.append(Attachment{QUuid::createUuid(), QStringLiteral("broken.png"), QStringLiteral("image/png"), QByteArray("not an image")});
+            for (int i = 0; i < entry.value(QStringLiteral("files")).toInt(); ++i)
+                message.attachments.append(Attachment{QUuid::createUuid(), QStringLiteral("notes.txt"), QStringLiteral("text/plain"), QByteArray("notes")});
+            conversation.transcript.append(message);
+        }
+        m_engine->load(conversation);
+    }
+    Q_INVOKABLE void setText(int row, const QString& text) { m_engine->transcriptModel()->setText(row, text); }
+
     // What quitting and starting again does to the window's state: the store writes what it
     // holds and goes away, and a new one reads the file. Call it with no chat view alive.
     Q_INVOKABLE void restart()
@@ -64,7 +100,36 @@ public:
     }
     Q_INVOKABLE bool stateFileExists() const { return QFile::exists(m_statePath); }
 
+    // Files to pick, in a folder of their own: a text file, and a small picture.
+    Q_INVOKABLE QUrl writeFile(const QString& name, const QString& text)
+    {
+        QFile file(m_files.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(text.toUtf8());
+        return QUrl::fromLocalFile(file.fileName());
+    }
+    Q_INVOKABLE QUrl writePhoto(const QString& name)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = m_files.filePath(name);
+        return image.save(path, "png") ? QUrl::fromLocalFile(path) : QUrl();
+    }
+    Q_INVOKABLE QUrl filesFolder() const { return QUrl::fromLocalFile(m_files.path()); }
+
 private:
+    static QByteArray png(QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(90, 140, 200));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
     void openState()
     {
         m_state = std::make_unique<JsonSceneStateStore>(m_statePath);
@@ -76,6 +141,7 @@ private:
     std::unique_ptr<JsonSceneStateStore> m_state;
     std::unique_ptr<MemoryKeychainStore> m_keychain;
     std::unique_ptr<AgentEngine> m_engine;
+    QTemporaryDir m_files;
 };
 
 class ChatQuickTestSetup : public QObject {

@@ -41,7 +41,7 @@ TestCase {
     }
 
     function test_draftSurvivesARestart() {
-        let view = makeView([])
+        let view = makeView(["openai"])
         const field = named(view, "composerField")
         mouseClick(field)
         tryVerify(() => view.viewModel.composerFocused)
@@ -52,7 +52,7 @@ TestCase {
 
         ChatTest.restart()
         verify(ChatTest.stateFileExists())
-        view = makeView([])
+        view = makeView(["openai"])
         compare(named(view, "composerField").text, "Pack for the trip")
         compare(view.viewModel.draft, "Pack for the trip")
         view.viewModel.draft = ""
@@ -76,8 +76,6 @@ TestCase {
             // Empty while the engine holds no decision.
             { tag: "route explanation", flag: "showRouterExplanation", sheet: "routerExplanationSheet", title: "" },
             { tag: "trust page", flag: "showTrustCenter", sheet: "trustCenterSheet", title: "Privacy & Routing" },
-            { tag: "photos", flag: "showPhotoPicker", sheet: "photoPickerSheet", title: "Photos" },
-            { tag: "files", flag: "showFileImporter", sheet: "fileImporterSheet", title: "Files" },
         ]
     }
     function test_sheetsOpenByTheirFlagAndDismissalResetsIt(data) {
@@ -122,17 +120,19 @@ TestCase {
         compare(view.viewModel.showTrustCenter, false)
     }
 
-    function test_withoutAProviderThePanelShowsEvenWhileTyping() {
+    function test_withoutAProviderThePanelShowsEvenWithADraft() {
         const view = makeView([])
-        mouseClick(named(view, "composerField"))
-        type("hello")
+        view.viewModel.draft = "hello" // shared text arrives before any provider is connected
         const panel = named(view, "emptyChatProviderState")
         verify(panel.visible)
         tryCompare(panel, "opacity", 1)
         verify(!named(view, "emptyChatStarters").visible)
 
-        // Return sends, which asks for a provider and keeps the text.
-        keyClick(Qt.Key_Return)
+        // Nothing can be typed or sent: a click on the field asks for a provider and keeps the text.
+        const field = named(view, "composerField")
+        verify(!field.enabled)
+        mouseClick(field)
+        verify(!field.activeFocus)
         compare(view.viewModel.showConnectProvider, true)
         compare(view.viewModel.draft, "hello")
         const sheet = named(view, "connectProviderSheet")

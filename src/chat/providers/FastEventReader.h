@@ -1,0 +1,33 @@
+#pragma once
+
+#include "chat/providers/AnthropicStreamParser.h"
+#include "chat/providers/GeminiStreamParser.h"
+#include "chat/providers/OpenAIStreamParser.h"
+
+#include <QByteArrayView>
+
+// Reads the event payloads of the three streamed clients with simdjson's on-demand API: the
+// payload is copied into one padded buffer reused for every event (simdjson reads up to 64 bytes
+// past the end), and only the members each handler uses are turned into Qt values.
+//
+// It answers Fallback, having filled nothing the caller uses, for every payload whose reading it
+// cannot vouch for: anything simdjson rejects (lone surrogate escapes, "\x", raw control
+// characters, invalid UTF-8), any value Qt's reader might read differently (a number that is not
+// a plain decimal of at most 15 digits, a member given twice, nesting deeper than 32), a payload
+// that is not an object starting at its first byte, one over 256 KiB, and an Anthropic "error"
+// event, whose handling is Qt's. Every value it does not use is still checked, since
+// QJsonDocument refuses a whole payload for one bad value. A Gemini function call's arguments,
+// which the client writes back as compact JSON, are read by Qt from their own bytes.
+class FastEventReader {
+public:
+    FastEventReader() = delete;
+
+    using FastRead = SseStreamParser::FastRead;
+
+    static constexpr qsizetype maxPayloadBytes = 256 * 1024;
+    static constexpr int maxDepth = 32;
+
+    static FastRead openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk);
+    static FastRead anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event);
+    static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event);
+};

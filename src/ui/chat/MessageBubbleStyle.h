@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <qqmlintegration.h>
+
+// The assistant card's two surface layers. Over a chat background photo the card takes the
+// background's own colour (more opaque under Reduce Transparency) and a thinner chip layer;
+// everywhere else, and when the theme asks for a photo that is not loaded, the assistant bubble
+// colour and the usual chip layer.
+class MessageBubbleStyle : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit MessageBubbleStyle(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE static bool usesImageBackground(const QString& backgroundKind, const QUrl& backgroundImage);
+    Q_INVOKABLE static QColor assistantSurface(bool usesImageBackground, bool reduceTransparency,
+                                               const QColor& chatBackground, const QColor& assistantBubbleBackground);
+    Q_INVOKABLE static double chipLayerOpacity(bool usesImageBackground) { return usesImageBackground ? 0.28 : 0.62; }
+    // The action bar follows a finished reply that is not blank.
+    Q_INVOKABLE static bool showsActionBar(bool isStreaming, const QString& text) { return !isStreaming && !text.trimmed().isEmpty(); }
+};

@@ -1,0 +1,188 @@
+// Not "ComponentBehavior: Bound": Qt 6.4 cannot build a bound header or footer for a list
+// view. The delegates still declare every role they read as a required property.
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.qmlmodels
+import Quorspan.Kit
+import Quorspan.Chat
+
+// The conversation: one row per message (the user's as bubbles, everything else as cards), then
+// the working row while a run is in flight, the engine's last error, and the end of the list.
+// While the user is at the end the list follows new content (a new message with the snappy
+// spring, a streaming reply at once); once they scroll away the chat offers "Latest" instead.
+// An empty conversation shows `emptyState` at the height of the view less 24.
+ListView {
+    id: root
+    objectName: "transcript"
+
+    required property QtObject engine
+    required property ChatViewModel viewModel
+    property Component emptyState: null
+    // The reply's action bar, handed to every finished reply.
+    property Component actionBar: null
+
+    readonly property TranscriptViewModel rows: rowModel
+    // True while the view moves itself; such moves say nothing about where the user is.
+    property bool pinning: false
+    property real scrollProgress: 0
+    property real scrollFrom: 0
+
+    model: TranscriptViewModel {
+        id: rowModel
+        engine: root.engine
+    }
+    spacing: 16
+    topMargin: 12
+    bottomMargin: 12
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    TranscriptFollow {
+        id: follow
+        chat: root.viewModel
+        reduceMotion: QuorTheme.reduceMotion
+        onScrollToEndRequested: animated => root.scrollToEnd(animated)
+    }
+
+    function endY() {
+        return Math.max(root.originY - root.topMargin, root.originY + root.contentHeight + root.bottomMargin - root.height)
+    }
+    function pin() {
+        root.pinning = true
+        root.positionViewAtEnd()
+        if (root.contentY < root.endY())
+            root.contentY = root.endY()
+        root.pinning = false
+        follow.atEnd = true
+    }
+    function scrollToEnd(animated) {
+        scroller.stop()
+        if (!animated) {
+            root.pin()
+            return
+        }
+        root.scrollFrom = root.contentY
+        root.scrollProgress = 0
+        scroller.start()
+    }
+    // Keeps the end in view while the user is there and the content or the view changes size.
+    function keepPinned() {
+        if (root.viewModel && root.viewModel.isNearBottom && !scroller.running && !root.moving)
+            root.pin()
+    }
+
+    onContentYChanged: {
+        if (!root.pinning && !scroller.running)
+            follow.atEnd = root.contentY >= root.endY() - 1
+    }
+    onContentHeightChanged: Qt.callLater(root.keepPinned)
+    onHeightChanged: Qt.callLater(root.keepPinned)
+    onMovementStarted: scroller.stop()
+    // The target is read on every step, so content that grows meanwhile is still reached.
+    onScrollProgressChanged: {
+        if (scroller.running) {
+            root.pinning = true
+            root.contentY = root.scrollFrom + (root.endY() - root.scrollFrom) * root.scrollProgress
+            root.pinning = false
+        }
+    }
+    NumberAnimation {
+        id: scroller
+        target: root
+        property: "scrollProgress"
+        from: 0
+        to: 1
+        duration: QuorMotion.snappy.duration
+        easing: QuorMotion.snappy.easing
+        onFinished: root.pin()
+    }
+
+    header: Item {
+        id: emptyHolder
+        width: root.width
+        readonly property bool shown: root.count === 0 && root.emptyState !== null
+        height: shown ? Math.max(0, root.height - 24) : 0
+        Loader {
+            id: emptyLoader
+            anchors.fill: parent
+            active: emptyHolder.shown
+            sourceComponent: root.emptyState
+            property real entrance: 0
+            opacity: emptyLoader.entrance
+            scale: QuorTheme.reduceMotion ? 1 : 0.98 + 0.02 * emptyLoader.entrance
+            onLoaded: {
+                emptyLoader.entrance = 0
+                emptyIn.restart()
+            }
+            NumberAnimation {
+                id: emptyIn
+                target: emptyLoader
+                property: "entrance"
+                to: 1
+                duration: QuorMotion.snappy.duration
+                easing: QuorMotion.snappy.easing
+            }
+        }
+    }
+
+    delegate: DelegateChooser {
+        role: "role"
+        DelegateChoice {
+            roleValue: "user"
+            TranscriptRow {
+                id: userRow
+                required property string text
+                required property var thumbnails
+                isUser: true
+                UserBubble {
+                    width: userRow.width
+                    text: userRow.text
+                    thumbnails: userRow.thumbnails
+                }
+            }
+        }
+        DelegateChoice {
+            TranscriptRow {
+                id: assistantRow
+                required property string text
+                required property bool isStreaming
+                required property var toolEvents
+                required property var blocks
+                AssistantBubble {
+                    width: assistantRow.width
+                    text: assistantRow.text
+                    isStreaming: assistantRow.isStreaming
+                    toolEvents: assistantRow.toolEvents
+                    blocks: assistantRow.blocks
+                    actionBar: root.actionBar
+                }
+            }
+        }
+    }
+
+    footer: Column {
+        id: tail
+        width: root.width
+        topPadding: 16
+        spacing: 16
+
+        WorkingRow {
+            x: 16
+            visible: root.engine !== null && root.engine.isRunning
+            statusMessage: root.engine ? root.engine.statusMessage : ""
+            statusChangedAt: root.engine ? root.engine.statusChangedAt : new Date(NaN)
+        }
+        ErrorLine {
+            x: 16
+            width: tail.width - 32
+            message: root.engine ? root.engine.lastError : ""
+        }
+        // The end of the list: being able to see it is being at the bottom.
+        Item {
+            objectName: "transcriptEnd"
+            width: 1
+            height: 1
+        }
+    }
+}

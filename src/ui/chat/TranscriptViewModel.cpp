@@ -1,0 +1,193 @@
+#include "ui/chat/TranscriptViewModel.h"
+
+#include "chat/ChatRole.h"
+#include "engine/AgentEngine.h"
+#include "markdown/MarkdownBlockModel.h"
+#include "ui/chat/ThumbnailImageProvider.h"
+
+#include <QQmlEngine>
+#include <QSet>
+
+TranscriptViewModel::TranscriptViewModel(QObject* parent) : QIdentityProxyModel(parent) {}
+
+TranscriptViewModel::~TranscriptViewModel()
+{
+    for (const CachedBlocks& cached : std::as_const(m_blocks))
+        delete cached.model;
+}
+
+void TranscriptViewModel::setEngine(AgentEngine* engine)
+{
+    if (engine == m_engine)
+        return;
+    if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+    m_engine = engine;
+    if (engine) {
+        connect(engine, &AgentEngine::isRunningChanged, this, [this] { setRunning(m_engine->isRunning()); });
+        m_running = engine->isRunning();
+    } else {
+        m_running = false;
+    }
+    setTranscript(engine ? engine->transcriptModel() : nullptr);
+    emit engineChanged();
+}
+
+void TranscriptViewModel::setTranscript(TranscriptModel* transcript)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_transcript = transcript;
+    m_streamingRow = -1;
+    // The proxy connects to the source first, so by the time the handlers below run the
+    // proxy's own signal has gone out and its rows match the source.
+    setSourceModel(transcript);
+    if (transcript) {
+        m_connections << connect(transcript, &QAbstractItemModel::rowsInserted, this, &TranscriptViewModel::updateStreaming)
+                      << connect(transcript, &QAbstractItemModel::rowsRemoved, this, [this] { pruneBlocks(); updateStreaming(); })
+                      << connect(transcript, &QAbstractItemModel::modelReset, this, [this] {
+                             m_streamingRow = -1; // the rows it named are gone with the reset
+                             pruneBlocks();
+                             updateStreaming();
+                         })
+                      << connect(transcript, &QAbstractItemModel::dataChanged, this, &TranscriptViewModel::onSourceDataChanged);
+    }
+    pruneBlocks();
+    updateStreaming();
+}
+
+void TranscriptViewModel::setRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    updateStreaming();
+}
+
+void TranscriptViewModel::updateStreaming()
+{
+    int row = -1;
+    if (m_running && m_transcript && m_transcript->count() > 0) {
+        const int last = m_transcript->count() - 1;
+        if (m_transcript->messages().at(last).role == ChatRole::Assistant)
+            row = last;
+    }
+    if (row == m_streamingRow)
+        return;
+    const int previous = m_streamingRow;
+    m_streamingRow = row;
+    // A reply that stops streaming gets its blocks now; one that starts has none.
+    const QList<int> roles{IsStreamingRole, BlocksRole};
+    if (previous >= 0 && previous < rowCount())
+        emit dataChanged(index(previous, 0), index(previous, 0), roles);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, 0), roles);
+}
+
+void TranscriptViewModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    const bool all = roles.isEmpty();
+    if (all || roles.contains(TranscriptModel::RoleRole))
+        updateStreaming();
+    QList<int> derived;
+    if (all || roles.contains(TranscriptModel::AttachmentsRole))
+        derived << ThumbnailsRole;
+    if (all || roles.contains(TranscriptModel::TextRole) || roles.contains(TranscriptModel::IdRole))
+        derived << BlocksRole;
+    if (derived.isEmpty())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QList<int> announce = derived;
+        // A streaming row has no blocks, so its text refreshes stay one role.
+        if (row == m_streamingRow)
+            announce.removeAll(BlocksRole);
+        if (!announce.isEmpty())
+            emit dataChanged(index(row, 0), index(row, 0), announce);
+    }
+}
+
+void TranscriptViewModel::pruneBlocks()
+{
+    if (m_blocks.isEmpty())
+        return;
+    QSet<QUuid> present;
+    if (m_transcript) {
+        for (const ChatMessage& message : m_transcript->messages())
+            present.insert(message.id);
+    }
+    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
+        if (present.contains(it.key())) {
+            ++it;
+        } else {
+            // A delegate may still hold it until its own removal settles.
+            it->model->deleteLater();
+            it = m_blocks.erase(it);
+        }
+    }
+}
+
+MarkdownBlockModel* TranscriptViewModel::blocksFor(int row) const
+{
+    const ChatMessage& message = m_transcript->messages().at(row);
+    auto it = m_blocks.find(message.id);
+    if (it != m_blocks.end()) {
+        if (it->text == message.text)
+            return it->model;
+        it->model->deleteLater();
+        m_blocks.erase(it);
+    }
+    auto* model = new MarkdownBlockModel(message.text);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    ++m_blocksBuilt;
+    m_blocks.insert(message.id, CachedBlocks{message.text, model});
+    return model;
+}
+
+QVariantList TranscriptViewModel::thumbnailsFor(int row) const
+{
+    QVariantList thumbnails;
+    for (const Attachment& attachment : m_transcript->messages().at(row).attachments) {
+        if (!attachment.mimeType.startsWith(QLatin1String("image/")))
+            continue;
+        const QString id = attachment.id.toString(QUuid::WithoutBraces);
+        ThumbnailImageProvider::publish(id, attachment.data);
+        thumbnails.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("source"), ThumbnailImageProvider::sourceFor(id)}});
+    }
+    return thumbnails;
+}
+
+QVariant TranscriptViewModel::data(const QModelIndex& index, int role) const
+{
+    if (role < IsStreamingRole)
+        return QIdentityProxyModel::data(index, role);
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_transcript)
+        return {};
+    switch (role) {
+    case IsStreamingRole:
+        return index.row() == m_streamingRow;
+    case BlocksRole:
+        // A user message is plain text and a streaming reply is shown verbatim: neither parses.
+        if (index.row() == m_streamingRow || m_transcript->messages().at(index.row()).role == ChatRole::User)
+            return QVariant::fromValue<QObject*>(nullptr);
+        return QVariant::fromValue<QObject*>(blocksFor(index.row()));
+    case ThumbnailsRole:
+        return thumbnailsFor(index.row());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TranscriptViewModel::roleNames() const
+{
+    QHash<int, QByteArray> names = m_transcript ? m_transcript->roleNames() : TranscriptModel().roleNames();
+    names.insert(IsStreamingRole, "isStreaming");
+    names.insert(BlocksRole, "blocks");
+    names.insert(ThumbnailsRole, "thumbnails");
+    return names;
+}
+
+void TranscriptViewModel::componentComplete()
+{
+    ThumbnailImageProvider::installInto(qmlEngine(this));
+}

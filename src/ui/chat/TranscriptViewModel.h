@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/TranscriptModel.h"
+
+#include <QHash>
+#include <QIdentityProxyModel>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <qqmlintegration.h>
+
+class AgentEngine;
+class MarkdownBlockModel;
+
+// The transcript as the list view reads it: the engine's TranscriptModel passed through row for
+// row and signal for signal (a streamed token stays one `dataChanged` of one row and the text
+// role), plus three roles of the view's own:
+//   isStreaming  bool    the engine runs, this is the last row and its role is "assistant";
+//                        a change is announced as `dataChanged` of this role on the rows concerned
+//   blocks       MarkdownBlockModel*  the parsed blocks of a finished reply (null while the row
+//                        streams); built on first request and kept per message id and text, so
+//                        scrolling a long conversation never parses a reply twice
+//   thumbnails   list of {id, source}: the image attachments in order, each with the URL of
+//                        the thumbnail provider that decodes it off the main thread
+class TranscriptViewModel : public QIdentityProxyModel, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(AgentEngine* engine READ engine WRITE setEngine NOTIFY engineChanged)
+public:
+    enum ExtraRole {
+        IsStreamingRole = TranscriptModel::FeedbackRole + 100,
+        BlocksRole,
+        ThumbnailsRole,
+    };
+    Q_ENUM(ExtraRole)
+
+    explicit TranscriptViewModel(QObject* parent = nullptr);
+    ~TranscriptViewModel() override;
+
+    AgentEngine* engine() const { return m_engine; }
+    void setEngine(AgentEngine* engine);
+
+    // Without an engine (tests, benchmarks): the rows and whether a run is in flight.
+    void setTranscript(TranscriptModel* transcript);
+    void setRunning(bool running);
+
+    int streamingRow() const { return m_streamingRow; }
+    // How many block models were built so far: each one is one parse of a reply.
+    int blocksBuilt() const { return m_blocksBuilt; }
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void classBegin() override {}
+    void componentComplete() override; // the thumbnail provider joins the view's engine
+
+signals:
+    void engineChanged();
+
+private:
+    struct CachedBlocks {
+        QString text;
+        MarkdownBlockModel* model = nullptr;
+    };
+
+    void updateStreaming();
+    void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void pruneBlocks();
+    MarkdownBlockModel* blocksFor(int row) const;
+    QVariantList thumbnailsFor(int row) const;
+
+    QPointer<AgentEngine> m_engine;
+    QPointer<TranscriptModel> m_transcript;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_running = false;
+    int m_streamingRow = -1;
+    mutable QHash<QUuid, CachedBlocks> m_blocks;
+    mutable int m_blocksBuilt = 0;
+};

@@ -1,0 +1,171 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quorspan.Composer
+import Quorspan.Kit
+
+// The composer's growing text field. It is exactly editorHeight high: a vertically centred single
+// line at 35 points or less, a padded top-aligned block above. It measures the draft on its own
+// triggers and reports to the presentation controller, which decides the next editorHeight.
+Item {
+    id: root
+
+    property string draft
+    property bool focused: false
+    property string placeholder
+    property real editorHeight: 34
+    property color ink: QuorTheme.composerForeground
+    property color placeholderColor: QuorTheme.secondaryLabel
+    // The active theme's accent for the current appearance, as the runtime gives it.
+    property color accent: QuorTheme.runtime.accent
+    property bool isEnabled: true
+    property ComposerPresentationController presentation
+    // The body style: the same font is measured and shown.
+    property font textStyle: QuorTheme.body
+
+    // Return asks to send (Shift+Return still breaks the line) when the owner wants it.
+    property bool submitsOnReturn: false
+
+    // The field's text and focus go back to the owner of the draft and the focus.
+    signal draftEdited(string text)
+    signal focusEdited(bool focused)
+    signal submitted()
+
+    readonly property bool multiLine: measurer.multiLine
+    readonly property real padding: multiLine ? 10 : 0
+
+    implicitHeight: editorHeight
+    height: editorHeight
+    clip: true
+
+    ComposerTextMeasurer {
+        id: measurer
+        objectName: "composerTextMeasurer"
+        controller: root.presentation
+        text: field.text
+        font: root.textStyle
+        width: root.width
+        editorHeight: root.editorHeight
+    }
+
+    FontMetrics {
+        id: lineMetrics
+        font: root.textStyle
+    }
+
+    onFocusedChanged: syncFocus()
+    onIsEnabledChanged: syncFocus()
+    Component.onCompleted: syncFocus()
+
+    function syncFocus() {
+        if (focused && isEnabled && !field.activeFocus)
+            field.forceActiveFocus();
+        else if (!focused && field.activeFocus)
+            field.focus = false;
+    }
+
+    // A tap anywhere, also beside a single line, puts the caret in the field.
+    TapHandler {
+        enabled: root.isEnabled
+        onTapped: field.forceActiveFocus()
+    }
+
+    Flickable {
+        id: flick
+        objectName: "composerEditorScroller"
+        width: root.width
+        // One line tall and centred in single-line mode; the whole editor in multi-line mode.
+        height: root.multiLine ? root.height : Math.min(root.height, Math.ceil(lineMetrics.lineSpacing))
+        y: root.multiLine ? 0 : (root.height - height) / 2
+        contentWidth: width
+        contentHeight: field.height
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        clip: true
+
+        function ensureVisible(r) {
+            if (contentY >= r.y)
+                contentY = r.y;
+            else if (contentY + height <= r.y + r.height)
+                contentY = r.y + r.height - height;
+        }
+
+        TextEdit {
+            id: field
+            objectName: "composerField"
+            width: flick.width
+            height: Math.max(implicitHeight, flick.height)
+            text: root.draft
+            font: root.textStyle
+            color: root.ink
+            selectionColor: root.accent
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            selectByMouse: true
+            enabled: root.isEnabled
+            leftPadding: root.padding
+            rightPadding: root.padding
+            topPadding: root.padding
+            bottomPadding: 0
+
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.placeholder
+            Accessible.ignored: !root.isEnabled
+
+            cursorDelegate: Rectangle {
+                id: caret
+                width: 2
+                color: root.accent
+                visible: field.activeFocus
+                Timer {
+                    running: field.activeFocus
+                    repeat: true
+                    interval: Math.max(Qt.styleHints.cursorFlashTime / 2, 100)
+                    onRunningChanged: caret.opacity = 1
+                    onTriggered: caret.opacity = caret.opacity > 0 ? 0 : 1
+                }
+                Connections {
+                    target: field
+                    function onCursorPositionChanged() { caret.opacity = 1; }
+                }
+            }
+
+            // Typing reports the draft; a draft set from elsewhere (a starter, shared text,
+            // dictation) puts the caret after it.
+            onTextChanged: {
+                if (text !== root.draft)
+                    root.draftEdited(text);
+                else
+                    cursorPosition = length;
+            }
+            Keys.onReturnPressed: event => {
+                if (root.submitsOnReturn && !(event.modifiers & Qt.ShiftModifier))
+                    root.submitted();
+                else
+                    event.accepted = false;
+            }
+            onActiveFocusChanged: {
+                if (activeFocus !== root.focused)
+                    root.focusEdited(activeFocus);
+            }
+            onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
+        }
+    }
+
+    Text {
+        objectName: "composerPlaceholder"
+        x: flick.x
+        y: flick.y
+        width: flick.width
+        leftPadding: root.padding
+        rightPadding: root.padding
+        topPadding: root.padding
+        visible: field.length === 0
+        text: root.placeholder
+        font: root.textStyle
+        color: root.placeholderColor
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        Accessible.ignored: true
+    }
+}

@@ -1,0 +1,288 @@
+// The fast reader of event payloads is an optimisation, never a second meaning: every stream,
+// read with it and read with QJsonDocument alone, shows the caller exactly the same callbacks,
+// response and failure; and the events real providers send are in fact read by it.
+#include "OpenAIStreamRecord.h"
+#include "ProviderReplay.h"
+
+#include "chat/providers/AnthropicStreamParser.h"
+#include "chat/providers/FastEventReader.h"
+#include "chat/providers/GeminiStreamParser.h"
+
+namespace {
+using FastRead = FastEventReader::FastRead;
+
+struct Client {
+    const char* name;
+    StreamRecord (*replay)(const QList<QByteArray>& pieces, bool fastReading);
+    // The fast reader alone on one payload.
+    FastRead (*readFast)(QByteArrayView payload);
+    QList<QPair<QString, QByteArray>> (*recorded)();
+    // Events in the client's own form with `value` where the handler reads a text, where it
+    // reads a count, and where nothing is read.
+    QByteArray textEvent;
+    QByteArray countEvent;
+    QByteArray unreadEvent;
+    QByteArray finishing; // the client's finishing sign, so a whole stream is a whole reply
+};
+
+QList<QPair<QString, QByteArray>> bothSeparators(QList<QPair<QString, QByteArray>> (*streams)(const QByteArray&))
+{
+    QList<QPair<QString, QByteArray>> all;
+    for (const QByteArray& separator : eventSeparators())
+        all += streams(separator);
+    return all;
+}
+
+const QList<Client>& clients()
+{
+    static const QList<Client> all = {
+        {"OpenAI-compatible",
+         [](const QList<QByteArray>& pieces, bool fast) { return replayPieces<OpenAIStreamParser>(pieces, fast); },
+         [](QByteArrayView payload) {
+             OpenAIStreamParser::Chunk chunk;
+             return FastEventReader::openAI(payload, chunk);
+         },
+         &openAIRecordedStreams,
+         R"({"id":"c1","object":"chat.completion.chunk","choices":[{"index":0,"delta":{"content":VALUE},"finish_reason":null}],"usage":null})",
+         R"({"choices":[],"usage":{"prompt_tokens":VALUE,"completion_tokens":3}})",
+         R"({"id":VALUE,"choices":[{"index":0,"delta":{"content":"ok"},"logprobs":VALUE}]})",
+         "data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\ndata: [DONE]\n\n"},
+        {"Anthropic",
+         [](const QList<QByteArray>& pieces, bool fast) { return replayPieces<AnthropicStreamParser>(pieces, fast); },
+         [](QByteArrayView payload) {
+             AnthropicStreamParser::Event event;
+             return FastEventReader::anthropic(payload, event);
+         },
+         [] { return bothSeparators(&anthropicRecordedStreams); },
+         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":VALUE}})",
+         R"({"type":"message_delta","delta":{"stop_reason":"end_turn"},"usage":{"output_tokens":VALUE}})",
+         R"({"type":"content_block_delta","index":0,"extra":VALUE,"delta":{"text":"ok","more":[VALUE]}})",
+         "event: message_stop\ndata: {\"type\":\"message_stop\"}\n\n"},
+        {"Gemini",
+         [](const QList<QByteArray>& pieces, bool fast) { return replayPieces<GeminiStreamParser>(pieces, fast); },
+         [](QByteArrayView payload) {
+             GeminiStreamParser::Event event;
+             return FastEventReader::gemini(payload, event);
+         },
+         [] { return bothSeparators(&geminiRecordedStreams); },
+         R"({"candidates":[{"content":{"parts":[{"text":VALUE}],"role":"model"},"index":0}]})",
+         R"({"candidates":[{"content":{"parts":[{"text":"a"}]}}],"usageMetadata":{"promptTokenCount":VALUE,"candidatesTokenCount":2}})",
+         R"({"candidates":[{"content":{"parts":[{"text":"ok","extra":VALUE}]},"safetyRatings":[VALUE]}],"modelVersion":VALUE})",
+         "data: {\"candidates\":[{\"content\":{\"parts\":[]},\"finishReason\":\"STOP\"}]}\n\n"},
+    };
+    return all;
+}
+
+void expectSameBothWays(const Client& client, const QList<QByteArray>& pieces)
+{
+    const StreamRecord fast = client.replay(pieces, true);
+    const StreamRecord slow = client.replay(pieces, false);
+    expectSameReplay(fast, slow);
+    EXPECT_EQ(fast.complete, slow.complete);
+}
+
+QList<QByteArray> everyByte(const QByteArray& body)
+{
+    QList<QByteArray> pieces;
+    for (const char c : body)
+        pieces.append(QByteArray(1, c));
+    return pieces;
+}
+
+QByteArray withValue(const QByteArray& event, const QByteArray& value)
+{
+    return QByteArray(event).replace("VALUE", value);
+}
+
+QByteArray streamOf(const Client& client, const QByteArray& payload)
+{
+    return "data: " + payload + "\n\n" + "data: " + withValue(client.textEvent, "\"after\"") + "\n\n" + client.finishing;
+}
+
+// The "data:" payloads of a body, trimmed as the parser trims them.
+QList<QByteArray> payloadsOf(const QByteArray& body)
+{
+    QList<QByteArray> payloads;
+    SseLineReader reader;
+    reader.feed(body);
+    reader.finish();
+    while (const std::optional<QByteArray> line = reader.takeLine()) {
+        if (line->startsWith("data:"))
+            payloads.append(line->mid(5).trimmed());
+    }
+    return payloads;
+}
+}
+
+TEST(FastReading, RecordedStreamsReadTheSameBothWaysWholeAndAtEveryByte)
+{
+    if (!WireFixtures::available())
+        GTEST_SKIP() << "recorded streams not present";
+    for (const Client& client : clients()) {
+        SCOPED_TRACE(client.name);
+        for (const auto& [name, body] : client.recorded()) {
+            SCOPED_TRACE(name.toStdString());
+            expectSameBothWays(client, {body});
+            expectSameBothWays(client, everyByte(body));
+        }
+    }
+}
+
+TEST(FastReading, RecordedEventsAreReadByTheFastReader)
+{
+    if (!WireFixtures::available())
+        GTEST_SKIP() << "recorded streams not present";
+    for (const Client& client : clients()) {
+        SCOPED_TRACE(client.name);
+        int read = 0;
+        QList<QByteArray> left;
+        for (const auto& [name, body] : client.recorded()) {
+            for (const QByteArray& payload : payloadsOf(body)) {
+                if (payload == "[DONE]")
+                    continue;
+                if (client.readFast(payload) == FastRead::Read)
+                    ++read;
+                else
+                    left.append(payload);
+            }
+        }
+        // What is left to Qt is what the fast reader does not cover: provider errors and numbers
+        // outside the plain form.
+        for (const QByteArray& payload : left) {
+            const bool covered = payload.contains("\"error\"") || payload.contains("e-") || payload.contains("E-");
+            EXPECT_TRUE(covered) << "left to Qt: " << payload.left(300).toStdString();
+        }
+        EXPECT_GT(read, 20 * int(left.size())) << read << " read, " << left.size() << " left to Qt";
+    }
+}
+
+TEST(FastReading, EdgePayloadsReadTheSameBothWays)
+{
+    const QByteArray deep = QByteArray(40, '[') + QByteArray(40, ']');
+    const QByteArray shallow = QByteArray(20, '[') + QByteArray(20, ']');
+    const QList<QPair<const char*, QByteArray>> values = {
+        {"plain text", "\"hello\""},
+        {"empty text", "\"\""},
+        {"lone high surrogate", "\"\\ud83d\""},
+        {"lone low surrogate inside", "\"a\\ude00b\""},
+        {"surrogate pair", "\"\\ud83d\\ude00\""},
+        {"unknown escape", "\"\\x\""},
+        {"escaped nul", "\"a\\u0000b\""},
+        {"raw control character", "\"a\x01" "b\""},
+        {"raw tab", "\"a\tb\""},
+        {"invalid UTF-8", "\"\xff\""},
+        {"truncated UTF-8", "\"\xc3\""},
+        {"encoded surrogate", "\"\xed\xa0\x80\""},
+        {"noncharacter", "\"\xef\xbf\xbf\""},
+        {"nul", "nul"},
+        {"tru", "tru"},
+        {"true", "true"},
+        {"null", "null"},
+        {"1e400", "1e400"},
+        {"1E2", "1E2"},
+        {"5.0", "5.0"},
+        {"5.5", "5.5"},
+        {"-0", "-0"},
+        {"-3", "-3"},
+        {"007", "007"},
+        {"1.", "1."},
+        {".5", ".5"},
+        {"-", "-"},
+        {"fifteen digits", "123456789012345"},
+        {"sixteen digits", "1234567890123456"},
+        {"beyond 2^53", "9007199254740993"},
+        {"a number as text", "\"5\""},
+        {"object", "{\"a\":1}"},
+        {"object with a duplicate key", "{\"a\":1,\"a\":2}"},
+        {"array", "[1,\"x\",null]"},
+        {"nesting 20 deep", shallow},
+        {"nesting 40 deep", deep},
+        {"unterminated", "\"open"},
+        {"trailing comma", "[1,]"},
+    };
+    for (const Client& client : clients()) {
+        SCOPED_TRACE(client.name);
+        for (const QByteArray& event : {client.textEvent, client.countEvent, client.unreadEvent}) {
+            for (const auto& [name, value] : values) {
+                SCOPED_TRACE(std::string(name) + " in " + event.left(60).toStdString());
+                const QByteArray body = streamOf(client, withValue(event, value));
+                expectSameBothWays(client, {body});
+                expectSameBothWays(client, everyByte(body));
+            }
+        }
+    }
+}
+
+TEST(FastReading, PayloadsQtReadsDifferentlyReadTheSameBothWays)
+{
+    const QByteArray big = "\"" + QByteArray(9 * 1024 * 1024, 'a') + "\"";
+    struct Case {
+        const char* name;
+        int client; // index into clients()
+        QByteArray payload;
+    };
+    const QList<Case> cases = {
+        {"a member twice: Qt keeps the last", 0, R"({"choices":[{"delta":{"content":"a","content":"b"}}]})"},
+        {"choices twice", 0, R"({"choices":[],"choices":[{"delta":{"content":"b"}}]})"},
+        {"an escaped member name", 0, R"({"choices":[{"delta":{"con\u0074ent":"b"}}]})"},
+        {"garbage after the object", 0, R"({"choices":[{"delta":{"content":"b"}}]} x)"},
+        {"a second object after the first", 0, R"({"choices":[]}{"choices":[{"delta":{"content":"b"}}]})"},
+        {"a byte-order mark first", 0, "\xEF\xBB\xBF" R"({"choices":[{"delta":{"content":"b"}}]})"},
+        {"an array", 0, R"([{"choices":[{"delta":{"content":"b"}}]}])"},
+        {"a 9 MiB text", 0, R"({"choices":[{"delta":{"content":)" + big + "}}]}"},
+        {"a finish reason that is not a text", 0, R"({"choices":[{"delta":{},"finish_reason":7}]})"},
+        {"an empty finish reason", 0, R"({"choices":[{"delta":{},"finish_reason":""}]})"},
+        {"tool pieces with odd indexes", 0,
+         R"({"choices":[{"delta":{"tool_calls":[{"index":1.0,"id":"a","function":{"name":"f","arguments":"{"}},7,{"index":"2","function":{"arguments":"}"}}]}}]})"},
+        {"reasoning details", 0, R"({"choices":[{"delta":{"reasoning_details":[{"type":"x"}],"reasoning":""}}]})"},
+        {"type twice", 1, R"({"type":"message_stop","type":"ping"})"},
+        {"an error event", 1, R"({"type":"error","error":{"type":"overloaded_error","message":"busy"}})"},
+        {"a tool-use block", 1, R"({"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"t","name":"calc"}})"},
+        {"a tool-use block without an id", 1, R"({"type":"content_block_start","index":2,"content_block":{"type":"tool_use"}})"},
+        {"a type that is not a text", 1, R"({"type":7,"delta":{"text":"x"},"index":0})"},
+        {"a stop reason of null", 1, R"({"type":"message_delta","delta":{"stop_reason":null},"usage":{"output_tokens":1}})"},
+        {"a function call", 2, R"({"candidates":[{"content":{"parts":[{"functionCall":{"name":"f","args":{"b":1,"a":[2]}}}]}}]})"},
+        {"a part that is not an object", 2, R"({"candidates":[{"content":{"parts":[{"text":"a"},7]}}]})"},
+        {"a candidate that is not an object", 2, R"({"candidates":[{"content":{"parts":[{"text":"a"}]}},7]})"},
+        {"a thought given as text", 2, R"({"candidates":[{"content":{"parts":[{"text":"a","thought":"true"}]}}]})"},
+        {"both signature spellings", 2, R"({"candidates":[{"content":{"parts":[{"text":"","thought_signature":"s","thoughtSignature":"t"}]}}]})"},
+        {"a refused prompt", 2, R"({"promptFeedback":{"blockReason":"SAFETY"}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Client& client = clients()[c.client];
+        expectSameBothWays(client, {streamOf(client, c.payload)});
+    }
+}
+
+// Recorded events damaged one byte at a time, every way the JSON grammar cares about.
+TEST(FastReading, DamagedRecordedEventsReadTheSameBothWays)
+{
+    if (!WireFixtures::available())
+        GTEST_SKIP() << "recorded streams not present";
+    const QByteArray replacements = QByteArray("\"\\{}[],:0-eu \x01\x80\xff", 16);
+    for (const Client& client : clients()) {
+        SCOPED_TRACE(client.name);
+        // A few different events from each recorded stream.
+        QList<QByteArray> events;
+        for (const auto& [name, body] : client.recorded()) {
+            const QList<QByteArray> payloads = payloadsOf(body);
+            for (qsizetype i = 0; i < payloads.size(); i += qMax<qsizetype>(1, payloads.size() / 3)) {
+                if (payloads[i] != "[DONE]" && payloads[i].size() < 600 && !events.contains(payloads[i]))
+                    events.append(payloads[i]);
+            }
+        }
+        ASSERT_FALSE(events.isEmpty());
+        for (const QByteArray& event : events) {
+            for (qsizetype at = 0; at < event.size(); ++at) {
+                QList<QByteArray> damaged = {QByteArray(event).remove(at, 1)};
+                for (const char replacement : replacements)
+                    damaged.append(QByteArray(event).replace(at, 1, &replacement, 1));
+                for (const QByteArray& payload : damaged) {
+                    SCOPED_TRACE(payload.toStdString());
+                    expectSameBothWays(client, {streamOf(client, payload)});
+                }
+            }
+        }
+    }
+}

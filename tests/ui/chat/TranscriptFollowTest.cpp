@@ -1,0 +1,205 @@
+// Following the newest content: the follow object over a fake view (the test reports the list's
+// end coming and going and records the scroll requests), the working row's texts on a stepped
+// clock, the assistant card's surfaces and the thumbnail decoder.
+#include "ChatFixture.h"
+
+#include "ui/chat/MessageBubbleStyle.h"
+#include "ui/chat/ThumbnailImageProvider.h"
+#include "ui/chat/TranscriptFollow.h"
+#include "ui/chat/WorkingStatus.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSignalSpy>
+
+class TranscriptFollowTest : public ChatFixture {
+protected:
+    void startFollowing(bool reduceMotion = false)
+    {
+        start({"openai"}, false);
+        follow.setReduceMotion(reduceMotion);
+        follow.setChat(model.get());
+        scrolls = std::make_unique<QSignalSpy>(&follow, &TranscriptFollow::scrollToEndRequested);
+    }
+    QList<bool> requests() const
+    {
+        QList<bool> animated;
+        for (const QList<QVariant>& args : *scrolls)
+            animated.append(args.at(0).toBool());
+        return animated;
+    }
+
+    TranscriptFollow follow;
+    std::unique_ptr<QSignalSpy> scrolls;
+};
+
+class TranscriptFirstSendTest : public TranscriptFollowTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TranscriptFirstSendTest, FirstSendAtTheBottomScrollsWithTheSnappyAnimationOrAtOnce)
+{
+    const bool reduceMotion = GetParam();
+    startFollowing(reduceMotion);
+    script.append(stallReply());
+    ASSERT_TRUE(engine->send(QStringLiteral("hello")));
+    ASSERT_FALSE(requests().isEmpty());
+    EXPECT_EQ(requests().first(), !reduceMotion);
+    EXPECT_FALSE(model->showJumpToLatest());
+    engine->cancel();
+    ASSERT_TRUE(waitForEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, TranscriptFirstSendTest, testing::Values(false, true));
+
+TEST_F(TranscriptFollowTest, ScrolledUpWhileStreamingShowsLatestUntilTheRunEnds)
+{
+    startFollowing();
+    script.append(stallReply());
+    ASSERT_TRUE(engine->send(QStringLiteral("hello")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return engine->isRunning(); }));
+    follow.setAtEnd(false);
+    EXPECT_FALSE(model->isNearBottom());
+    EXPECT_TRUE(model->showJumpToLatest());
+
+    // A streamed refresh while away keeps it; no scroll is asked for.
+    scrolls->clear();
+    TranscriptModel* transcript = engine->transcriptModel();
+    transcript->setText(transcript->count() - 1, QStringLiteral("partial"));
+    EXPECT_TRUE(model->showJumpToLatest());
+    EXPECT_TRUE(requests().isEmpty());
+
+    engine->cancel();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(model->showJumpToLatest());
+    EXPECT_FALSE(model->isNearBottom());
+
+    // Back at the end by scrolling.
+    follow.setAtEnd(true);
+    EXPECT_TRUE(model->isNearBottom());
+    EXPECT_FALSE(model->showJumpToLatest());
+}
+
+TEST_F(TranscriptFollowTest, IdleChangesWhileScrolledUp)
+{
+    startFollowing();
+    SavedConversation saved;
+    saved.transcript = {ChatMessage{}, ChatMessage{}};
+    saved.transcript[1].role = ChatRole::Assistant;
+    engine->load(saved);
+    EXPECT_EQ(requests(), QList<bool>{true}); // at the bottom: a new count follows, animated
+    scrolls->clear();
+    follow.setAtEnd(false);
+    EXPECT_FALSE(model->showJumpToLatest()); // leaving the end while idle shows nothing
+
+    // A change of the count (here the reply deleted) shows the button.
+    engine->deleteMessage(engine->transcript().at(1).id);
+    EXPECT_TRUE(model->showJumpToLatest());
+    // A change of the last text while idle hides it.
+    engine->transcriptModel()->setText(0, QStringLiteral("edited"));
+    EXPECT_FALSE(model->showJumpToLatest());
+    EXPECT_TRUE(requests().isEmpty());
+
+    // At the end, a text change follows without animation.
+    follow.setAtEnd(true);
+    engine->transcriptModel()->setText(0, QStringLiteral("edited again"));
+    EXPECT_EQ(requests(), QList<bool>{false});
+}
+
+TEST_F(TranscriptFollowTest, LatestMarksTheBottomAtOnceAndScrolls)
+{
+    startFollowing();
+    follow.setAtEnd(false);
+    model->setShowJumpToLatest(true);
+    model->setJumpToLatestToken(model->jumpToLatestToken() + 1);
+    EXPECT_TRUE(model->isNearBottom());
+    EXPECT_FALSE(model->showJumpToLatest());
+    EXPECT_EQ(requests(), QList<bool>{true});
+    // The view has not reached the end yet; when it does nothing else changes.
+    follow.setAtEnd(true);
+    EXPECT_EQ(requests().size(), 1);
+}
+
+TEST(WorkingStatusTest, StatusLosesItsEllipsisAndTheElapsedTimeCountsFromEachChange)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    WorkingStatus status;
+    status.setStatus(QStringLiteral("Thinking\u2026"));
+    status.setChangedAt(clock.now());
+    status.setActive(true);
+    EXPECT_EQ(status.shownText(), QStringLiteral("Thinking"));
+    EXPECT_EQ(status.status(), QStringLiteral("Thinking\u2026")); // what the row announces
+
+    const QList<std::pair<qint64, QString>> steps{{0, ""}, {999, ""}, {1, "\u00B7 1s"}, {999, "\u00B7 1s"}, {1, "\u00B7 2s"}};
+    for (const auto& [advance, expected] : steps) {
+        clock.advanceMs(advance);
+        status.tick();
+        EXPECT_EQ(status.elapsedText(), expected);
+    }
+    // A new status restarts the count.
+    status.setStatus(QStringLiteral("Reading page\u2026"));
+    status.setChangedAt(clock.now());
+    EXPECT_EQ(status.elapsedText(), QString());
+    clock.advanceMs(1500);
+    status.tick();
+    EXPECT_EQ(status.elapsedText(), QStringLiteral("\u00B7 1s"));
+    Clock::install(nullptr);
+
+    EXPECT_EQ(WorkingStatus::displayText(QStringLiteral("A\u2026b\u2026")), QStringLiteral("Ab"));
+    EXPECT_EQ(WorkingStatus::elapsedText({}, QDateTime::currentDateTimeUtc()), QString());
+}
+
+TEST(MessageBubbleStyleTest, AssistantSurfaceByBackgroundAndReduceTransparency)
+{
+    const QColor chat(10, 20, 30);
+    const QColor bubble(200, 210, 220);
+    const QUrl image(QStringLiteral("image://quorspan-theme/background"));
+    struct Case {
+        const char* name;
+        QString kind;
+        QUrl image;
+        bool reduceTransparency;
+        QColor surface;
+        double chipOpacity;
+    };
+    QColor chat78 = chat, chat92 = chat;
+    chat78.setAlphaF(0.78f);
+    chat92.setAlphaF(0.92f);
+    const QList<Case> cases{
+        {"solid", "solid", {}, false, bubble, 0.62},
+        {"image kind without an image", "image", {}, false, bubble, 0.62},
+        {"image", "image", image, false, chat78, 0.28},
+        {"image with reduce transparency", "image", image, true, chat92, 0.28},
+        {"gradient with a stale image url", "gradient", image, true, bubble, 0.62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool uses = MessageBubbleStyle::usesImageBackground(c.kind, c.image);
+        EXPECT_EQ(MessageBubbleStyle::assistantSurface(uses, c.reduceTransparency, chat, bubble), c.surface);
+        EXPECT_DOUBLE_EQ(MessageBubbleStyle::chipLayerOpacity(uses), c.chipOpacity);
+    }
+    EXPECT_FALSE(MessageBubbleStyle::showsActionBar(false, QStringLiteral(" \n\t ")));
+    EXPECT_FALSE(MessageBubbleStyle::showsActionBar(true, QStringLiteral("done")));
+    EXPECT_TRUE(MessageBubbleStyle::showsActionBar(false, QStringLiteral(" done ")));
+}
+
+TEST(ThumbnailImageProviderTest, DecodesToFitTheShownSizeAndRefusesNonImages)
+{
+    QImage photo(4096, 3072, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "PNG"));
+
+    EXPECT_EQ(ThumbnailImageProvider::decode(png, QSize(220, 280)).size(), QSize(220, 165));
+    EXPECT_EQ(ThumbnailImageProvider::decode(png, QSize()).size(), QSize(4096, 3072));
+    QImage small(100, 50, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray smallPng;
+    QBuffer smallBuffer(&smallPng);
+    smallBuffer.open(QIODevice::WriteOnly);
+    small.save(&smallBuffer, "PNG");
+    EXPECT_EQ(ThumbnailImageProvider::decode(smallPng, QSize(220, 280)).size(), QSize(100, 50)); // never enlarged
+    EXPECT_TRUE(ThumbnailImageProvider::decode("not an image", QSize(220, 280)).isNull());
+    EXPECT_TRUE(ThumbnailImageProvider::decode(QByteArray(), QSize(220, 280)).isNull());
+}

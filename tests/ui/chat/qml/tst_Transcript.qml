@@ -1,0 +1,187 @@
+import QtQuick
+import QtTest
+import Quorspan.Kit
+import Quorspan.Chat
+import Quorspan.ChatTest
+
+// The transcript's views: the rows a seeded conversation draws, the bubbles' edge cases, the
+// streaming form, the working row and the error line's shake.
+TestCase {
+    id: testCase
+    name: "Transcript"
+    width: 900
+    height: 700
+    visible: true
+    when: windowShown
+
+    Component {
+        id: chatComponent
+        ChatView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    Component {
+        id: assistantComponent
+        AssistantBubble { width: 600; toolEvents: []; blocks: null }
+    }
+    Component {
+        id: userComponent
+        UserBubble { width: 600 }
+    }
+    Component {
+        id: errorComponent
+        ErrorLine { width: 600 }
+    }
+    Component {
+        id: workingComponent
+        WorkingRow {}
+    }
+
+    function cleanup() {
+        ChatTest.setReduceMotion(false)
+    }
+    function named(item, name) {
+        const found = findChild(item, name)
+        verify(found, name)
+        return found
+    }
+    function allNamed(item, name) {
+        let found = []
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                found.push(child)
+            found = found.concat(allNamed(child, name))
+        }
+        return found
+    }
+
+    function test_everyRoleButTheUserDrawsACard() {
+        ChatTest.newEngine()
+        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        ChatTest.seed([
+            { role: "user", text: "Hi" },
+            { role: "assistant", text: "Hello **there**", tools: [{ summary: "2 + 2 = 4", status: "success" }, { summary: "fetching", status: "running" }] },
+            { role: "system", text: "System note" },
+            { role: "tool", text: "Tool output" },
+        ])
+        const list = named(view, "transcript")
+        tryCompare(list, "count", 4)
+        list.forceLayout()
+        tryVerify(() => allNamed(list.contentItem, "assistantCard").length === 3)
+        compare(allNamed(list.contentItem, "userColumn").length, 1)
+        // A finished reply shows its blocks and holds the place of its actions.
+        const cards = allNamed(list.contentItem, "markdownMessage")
+        verify(cards.every(card => !card.streaming))
+        compare(allNamed(list.contentItem, "actionBarSlot").filter(slot => slot.present).length, 3)
+        // Tool chips in order, with the status icons they ask for.
+        const chips = allNamed(list.contentItem, "statusSymbol")
+        compare(chips.length, 2)
+        compare(chips[0].name, "checkmark.circle.fill")
+        // No empty state over a conversation.
+        tryVerify(() => !findChild(view, "emptyChatStarters") && !findChild(view, "emptyChatProviderState"))
+    }
+
+    function test_emptyConversationShowsTheWelcomeAndTheErrorLine() {
+        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        const list = named(view, "transcript")
+        tryVerify(() => findChild(view, "emptyChatProviderState") !== null)
+        compare(list.headerItem.height, list.height - 24)
+        compare(named(view, "errorLine").visible, false)
+    }
+
+    function test_streamingShowsTheTextAsWrittenWithACursor() {
+        const bubble = createTemporaryObject(assistantComponent, testCase, { text: "A **bold** move", isStreaming: true })
+        const message = named(bubble, "markdownMessage")
+        compare(named(message, "streamingTailText").text, "A **bold** move")
+        verify(named(message, "streamingText").visible)
+        verify(!named(message, "blockColumn").visible)
+        verify(!named(bubble, "actionBarSlot").present)
+        verify(named(bubble, "generatingIndicator").visible)
+
+        // Paragraphs already complete stay as they are while the tail grows.
+        bubble.text = "First part.\n\nSecond"
+        compare(named(message, "streamingSettledText").text, "First part.")
+        compare(named(message, "streamingTailText").text, "Second")
+    }
+
+    function test_emptyStreamingReplyShowsOnlyTheHeaderAndBlankReplyHasNoActions() {
+        const empty = createTemporaryObject(assistantComponent, testCase, { text: "", isStreaming: true })
+        verify(!named(empty, "markdownMessage").visible)
+        verify(named(empty, "generatingIndicator").visible)
+
+        const blank = createTemporaryObject(assistantComponent, testCase, { text: "  \n ", isStreaming: false })
+        verify(named(blank, "markdownMessage").visible)
+        verify(!named(blank, "actionBarSlot").present)
+        verify(!named(blank, "generatingIndicator").visible)
+    }
+
+    function test_userBubbleDrawsImagesAndTextOnly() {
+        ChatTest.newEngine()
+        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        ChatTest.seed([
+            { role: "user", text: "", images: 2, brokenImages: 1 },
+            { role: "user", text: "", files: 1 },
+            { role: "user", text: "   " },
+        ])
+        const list = named(view, "transcript")
+        tryCompare(list, "count", 3)
+        const columns = allNamed(list.contentItem, "userColumn")
+        compare(columns.length, 3)
+        const rowOf = column => column.parent.parent
+        columns.sort((a, b) => rowOf(a).y - rowOf(b).y)
+        // Two thumbnails decode; the broken one is left out; no text bubble.
+        tryVerify(() => allNamed(columns[0], "thumbnail").filter(t => t.visible).length === 2, 5000)
+        const shown = allNamed(columns[0], "thumbnail").filter(t => t.visible)
+        verify(shown.every(t => t.width <= 220 && t.height <= 280))
+        verify(!named(columns[0], "userTextBubble").visible)
+        // A text file alone draws nothing.
+        compare(columns[1].height, 0)
+        // Spaces still make a bubble.
+        verify(named(columns[2], "userTextBubble").visible)
+    }
+
+    function test_workingRowShowsTheStatusWithoutItsEllipsis() {
+        const row = createTemporaryObject(workingComponent, testCase, { statusMessage: "Thinking\u2026", statusChangedAt: new Date() })
+        compare(named(row, "workingStatusText").text, "Thinking")
+        compare(row.Accessible.name, "Thinking\u2026")
+        compare(named(row, "workingElapsedText").visible, false)
+    }
+
+    function test_errorLineShakesOnlyWhenOneErrorReplacesAnother() {
+        const line = createTemporaryObject(errorComponent, testCase, { message: "" })
+        let maxOffset = 0
+        const track = () => maxOffset = Math.max(maxOffset, Math.abs(line.offset))
+        line.offsetChanged.connect(track)
+
+        line.message = "First failure"
+        tryCompare(line, "presence", 1)
+        compare(maxOffset, 0)
+        compare(line.shakes, 0)
+
+        line.message = "Second failure"
+        tryCompare(line, "shakes", 1)
+        verify(maxOffset > 2)
+        compare(line.offset, 0) // at rest: sin of a whole multiple of 4π
+
+        maxOffset = 0
+        line.message = "Second failure" // the same text: nothing
+        wait(350)
+        compare(line.shakes, 1)
+        compare(maxOffset, 0)
+
+        // Cleared and shown anew: a fresh counter, no shake on appearing.
+        line.message = ""
+        tryCompare(line, "visible", false)
+        line.message = "Third failure"
+        tryCompare(line, "presence", 1)
+        compare(line.shakes, 0)
+
+        ChatTest.setReduceMotion(true)
+        line.message = "Fourth failure"
+        wait(350)
+        compare(line.offset, 0)
+        compare(maxOffset, 0)
+    }
+}

@@ -1,0 +1,191 @@
+import QtQuick
+import QtTest
+import Quorspan.Composer
+import Quorspan.Kit
+import Quorspan.ComposerTest
+
+TestCase {
+    id: testCase
+    name: "ComposerTextEditor"
+    width: 480
+    height: 320
+    visible: true
+    when: windowShown
+
+    Component {
+        id: editorComponent
+        ComposerTextEditor {
+            width: 300
+            editorHeight: 34
+            placeholder: "Ask anything"
+            presentation: ComposerPresentationController {}
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy { signalName: "reported" }
+    }
+
+    TextMetrics { id: metrics }
+    FontMetrics { id: fontMetrics }
+
+    function makeEditor(properties) {
+        const editor = createTemporaryObject(editorComponent, testCase, properties || {});
+        verify(editor);
+        return editor;
+    }
+    function measurerOf(editor) {
+        const measurer = findChild(editor, "composerTextMeasurer");
+        verify(measurer);
+        return measurer;
+    }
+    function spyOn(editor) {
+        return createTemporaryObject(spyComponent, testCase, { target: measurerOf(editor) });
+    }
+    function fieldOf(editor) { return findChild(editor, "composerField"); }
+    function placeholderOf(editor) { return findChild(editor, "composerPlaceholder"); }
+
+    function test_widthRule() {
+        const editor = makeEditor();
+        const spy = spyOn(editor);
+        editor.width = 300.4;
+        compare(spy.count, 0, "a move of half a point or less measures nothing");
+        editor.width = 301;
+        compare(spy.count, 1);
+        compare(measurerOf(editor).measuredWidth, 301);
+    }
+
+    function test_nothingBeforeAWidth_data() {
+        return [{ tag: "empty", draft: "" }, { tag: "text", draft: "hello there" }];
+    }
+    function test_nothingBeforeAWidth(data) {
+        const editor = makeEditor({ width: 0, draft: data.draft });
+        const spy = spyOn(editor);
+        editor.draft = data.draft + " more";
+        editor.editorHeight = 80;
+        editor.editorHeight = 30;
+        compare(spy.count, 0);
+        compare(editor.presentation.measuredTextHeight, 22);
+    }
+
+    function test_emptyDraftMeasuresOneLine() {
+        const editor = makeEditor({ width: 0 });
+        const spy = spyOn(editor);
+        editor.width = 280;
+        compare(spy.count, 1);
+        const reported = spy.signalArguments[0];
+        verify(reported[0] > 0);
+        compare(reported[0], Math.ceil(fieldOf(editor).contentHeight));
+        fontMetrics.font = fieldOf(editor).font;
+        compare(reported[1], Math.ceil(fontMetrics.lineSpacing));
+    }
+
+    function test_modeCrossingMeasuresOnceWithTheNewDeduction() {
+        // A text that fits the full width but not the width less 20 points.
+        metrics.font = fieldOf(makeEditor()).font;
+        metrics.text = "A composer line that fits";
+        const width = Math.ceil(metrics.advanceWidth) + 10;
+        const editor = makeEditor({ width: width, draft: metrics.text });
+        const spy = spyOn(editor);
+        editor.editorHeight = 52;
+        compare(spy.count, 1, "single-line to multi-line");
+        const twoLines = spy.signalArguments[0][0];
+        editor.editorHeight = 60;
+        compare(spy.count, 1, "no crossing, no measurement");
+        editor.editorHeight = 34;
+        compare(spy.count, 2, "multi-line to single-line");
+        const oneLine = spy.signalArguments[1][0];
+        verify(twoLines > oneLine, "the multi-line width is 20 points narrower: " + twoLines + " vs " + oneLine);
+    }
+
+    function test_applicationFontChangeMeasuresAgain() {
+        const editor = makeEditor({ draft: "hello" });
+        const spy = spyOn(editor);
+        const before = ApplicationFont.pointSize();
+        ApplicationFont.setPointSize(before * 2);
+        tryCompare(spy, "count", 1);
+        ApplicationFont.setPointSize(before);
+        tryCompare(spy, "count", 2);
+        wait(50);
+        compare(spy.count, 2, "one measurement per change, with the new body font");
+        verify(spy.signalArguments[0][1] > spy.signalArguments[1][1]);
+    }
+
+    function test_measurementMatchesTheField_data() {
+        return [
+            { tag: "one word", draft: "Hello" },
+            { tag: "wrapped paragraph", draft: "The quick brown fox jumps over the lazy dog while the composer keeps "
+                + "measuring every line it wraps, word by word, until the paragraph ends." },
+            { tag: "three explicit lines", draft: "first\nsecond\nthird" },
+            { tag: "long word", draft: "x".repeat(3000) },
+        ];
+    }
+    function test_measurementMatchesTheField(data) {
+        const editor = makeEditor({ editorHeight: 100, width: 0 });
+        editor.draft = data.draft;
+        const spy = spyOn(editor);
+        editor.width = 300;
+        compare(spy.count, 1);
+        const field = fieldOf(editor);
+        compare(field.width - field.leftPadding - field.rightPadding, 280);
+        compare(spy.signalArguments[0][0], Math.ceil(field.contentHeight));
+    }
+
+    function test_layoutModes() {
+        const editor = makeEditor({ draft: "Hi" });
+        const field = fieldOf(editor);
+        compare(editor.height, 34);
+        compare(field.leftPadding, 0);
+        compare(field.topPadding, 0);
+        const scroller = findChild(editor, "composerEditorScroller");
+        fuzzyCompare(scroller.y + scroller.height / 2, 17, 0.5, "one line, vertically centred");
+        editor.editorHeight = 52;
+        compare(editor.height, 52);
+        compare(field.leftPadding, 10);
+        compare(field.rightPadding, 10);
+        compare(field.topPadding, 10);
+        compare(scroller.y, 0);
+        compare(scroller.height, 52);
+    }
+
+    function test_placeholderOnlyWhileEmpty() {
+        const editor = makeEditor();
+        const placeholder = placeholderOf(editor);
+        verify(placeholder.visible);
+        compare(placeholder.text, "Ask anything");
+        verify(Qt.colorEqual(placeholder.color, QuorTheme.secondaryLabel));
+        verify(Qt.colorEqual(fieldOf(editor).color, QuorTheme.composerForeground));
+        verify(Qt.colorEqual(fieldOf(editor).selectionColor, QuorTheme.runtime.accent));
+        compare(fieldOf(editor).font, QuorTheme.body);
+        compare(fieldOf(editor).Accessible.name, "Ask anything");
+        editor.draft = "a";
+        verify(!placeholder.visible);
+    }
+
+    function test_tapFocusesAndTypingReportsTheDraft() {
+        const editor = makeEditor({ editorHeight: 80 });
+        const edits = createTemporaryObject(spyComponent, testCase, { target: editor, signalName: "draftEdited" });
+        const focus = createTemporaryObject(spyComponent, testCase, { target: editor, signalName: "focusEdited" });
+        mouseClick(editor, editor.width - 5, editor.height - 5);
+        verify(fieldOf(editor).activeFocus);
+        compare(focus.count, 1);
+        compare(focus.signalArguments[0][0], true);
+        keyClick(Qt.Key_H);
+        compare(edits.count, 1);
+        compare(edits.signalArguments[0][0], "h");
+    }
+
+    function test_disabledEditor() {
+        const editor = makeEditor({ isEnabled: false });
+        const focus = createTemporaryObject(spyComponent, testCase, { target: editor, signalName: "focusEdited" });
+        verify(placeholderOf(editor).visible);
+        mouseClick(editor, 10, editor.height / 2);
+        verify(!fieldOf(editor).activeFocus);
+        compare(focus.count, 0);
+        verify(fieldOf(editor).Accessible.ignored);
+        verify(placeholderOf(editor).Accessible.ignored);
+        editor.focused = true;
+        verify(!fieldOf(editor).activeFocus);
+    }
+}
