@@ -79,6 +79,8 @@ std::optional<QString> Keychain::copyString(const QString& name, SyncScope, Stat
     return decodeUtf8(result.data);
 }
 
+bool Keychain::isAvailable() { return KeychainStore::shared()->isAvailable(); }
+
 QStringList Keychain::copyAccounts(SyncScope, Status* status)
 {
     // The platform listing reads attributes only and never unlocks, so it cannot prompt.

@@ -58,6 +58,9 @@ public:
     // without prompting. Empty on any failure; `status` as for copyString.
     static QStringList copyAccounts(SyncScope scope = SyncScope::Local, Status* status = nullptr);
 
+    // Whether the installed keyring answers at all (see KeychainStore::isAvailable).
+    static bool isAvailable();
+
 private:
     struct Query {
         QString service;

@@ -356,18 +356,33 @@ QCoro::Task<void> AgentEngine::refreshModels(std::optional<QString> providerID)
     for (const ProviderPtr& target : targets) {
         if (!self)
             co_return;
-        const QString id = target->id();
-        if (!isAppleID(id) && !self->m_connectedProviderIDs.contains(id))
-            continue;
-        std::optional<QStringList> models;
-        try {
-            models = co_await target->fetchAvailableModels();
-        } catch (...) {
-            continue; // a failed fetch keeps the earlier list; the built-in models still apply
-        }
-        if (self && models && !models->isEmpty())
-            self->setFetchedModels(id, *models);
+        co_await self->refreshOne(target);
     }
+}
+
+QCoro::Task<std::optional<QStringList>> AgentEngine::refreshProviderModels(QString providerID)
+{
+    co_return co_await refreshOne(provider(providerID));
+}
+
+QCoro::Task<std::optional<QStringList>> AgentEngine::refreshOne(ProviderPtr target)
+{
+    if (!target)
+        co_return std::nullopt;
+    QPointer<AgentEngine> self(this);
+    const QString id = target->id();
+    if (!isAppleID(id) && !m_connectedProviderIDs.contains(id))
+        co_return std::nullopt;
+    std::optional<QStringList> models;
+    try {
+        models = co_await target->fetchAvailableModels();
+    } catch (...) {
+        co_return std::nullopt; // a failed fetch keeps the earlier list; the built-in models still apply
+    }
+    if (!self || !models || models->isEmpty())
+        co_return std::nullopt;
+    self->setFetchedModels(id, *models);
+    co_return models;
 }
 
 void AgentEngine::refreshModelsFor(const QString& providerID)

@@ -187,6 +187,9 @@ public:
     // One provider (or all with nullopt), one after another; failures keep the earlier lists.
     QCoro::Task<void> refreshModels(std::optional<QString> providerID);
     Q_INVOKABLE void refreshModelsFor(const QString& providerID); // "" refreshes all
+    // refreshModels for one provider, answering with the list this call stored: none when the
+    // provider was skipped, the fetch failed or the list was empty (an earlier list stays).
+    QCoro::Task<std::optional<QStringList>> refreshProviderModels(QString providerID);
 
     // ---- Routing input and allow list ----
     RoutingInput makeRoutingInput();
@@ -273,6 +276,8 @@ private:
     void setConnectedProviderIDs(const QSet<QString>& ids);
     void setFetchedModels(const QString& providerID, const QStringList& models);
     void onPreferenceChanged(const QString& key);
+    // One provider's fetch; the stored list, or none when nothing was stored.
+    QCoro::Task<std::optional<QStringList>> refreshOne(ProviderPtr target);
     ProviderPtr defaultAnthropicProvider() const;
     ProviderPtr activeProviderOrDefault();
     QString userFacingDescription(const std::exception_ptr& error) const;

@@ -2,6 +2,10 @@
 
 #include "platform/Logging.h"
 
+#include <QAtomicInteger>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QMutexLocker>
 
 // GLib headers use "signals" as a struct member; Qt defines it as a keyword.
@@ -136,8 +140,32 @@ KeychainStore::ListResult SecretServiceKeychainStore::accounts(const QString& se
     return result;
 }
 
+bool SecretServiceKeychainStore::isAvailable()
+{
+    static const QString secrets = QStringLiteral("org.freedesktop.secrets");
+    static QAtomicInteger<int> counter;
+    const bool ownBus = !m_busAddress.isEmpty();
+    const QString name = QStringLiteral("quorspan-keyring-probe-%1").arg(counter.fetchAndAddRelaxed(1));
+    QDBusConnection bus = ownBus ? QDBusConnection::connectToBus(m_busAddress, name) : QDBusConnection::sessionBus();
+    bool available = false;
+    if (bus.isConnected() && bus.interface()) {
+        const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(secrets);
+        available = registered.isValid() && registered.value();
+        if (!available) {
+            // A keyring the bus starts on first use counts as present.
+            const QDBusReply<QStringList> activatable = bus.interface()->call(QStringLiteral("ListActivatableNames"));
+            available = activatable.isValid() && activatable.value().contains(secrets);
+        }
+    }
+    if (ownBus)
+        QDBusConnection::disconnectFromBus(name);
+    return available;
+}
+
 KeychainStore::ReadResult MemoryKeychainStore::read(const QString& service, const QString& account)
 {
+    if (unavailable)
+        return {Status::Failure, {}, QStringLiteral("no keyring")};
     ++readCount;
     if (failReads)
         return {Status::Failure, {}, QStringLiteral("simulated keyring failure")};
@@ -151,6 +179,8 @@ KeychainStore::ReadResult MemoryKeychainStore::read(const QString& service, cons
 KeychainStore::WriteResult MemoryKeychainStore::write(const QString& service, const QString& account,
                                                        const QByteArray& data)
 {
+    if (unavailable)
+        return {Status::Failure, QStringLiteral("no keyring")};
     if (failWrites)
         return {Status::Failure, QStringLiteral("simulated keyring failure")};
     QMutexLocker lock(&m_mutex);
@@ -166,6 +196,8 @@ KeychainStore::WriteResult MemoryKeychainStore::write(const QString& service, co
 
 KeychainStore::WriteResult MemoryKeychainStore::remove(const QString& service, const QString& account)
 {
+    if (unavailable)
+        return {Status::Failure, QStringLiteral("no keyring")};
     if (failWrites)
         return {Status::Failure, QStringLiteral("simulated keyring failure")};
     QMutexLocker lock(&m_mutex);
@@ -180,6 +212,8 @@ KeychainStore::WriteResult MemoryKeychainStore::remove(const QString& service, c
 
 KeychainStore::ListResult MemoryKeychainStore::accounts(const QString& service)
 {
+    if (unavailable)
+        return {Status::Failure, {}, QStringLiteral("no keyring")};
     ++listCount;
     if (failLists)
         return {Status::Failure, {}, QStringLiteral("simulated keyring failure")};

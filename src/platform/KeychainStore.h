@@ -38,6 +38,8 @@ public:
     virtual WriteResult remove(const QString& service, const QString& account) = 0;
     // Accounts present under the service, without reading any secret.
     virtual ListResult accounts(const QString& service) = 0;
+    // Whether a keyring answers at all, so a refused write can be told from a missing keyring.
+    virtual bool isAvailable() = 0;
 
     static KeychainStore* shared();            // the installed store; the desktop keyring when none was
     static void install(KeychainStore* store); // not owned
@@ -46,10 +48,19 @@ public:
 // The freedesktop Secret Service (gnome-keyring, KWallet's bridge, KeePassXC) through libsecret.
 class SecretServiceKeychainStore final : public KeychainStore {
 public:
+    // `busAddress` empty: the session bus; otherwise that bus, for the availability check only.
+    explicit SecretServiceKeychainStore(const QString& busAddress = {}) : m_busAddress(busAddress) {}
+
     ReadResult read(const QString& service, const QString& account) override;
     WriteResult write(const QString& service, const QString& account, const QByteArray& data) override;
     WriteResult remove(const QString& service, const QString& account) override;
     ListResult accounts(const QString& service) override;
+    // False without a session bus, or when nothing owns or can be started as
+    // "org.freedesktop.secrets" on it.
+    bool isAvailable() override;
+
+private:
+    QString m_busAddress;
 };
 
 // In-memory keyring for tests, with switches to make calls fail.
@@ -59,10 +70,13 @@ public:
     WriteResult write(const QString& service, const QString& account, const QByteArray& data) override;
     WriteResult remove(const QString& service, const QString& account) override;
     ListResult accounts(const QString& service) override;
+    bool isAvailable() override { return !unavailable; }
 
     std::atomic<bool> failReads{false};
     std::atomic<bool> failWrites{false};
     std::atomic<bool> failLists{false};
+    // No keyring at all: reports unavailable and every call fails.
+    std::atomic<bool> unavailable{false};
     std::atomic<int> readCount{0};
     std::atomic<int> listCount{0};
 

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+#include <functional>
 
 TEST(OpenPage, ReadsTheNameAfterTheSwitch)
 {
@@ -70,11 +71,25 @@ TEST(OpenPage, AnUnknownNameExitsWithAnErrorNamingIt)
     EXPECT_TRUE(QString::fromLocal8Bit(app.readAllStandardError()).contains(QLatin1String("\"no-such-page\"")));
 }
 
-// The model picker's building blocks open on their own over the application's engine, which the
-// page's first read builds.
-TEST(OpenPage, ModelBlocksShowsTheLiveEngine)
+namespace {
+// The item named `name` among the visual descendants of `item` (items a Repeater makes are not
+// QObject children).
+QQuickItem* findItem(QQuickItem* item, const QString& name)
 {
-    const std::optional<QUrl> url = AppStartup::openablePageUrl(QStringLiteral("model-blocks"));
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// Opens the registered page `name` on its own over the application's engine (which the page's
+// first read builds), waits until `ready` holds for the page, then hands it to `check`.
+void openOnItsOwn(const QString& name, const std::function<bool(QQuickItem*)>& ready,
+                  const std::function<void(QQuickItem*, RootState&)>& check)
+{
+    const std::optional<QUrl> url = AppStartup::openablePageUrl(name);
     ASSERT_TRUE(url);
     AppWindowStores stores;
     RootState root(stores.engineFactory(), &stores.prefs);
@@ -86,14 +101,42 @@ TEST(OpenPage, ModelBlocksShowsTheLiveEngine)
         ASSERT_EQ(engine.rootObjects().size(), 1);
         auto* stack = engine.rootObjects().first()->findChild<QQuickItem*>(QStringLiteral("pageStack"));
         ASSERT_NE(stack, nullptr);
-        QQuickItem* summary = nullptr;
+        QQuickItem* current = nullptr;
         ASSERT_TRUE(TestSupport::spinUntil([&] {
-            auto* current = stack->property("currentItem").value<QQuickItem*>();
-            summary = current ? current->findChild<QQuickItem*>(QStringLiteral("selectionSummary")) : nullptr;
-            return summary && current->findChild<QQuickItem*>(QStringLiteral("filterBar"));
+            current = stack->property("currentItem").value<QQuickItem*>();
+            return current && ready(current);
         }));
-        EXPECT_TRUE(root.hasEngine());
-        EXPECT_FALSE(summary->property("summary").value<QObject*>()->property("title").toString().isEmpty());
+        check(current, root);
     }
     ActiveAgentEngine::setSource({});
+}
+}
+
+// The model picker's building blocks show the live engine.
+TEST(OpenPage, ModelBlocksShowsTheLiveEngine)
+{
+    openOnItsOwn(
+        QStringLiteral("model-blocks"),
+        [](QQuickItem* page) {
+            return page->findChild<QQuickItem*>(QStringLiteral("selectionSummary"))
+                && page->findChild<QQuickItem*>(QStringLiteral("filterBar"));
+        },
+        [](QQuickItem* page, RootState& root) {
+            EXPECT_TRUE(root.hasEngine());
+            auto* summary = page->findChild<QQuickItem*>(QStringLiteral("selectionSummary"));
+            EXPECT_FALSE(summary->property("summary").value<QObject*>()->property("title").toString().isEmpty());
+        });
+}
+
+// The provider management page lists the live engine's providers and the custom endpoint.
+TEST(OpenPage, ProvidersShowsTheManagementPage)
+{
+    openOnItsOwn(
+        QStringLiteral("providers"),
+        [](QQuickItem* page) {
+            return findItem(page, QStringLiteral("providerrow-openai")) && findItem(page, QStringLiteral("providerrow-custom"));
+        },
+        [](QQuickItem* page, RootState&) {
+            EXPECT_EQ(page->property("title").toString(), QStringLiteral("Providers & API Keys"));
+        });
 }

@@ -183,6 +183,7 @@ public:
     WriteResult write(const QString& s, const QString& a, const QByteArray& d) override { return inner.write(s, a, d); }
     WriteResult remove(const QString& s, const QString& a) override { return inner.remove(s, a); }
     ListResult accounts(const QString& s) override { return reenter(), inner.accounts(s); }
+    bool isAvailable() override { return inner.isAvailable(); }
 
     MemoryKeychainStore inner;
     std::atomic<int> reentries{0};

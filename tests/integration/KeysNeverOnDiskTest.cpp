@@ -4,6 +4,7 @@
 // round of settings changes, no file under the application's folders (settings, data, documents,
 // sync folder) holds a piece of any key and no log line does.
 #include "FakeProviderServer.h"
+#include "LogLines.h"
 #include "TestSupport.h"
 
 #include "chat/ProviderCredentials.h"
@@ -40,41 +41,6 @@ namespace {
 using Reply = FakeProviderServer::Reply;
 
 Q_LOGGING_CATEGORY(lcKeysTest, "quorspan.test.KeysNeverOnDisk")
-
-// Every message of every category, debug included, while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogLines::handle);
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    QStringList lines() const
-    {
-        QMutexLocker lock(&s_mutex);
-        return s_lines;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        QMutexLocker lock(&s_mutex);
-        s_lines.append(QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') + message);
-    }
-
-    static inline QMutex s_mutex;
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // A key in the form the provider issues, new for each run so that no other file can hold it by
 // chance.

@@ -1,3 +1,5 @@
+#include "PrivateBus.h"
+
 #include "platform/KeychainStore.h"
 
 #include <gtest/gtest.h>
@@ -21,4 +23,35 @@ TEST(MemoryKeychainStore, BehavesLikeTheKeyringContract)
     EXPECT_EQ(store.write(service, "a", "4").status, KeychainStore::Status::Failure);
     store.failWrites = false;
     EXPECT_EQ(store.read(service, "a").data, "3"); // a failed write keeps the old value
+}
+
+TEST(MemoryKeychainStore, UnavailableFailsEveryCall)
+{
+    MemoryKeychainStore store;
+    ASSERT_EQ(store.write("svc", "a", "1").status, KeychainStore::Status::Success);
+    EXPECT_TRUE(store.isAvailable());
+    store.unavailable = true;
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_EQ(store.read("svc", "a").status, KeychainStore::Status::Failure);
+    EXPECT_EQ(store.write("svc", "a", "2").status, KeychainStore::Status::Failure);
+    EXPECT_EQ(store.remove("svc", "a").status, KeychainStore::Status::Failure);
+    EXPECT_EQ(store.accounts("svc").status, KeychainStore::Status::Failure);
+    store.unavailable = false;
+    EXPECT_EQ(store.read("svc", "a").data, QByteArray("1"));
+}
+
+TEST(SecretServiceKeychainStore, NoBusMeansUnavailable)
+{
+    SecretServiceKeychainStore store(QStringLiteral("unix:path=/nonexistent/quorspan-no-bus"));
+    EXPECT_FALSE(store.isAvailable());
+}
+
+TEST_F(PrivateBusTest, NoKeyringServiceMeansUnavailable)
+{
+    SecretServiceKeychainStore store(m_address);
+    EXPECT_FALSE(store.isAvailable());
+    // Someone owning the keyring's name is enough to count as present.
+    QDBusConnection owner = connect(QStringLiteral("keyring-owner"));
+    ASSERT_TRUE(owner.registerService(QStringLiteral("org.freedesktop.secrets")));
+    EXPECT_TRUE(store.isAvailable());
 }

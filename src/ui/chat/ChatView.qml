@@ -6,6 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quorspan.Kit
 import Quorspan.Chat
+import Quorspan.Models
 
 // The working screen: header, transcript (or the welcome while it is empty) and the bottom
 // bar with the composer, over the chat background; every sheet opens inside the window.
@@ -125,11 +126,15 @@ Item {
     ChatSheet {
         id: connectProviderSheet
         objectName: "connectProviderSheet"
+        minimumWidth: 560
+        minimumHeight: 480
+        idealWidth: 640
+        idealHeight: 660
         shown: model.showConnectProvider
         onDismissed: model.showConnectProvider = false
         SheetContent {
             sheet: connectProviderSheet
-            sourceComponent: root.connectProviderComponent ? root.connectProviderComponent : connectProviderStandIn
+            sourceComponent: root.connectProviderComponent ? root.connectProviderComponent : connectProviderDefault
             onLoaded: {
                 if ("allowsSkip" in item)
                     item.allowsSkip = true
@@ -200,12 +205,8 @@ Item {
         SheetStandIn { title: "Model"; onDone: model.showModelPicker = false }
     }
     Component {
-        id: connectProviderStandIn
-        SheetStandIn {
-            title: "Connect a provider"
-            doneText: "Not now"
-            onDone: model.showConnectProvider = false
-        }
+        id: connectProviderDefault
+        ConnectProviderSheet {}
     }
     Component {
         id: routerExplanationStandIn

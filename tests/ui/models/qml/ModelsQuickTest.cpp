@@ -1,7 +1,14 @@
-// The picker blocks' Qt Quick tests: the theme without a manager on a light desktop.
+// The picker blocks' and provider setup's Qt Quick tests: the theme without a manager on a light
+// desktop, and one engine over an in-memory keyring whose twelve providers list their models from
+// a closed local port (every verification fails fast and stays on this machine).
+#include "chat/ProviderCredentials.h"
+#include "chat/providers/OpenAICompatibleProvider.h"
+#include "engine/AgentEngine.h"
 #include "platform/FakeSystemAppearance.h"
+#include "platform/KeychainStore.h"
 #include "platform/PreferenceStore.h"
 #include "ui/kit/QuorTheme.h"
+#include "ui/models/ActiveAgentEngine.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -21,10 +28,25 @@ public slots:
         m_appearance->setColorScheme(SystemAppearance::ColorScheme::light);
         m_theme = std::make_unique<QuorTheme>(nullptr, m_appearance.get());
         QuorTheme::install(m_theme.get());
+        KeychainStore::install(&m_keychain);
+        ProviderCredentials::resetCachesForTesting();
+        m_engine = std::make_unique<AgentEngine>(nullptr, [](const QString&, const QString&) {
+            AgentEngine::ProviderList list;
+            for (const char* id : {"anthropic", "openai", "deepseek", "grok", "mistral", "openrouter", "longcat",
+                                   "groq", "opencode", "qwen-code", "kimi-code", "gemini"})
+                list.append(std::make_shared<OpenAICompatibleProvider>(
+                    QString::fromLatin1(id), QString::fromLatin1(id), QStringList{QStringLiteral("m")}, QStringLiteral("m"),
+                    QUrl(QStringLiteral("http://127.0.0.1:9/v1")), true));
+            return list;
+        });
+        ActiveAgentEngine::setSource([this] { return m_engine.get(); });
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral(QUORSPAN_QML_IMPORT_DIR)); }
     void cleanupTestCase()
     {
+        ActiveAgentEngine::setSource({});
+        m_engine.reset();
+        KeychainStore::install(nullptr);
         QuorTheme::install(nullptr);
         PreferenceStore::install(nullptr);
     }
@@ -33,6 +55,8 @@ private:
     PreferenceStore m_preferences;
     std::unique_ptr<FakeSystemAppearance> m_appearance;
     std::unique_ptr<QuorTheme> m_theme;
+    MemoryKeychainStore m_keychain;
+    std::unique_ptr<AgentEngine> m_engine;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(models, ModelsQuickTestSetup)

@@ -1,0 +1,173 @@
+#include "ProviderManagementModel.h"
+
+#include "ProviderKeyTexts.h"
+#include "ProviderPrivacy.h"
+#include "ProviderReadiness.h"
+
+#include "chat/ProviderBrand.h"
+#include "chat/providers/OpenAICompatibleProvider.h"
+#include "platform/Haptics.h"
+
+#include <QUrl>
+
+ProviderManagementModel::ProviderManagementModel(QObject* parent) : QObject(parent) {}
+
+void ProviderManagementModel::setEngine(AgentEngine* engine)
+{
+    if (!m_engine.follow(engine, this,
+                         {&AgentEngine::connectedProviderIDsChanged, &AgentEngine::customBaseURLChanged,
+                          &AgentEngine::customModelChanged},
+                         [this] {
+                             emit customChanged();
+                             touch();
+                         }))
+        return;
+    emit engineChanged();
+    emit customChanged();
+    touch();
+}
+
+void ProviderManagementModel::touch()
+{
+    ++m_revision;
+    emit rowsChanged();
+}
+
+QStringList ProviderManagementModel::providerIDs() const
+{
+    QStringList ids;
+    if (!engine())
+        return ids;
+    // The engine already leaves out "custom" and the on-device ids; the check keeps the custom
+    // endpoint to its own section whatever the engine offers.
+    for (const auto& provider : engine()->connectableProviders())
+        if (provider->id() != customID && !ProviderReadiness::isAppleProvider(provider->id()))
+            ids.append(provider->id());
+    return ids;
+}
+
+QString ProviderManagementModel::customBaseURL() const { return engine() ? engine()->customBaseURL() : QString(); }
+
+void ProviderManagementModel::setCustomBaseURL(const QString& value)
+{
+    if (engine() && engine()->customBaseURL() != value)
+        engine()->setCustomBaseURL(value);
+}
+
+QString ProviderManagementModel::customModel() const { return engine() ? engine()->customModel() : QString(); }
+
+void ProviderManagementModel::setCustomModel(const QString& value)
+{
+    if (engine() && engine()->customModel() != value)
+        engine()->setCustomModel(value);
+}
+
+QString ProviderManagementModel::customFooter() const
+{
+    const QString base = customBaseURL();
+    return QStringLiteral("Currently ") + (base.isEmpty() ? QStringLiteral("not set") : base);
+}
+
+std::shared_ptr<OpenAICompatibleProvider> ProviderManagementModel::customProvider() const
+{
+    const QString model = customModel();
+    QUrl base(customBaseURL(), QUrl::StrictMode);
+    if (customBaseURL().isEmpty() || !base.isValid())
+        base = QUrl(AgentEngine::defaultCustomBaseURL());
+    return std::make_shared<OpenAICompatibleProvider>(customID, QStringLiteral("Custom"), QStringList{model}, model,
+                                                      base, true);
+}
+
+QVariantMap ProviderManagementModel::row(const QString& providerID) const
+{
+    QString title;
+    if (providerID == customID) {
+        title = ProviderBrand::friendlyName(*customProvider());
+    } else if (const auto provider = engine() ? engine()->provider(providerID) : nullptr) {
+        title = ProviderBrand::friendlyName(*provider);
+    } else {
+        title = ProviderBrand::friendlyNameForID(providerID);
+    }
+    const bool connected = engine() && ProviderReadiness::isConnected(providerID, *engine());
+    return {
+        {QStringLiteral("providerID"), providerID},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("subtitle"), ProviderPrivacy::shortHost(providerID)},
+        {QStringLiteral("isConnected"), connected},
+        {QStringLiteral("isExpanded"), m_expandedKeyID == providerID},
+        {QStringLiteral("accessibleName"),
+         ProviderBrand::definition(providerID).accessibilityLabel
+             + (connected ? QStringLiteral(", connected") : QStringLiteral(", API key required"))},
+    };
+}
+
+void ProviderManagementModel::setExpanded(const QString& providerID)
+{
+    if (m_expandedKeyID == providerID)
+        return;
+    m_expandedKeyID = providerID;
+    touch();
+}
+
+void ProviderManagementModel::toggle(const QString& providerID)
+{
+    setExpanded(m_expandedKeyID == providerID ? QString() : providerID);
+}
+
+void ProviderManagementModel::setDraft(const QString& providerID, const QString& text)
+{
+    if (m_drafts.contains(providerID) && m_drafts.value(providerID) == text)
+        return;
+    m_drafts.insert(providerID, text);
+    ++m_draftRevision;
+    emit draftsChanged();
+}
+
+bool ProviderManagementModel::canSave(const QString& providerID) const
+{
+    return !m_drafts.value(providerID).trimmed().isEmpty();
+}
+
+void ProviderManagementModel::submit(const QString& providerID)
+{
+    if (canSave(providerID))
+        commitKey(providerID);
+}
+
+void ProviderManagementModel::commitKey(const QString& providerID)
+{
+    if (!engine())
+        return;
+    // The engine trims the key itself.
+    if (!engine()->setProviderAPIKey(m_drafts.value(providerID), providerID)) {
+        m_keyError = ProviderKeyTexts::failedWrite();
+        emit keyErrorChanged();
+        return;
+    }
+    setDraft(providerID, QString());
+    Haptics::shared()->perform(Haptics::Pattern::Generic);
+    setExpanded(QString());
+    engine()->refreshModels(providerID); // not awaited
+}
+
+void ProviderManagementModel::clearKey(const QString& providerID)
+{
+    if (engine())
+        engine()->setProviderAPIKey(std::nullopt, providerID);
+    setDraft(providerID, QString());
+    setExpanded(QString());
+}
+
+void ProviderManagementModel::dismissError()
+{
+    if (m_keyError.isEmpty())
+        return;
+    m_keyError.clear();
+    emit keyErrorChanged();
+}
+
+void ProviderManagementModel::appeared()
+{
+    if (engine())
+        engine()->refreshModels(std::nullopt);
+}

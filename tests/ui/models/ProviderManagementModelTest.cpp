@@ -1,0 +1,141 @@
+#include "ProviderSetupFixture.h"
+
+#include "chat/Keychain.h"
+#include "chat/ProviderBrand.h"
+#include "ui/models/ProviderManagementModel.h"
+
+#include <QSignalSpy>
+
+namespace {
+class ProviderManagementModelTest : public ProviderSetupFixture {
+protected:
+    void makePage(const QStringList& ids = {"openai", "deepseek"})
+    {
+        makeEngine(ids);
+        page.setEngine(engine.get());
+    }
+    bool expanded(const QString& id) const { return page.row(id).value(QStringLiteral("isExpanded")).toBool(); }
+    bool connected(const QString& id) const { return page.row(id).value(QStringLiteral("isConnected")).toBool(); }
+    ProviderManagementModel page;
+};
+}
+
+TEST_F(ProviderManagementModelTest, AtMostOneRowIsOpen)
+{
+    makePage();
+    page.toggle(QStringLiteral("openai"));
+    EXPECT_TRUE(expanded(QStringLiteral("openai")));
+    page.toggle(QStringLiteral("deepseek"));
+    EXPECT_FALSE(expanded(QStringLiteral("openai")));
+    EXPECT_TRUE(expanded(QStringLiteral("deepseek")));
+    page.toggle(QStringLiteral("deepseek"));
+    EXPECT_EQ(page.expandedKeyID(), QString());
+}
+
+TEST_F(ProviderManagementModelTest, SavedKeyClosesTheRowEmptiesTheDraftAndRefreshesThatProvider)
+{
+    makePage();
+    page.toggle(QStringLiteral("openai"));
+    page.setDraft(QStringLiteral("openai"), QStringLiteral("  sk-pasted \n"));
+    page.setDraft(QStringLiteral("deepseek"), QStringLiteral("kept draft"));
+    page.submit(QStringLiteral("openai"));
+
+    EXPECT_EQ(keychain.read(Keychain::service(), QStringLiteral("llm_key_openai")).data, QByteArray("sk-pasted"));
+    EXPECT_EQ(page.expandedKeyID(), QString());
+    EXPECT_EQ(page.draft(QStringLiteral("openai")), QString());
+    EXPECT_EQ(page.draft(QStringLiteral("deepseek")), QStringLiteral("kept draft"));
+    EXPECT_TRUE(connected(QStringLiteral("openai")));
+    EXPECT_EQ(haptics.count(Haptics::Pattern::Generic), 1);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return engine->fetchedModels().value(QStringLiteral("openai")).size() == 12; }));
+    EXPECT_EQ(page.row(QStringLiteral("openai")).value(QStringLiteral("accessibleName")).toString(),
+              ProviderBrand::definition(QStringLiteral("openai")).accessibilityLabel + QStringLiteral(", connected"));
+    EXPECT_EQ(page.row(QStringLiteral("deepseek")).value(QStringLiteral("accessibleName")).toString(),
+              ProviderBrand::definition(QStringLiteral("deepseek")).accessibilityLabel + QStringLiteral(", API key required"));
+
+    // Reopened: empty, connected; "Clear" deletes, closes, no haptic, no refresh.
+    page.toggle(QStringLiteral("openai"));
+    EXPECT_EQ(page.draft(QStringLiteral("openai")), QString());
+    const int requests = server.requestCount();
+    page.clearKey(QStringLiteral("openai"));
+    EXPECT_FALSE(connected(QStringLiteral("openai")));
+    EXPECT_EQ(page.expandedKeyID(), QString());
+    EXPECT_EQ(haptics.count(Haptics::Pattern::Generic), 1);
+    TestSupport::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(server.requestCount(), requests);
+}
+
+TEST_F(ProviderManagementModelTest, BlankDraftNeverCommits)
+{
+    makePage();
+    page.toggle(QStringLiteral("openai"));
+    for (const QString& draft : {QString(), QStringLiteral("  "), QStringLiteral("\n \t")}) {
+        page.setDraft(QStringLiteral("openai"), draft);
+        EXPECT_FALSE(page.canSave(QStringLiteral("openai")));
+        page.submit(QStringLiteral("openai"));
+    }
+    EXPECT_TRUE(engine->connectedProviderIDs().isEmpty());
+    EXPECT_TRUE(expanded(QStringLiteral("openai")));
+}
+
+TEST_F(ProviderManagementModelTest, RefusedOrMissingKeyringShowsTheAlertAndKeepsTheRow)
+{
+    makePage();
+    page.toggle(QStringLiteral("deepseek"));
+    for (const bool unavailable : {false, true}) {
+        SCOPED_TRACE(unavailable ? "no keyring" : "refused");
+        keychain.failWrites = !unavailable;
+        keychain.unavailable = unavailable;
+        page.setDraft(QStringLiteral("deepseek"), QStringLiteral("sk-typed"));
+        page.submit(QStringLiteral("deepseek"));
+        ASSERT_TRUE(page.hasKeyError());
+        EXPECT_EQ(page.keyError(), unavailable
+                      ? QStringLiteral("No system keyring is available, so the key was not saved. Start the desktop keyring service and try again.")
+                      : QStringLiteral("The system keyring refused the write. Check that it is unlocked and try again."));
+        page.dismissError(); // "OK"
+        EXPECT_FALSE(page.hasKeyError());
+        EXPECT_TRUE(expanded(QStringLiteral("deepseek")));
+        EXPECT_EQ(page.draft(QStringLiteral("deepseek")), QStringLiteral("sk-typed"));
+        EXPECT_TRUE(engine->connectedProviderIDs().isEmpty());
+        EXPECT_EQ(haptics.events().size(), 0);
+    }
+}
+
+TEST_F(ProviderManagementModelTest, CustomEndpointSection)
+{
+    makePage({"openai", "custom"});
+    EXPECT_EQ(page.providerIDs(), QStringList{"openai"});
+    page.setCustomBaseURL(QString());
+    EXPECT_EQ(page.customFooter(), QStringLiteral("Currently not set"));
+    QSignalSpy footer(&page, &ProviderManagementModel::customChanged);
+    page.setCustomBaseURL(QStringLiteral("h"));
+    page.setCustomBaseURL(QStringLiteral("ht "));
+    EXPECT_EQ(footer.count(), 2);
+    EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::customBaseURL), QStringLiteral("ht "));
+    EXPECT_EQ(page.customFooter(), QStringLiteral("Currently ht "));
+    page.setCustomModel(QStringLiteral(" my-model"));
+    EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::customModel), QStringLiteral(" my-model"));
+
+    // The row's value: an unreadable base URL falls back to the default public one.
+    page.setCustomBaseURL(QStringLiteral("http://[bad"));
+    auto custom = page.customProvider();
+    EXPECT_EQ(custom->id(), QStringLiteral("custom"));
+    EXPECT_EQ(custom->baseURL(), QUrl(AgentEngine::defaultCustomBaseURL()));
+    EXPECT_EQ(custom->defaultModel(), QStringLiteral(" my-model"));
+    EXPECT_EQ(page.row(QStringLiteral("custom")).value(QStringLiteral("title")).toString(), QStringLiteral("Custom"));
+    EXPECT_EQ(page.row(QStringLiteral("custom")).value(QStringLiteral("subtitle")).toString(), QStringLiteral("Custom endpoint"));
+
+    EXPECT_FALSE(connected(QStringLiteral("custom")));
+    page.setDraft(QStringLiteral("custom"), QStringLiteral("sk-c"));
+    page.submit(QStringLiteral("custom"));
+    EXPECT_TRUE(connected(QStringLiteral("custom")));
+    EXPECT_EQ(page.providerIDs(), QStringList{"openai"});
+}
+
+TEST_F(ProviderManagementModelTest, EachAppearanceRefreshesEveryProviderWithAKey)
+{
+    makePage();
+    ASSERT_TRUE(engine->setProviderAPIKey(QStringLiteral("sk-a"), QStringLiteral("openai")));
+    ASSERT_TRUE(engine->setProviderAPIKey(QStringLiteral("sk-b"), QStringLiteral("deepseek")));
+    page.appeared();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return server.requestCount() == 2; }));
+}
