@@ -30,7 +30,8 @@ struct ReaderInput {
     };
 
     QList<QStringView> texts;
-    // Left uninitialised: every byte up to `size` is written before md4c reads it.
+    // Left uninitialised: every byte up to `size` is written before md4c reads it, and a NUL
+    // after them, because md4c hands parts of the input to C string functions that scan to one.
     std::unique_ptr<char[]> bytes;
     std::unique_ptr<quint32[]> sourceAt;
     std::vector<quint32> lineStarts; // byte offsets of the inserted prefixes
@@ -51,6 +52,7 @@ struct ReaderInput {
         segments.reserve(size_t(texts.size()));
         for (QStringView text : texts)
             add(text);
+        bytes[size_t(size)] = '\0';
         sourceAt[size_t(size)] = quint32(texts.isEmpty() ? 0 : texts.last().size());
     }
 
