@@ -328,31 +328,43 @@ void ConversationStore::startBackgroundRead()
                           return table;
                       })
         .then(this, [this, mirror, foregroundLoads](QList<DecodedFile> table) {
-            // A foreground load since the start read later than this one did; its list stands.
-            if (foregroundLoads == m_foregroundLoads) {
-                for (auto write = m_writesDuringRead.cbegin(); write != m_writesDuringRead.cend(); ++write) {
-                    const auto found = std::find_if(table.begin(), table.end(),
-                                                    [&](const DecodedFile& f) { return f.record.id == write.key(); });
-                    if (found != table.end())
-                        table.erase(found);
-                    if (write.value())
-                        table.append(DecodedFile{*write.value(), QByteArray()});
-                }
-                // Records written meanwhile are on disk as they are; the mirror pass skips them
-                // by carrying their encoding as the file's bytes.
-                for (DecodedFile& entry : table) {
-                    if (m_writesDuringRead.contains(entry.record.id))
-                        entry.bytes = encoded(entry.record);
-                }
-                applyLoaded(std::move(table), mirror);
-            }
-            m_writesDuringRead.clear();
-            m_backgroundRunning = false;
-            if (m_backgroundWanted)
-                startBackgroundRead();
-            else
-                emit backgroundLoadFinished();
+            // A read that finished before this continuation was attached would run it right here,
+            // inside the caller's call; the list is always published from the event loop instead.
+            QMetaObject::invokeMethod(
+                this,
+                [this, mirror, foregroundLoads, table = std::move(table)]() mutable {
+                    finishBackgroundRead(std::move(table), mirror, foregroundLoads);
+                },
+                Qt::QueuedConnection);
         });
+}
+
+void ConversationStore::finishBackgroundRead(QList<DecodedFile> table, bool mirror, quint64 foregroundLoads)
+{
+    // A foreground load since the start read later than this one did; its list stands.
+    if (foregroundLoads == m_foregroundLoads) {
+        for (auto write = m_writesDuringRead.cbegin(); write != m_writesDuringRead.cend(); ++write) {
+            const auto found = std::find_if(table.begin(), table.end(),
+                                            [&](const DecodedFile& f) { return f.record.id == write.key(); });
+            if (found != table.end())
+                table.erase(found);
+            if (write.value())
+                table.append(DecodedFile{*write.value(), QByteArray()});
+        }
+        // Records written meanwhile are on disk as they are; the mirror pass skips them by
+        // carrying their encoding as the file's bytes.
+        for (DecodedFile& entry : table) {
+            if (m_writesDuringRead.contains(entry.record.id))
+                entry.bytes = encoded(entry.record);
+        }
+        applyLoaded(std::move(table), mirror);
+    }
+    m_writesDuringRead.clear();
+    m_backgroundRunning = false;
+    if (m_backgroundWanted)
+        startBackgroundRead();
+    else
+        emit backgroundLoadFinished();
 }
 
 QList<ConversationStore::DecodedFile> ConversationStore::readMerged(const QString& localFolder, const QString& cloudFolder,

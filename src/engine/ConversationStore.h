@@ -108,6 +108,7 @@ private:
     static QList<DecodedFile> readMerged(const QString& localFolder, const QString& cloudFolder, bool parallel);
     void applyLoaded(QList<DecodedFile> table, bool mirror);
     void startBackgroundRead();
+    void finishBackgroundRead(QList<DecodedFile> table, bool mirror, quint64 foregroundLoads);
     bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
     void ensureLocalDirectory();
     void setLastError(const QString& text);
