@@ -2,6 +2,8 @@
 D-Bus session with Xvfb, the accessibility bus, a throw-away keyring and the local provider."""
 
 import argparse
+import glob
+import importlib
 import os
 import subprocess
 import sys
@@ -10,6 +12,16 @@ import time
 import traceback
 
 import journeys
+
+
+def all_journeys():
+    """The first journeys, then each screen's own journeys from tests/e2e/journey_<screen>.py, in
+    name order; each module lists its journeys in ALL."""
+    found = list(journeys.ALL)
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in sorted(glob.glob(os.path.join(here, "journey_*.py"))):
+        found += importlib.import_module(os.path.splitext(os.path.basename(path))[0]).ALL
+    return found
 
 
 def main():
@@ -32,7 +44,7 @@ def main():
         scratch=tempfile.mkdtemp(prefix="quorspan-e2e-"),
     )
     passed = failed = 0
-    for journey in journeys.ALL:
+    for journey in all_journeys():
         if args.only and journey.__name__ != args.only:
             continue
         started = time.monotonic()
