@@ -62,8 +62,9 @@ def _text(acc):
 class App:
     """One run of the quorspan binary in its own home folder on the journey's display."""
 
-    def __init__(self, binary, home, shots, display, name="app"):
+    def __init__(self, binary, home, shots, display, name="app", args=()):
         self.binary = binary
+        self.args = list(args)
         self.home = home
         self.shots = shots
         self.display = display
@@ -95,7 +96,7 @@ class App:
     def start(self):
         os.makedirs(self.shots, exist_ok=True)
         log = open(self.log_path, "a")
-        self.proc = subprocess.Popen([self.binary], env=self.environment(), stdout=log, stderr=subprocess.STDOUT,
+        self.proc = subprocess.Popen([self.binary, *self.args], env=self.environment(), stdout=log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
         pid = self.proc.pid
 
@@ -195,11 +196,43 @@ class App:
     def _xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.environment(), check=True, capture_output=True)
 
+    def _pointer_to(self, x, y):
+        # `mousemove --sync` waits for the pointer to move, which it never does when it is there
+        # already: a second click on the same spot would stall for many seconds.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.environment(),
+                               capture_output=True, text=True).stdout
+        if f"X={x}\n" in where and f"Y={y}\n" in where:
+            return
+        self._xdotool("mousemove", "--sync", str(x), str(y))
+
     def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
         acc = self.find(role, name, contains, timeout)
         x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        self._xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+        self._pointer_to(x + w // 2, y + h // 2)
+        self._xdotool("click", "1")
         return acc
+
+    def reveal(self, role, name, timeout=DEFAULT_WAIT):
+        """Scrolls with the mouse wheel over the window until the control is on screen, as a
+        person scrolls to a control below or above the fold; returns it."""
+        frame = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def probe():
+            for acc in _walk(self.root):
+                try:
+                    if acc.getRoleName() != role or (acc.name or "") != name:
+                        continue
+                    if _showing(acc):
+                        return acc
+                    y = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[1]
+                except Exception:
+                    continue
+                self._pointer_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
+                self._xdotool("click", "5" if y > frame[1] + frame[3] // 2 else "4")
+                return None
+            return None
+
+        return _poll(f"{role} named {name!r} scrolled into view", probe, timeout)
 
     def type(self, text):
         self._xdotool("type", "--delay", "20", text)
