@@ -234,6 +234,12 @@ class App:
 
         return _poll(f"{role} named {name!r} scrolled into view", probe, timeout)
 
+    def rest_pointer(self):
+        """Moves the pointer to the window's empty top strip, so no control shows its hover
+        state or tooltip in the screenshots that follow."""
+        x, y, w, _h = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self._pointer_to(x + w // 2, y + 8)
+
     def type(self, text):
         self._xdotool("type", "--delay", "20", text)
 
@@ -251,6 +257,11 @@ class App:
 
     def keep(self, label, destination):
         """A screenshot for the README, taken by the journey itself."""
+        shot = self.screenshot(label)
         if destination:
             os.makedirs(destination, exist_ok=True)
-            shutil.copy(self.screenshot(label), os.path.join(destination, f"{label}.png"))
+            # The window alone, without the empty screen around it.
+            done = subprocess.run(["import", "-window", self.window, os.path.join(destination, f"{label}.png")],
+                                  env=self.environment(), capture_output=True)
+            if done.returncode != 0:
+                shutil.copy(shot, os.path.join(destination, f"{label}.png"))

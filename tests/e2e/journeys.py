@@ -125,7 +125,8 @@ def connect_custom_endpoint(context, home):
     _poll("the pasted key in the key field", lambda: app.text_of(key_field) != "", 10)
     app.click("push button", "Save")
     app.find("push button", CUSTOM_ROW + ", connected")
-    app.screenshot("connected")
+    # Settings are this page for now: the README shows it with the endpoint connected.
+    app.keep("settings", context.readme_shots)
     app.quit()
 
 
@@ -169,6 +170,7 @@ def first_chat(context):
     app = context.launch(home, "first-chat")
     pass_onboarding(app)
     send(app, "Hello")
+    app.rest_pointer()
     first = app.wait_text(GREETING)
     app.screenshot("streaming")
     from driver import _poll
