@@ -51,6 +51,13 @@ def _walk(acc, depth=0):
         yield from _walk(child, depth + 1)
 
 
+def _name(acc):
+    try:
+        return acc.name or ""
+    except Exception:
+        return ""
+
+
 def _text(acc):
     try:
         text = acc.queryText()
@@ -176,21 +183,25 @@ class App:
 
     def wait_text(self, snippet, timeout=DEFAULT_WAIT):
         """Some showing element whose name or text holds the snippet; returns that text."""
+        return self.wait_text_element(snippet, timeout)[1]
+
+    def wait_text_element(self, snippet, timeout=DEFAULT_WAIT):
+        """Some showing element whose name or text holds the snippet: the element and that text.
+        Reading the element again later is one call, quick enough to watch a reply grow."""
 
         def probe():
+            # The state is read only for candidates: a walk asks the app once per question.
             for acc in _walk(self.root):
-                if not _showing(acc):
-                    continue
-                try:
-                    label = acc.name or ""
-                except Exception:
-                    continue
-                for candidate in (label, _text(acc)):
-                    if snippet in candidate:
-                        return candidate
+                for candidate in (_name(acc), _text(acc)):
+                    if snippet in candidate and _showing(acc):
+                        return acc, candidate
             return None
 
         return _poll(f"text {snippet!r} on screen", probe, timeout)
+
+    def current_text(self, acc):
+        """An element's name, else its text, as it reads now."""
+        return _name(acc) or _text(acc)
 
     # -- acting -----------------------------------------------------------------------------
     def _xdotool(self, *args):

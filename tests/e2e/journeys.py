@@ -108,21 +108,22 @@ def connect_custom_endpoint(context, home):
     """Connects the local provider as a person does: "Providers & API Keys" (opened with
     `quorspan --open providers`), the custom endpoint's base URL and default model, its key
     pasted into the key editor and saved; the row then reads connected."""
+    from driver import _poll
     app = context.launch(home, "connect", ["--open", "providers"])
     app.find("heading", "Providers & API Keys")
     app.reveal("push button", CUSTOM_ROW + ", API key required")
     for field, value in (("Custom base URL", context.base_url), ("Custom default model", MODEL_ID)):
-        app.click("text", field)
+        box = app.click("text", field)
         app.key("ctrl+a")
         app.type(value)
-        _poll_field(app, field, value)
+        _poll(f"{field} to read {value!r}", lambda: app.text_of(box) == value, 10)
     app.click("push button", CUSTOM_ROW + ", API key required")
     app.reveal("push button", "Save")
     # The only key field open; the page opens one provider's editor at a time.
     key_field = app.click("password text")
     app.type(context.key)
-    from driver import _poll
-    _poll("the pasted key in the key field", lambda: app.text_of(key_field) != "", 10)
+    # The field shows one mask character for each character of the key.
+    _poll("the whole key in the key field", lambda: len(app.text_of(key_field)) == len(context.key), 10)
     app.click("push button", "Save")
     app.find("push button", CUSTOM_ROW + ", connected")
     # Settings are this page for now: the README shows it with the endpoint connected.
@@ -171,10 +172,10 @@ def first_chat(context):
     pass_onboarding(app)
     send(app, "Hello")
     app.rest_pointer()
-    first = app.wait_text(GREETING)
+    reply, first = app.wait_text_element(GREETING)
     app.screenshot("streaming")
     from driver import _poll
-    _poll("the streamed reply to grow", lambda: len(app.wait_text(GREETING)) > len(first), 15)
+    _poll("the streamed reply to grow", lambda: len(app.current_text(reply)) > len(first), 15)
     app.wait_text("watch it grow on the screen.", timeout=30)
     app.keep("chat-streamed-reply", context.readme_shots)
     send(app, "What time is it? Use the tool.")
