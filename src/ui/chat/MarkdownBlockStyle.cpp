@@ -19,3 +19,9 @@ QFont MarkdownBlockStyle::italic(const QFont& font)
     styled.setItalic(true);
     return styled;
 }
+
+QString MarkdownBlockStyle::tintLinks(const QString& html, const QColor& color)
+{
+    QString tinted = html;
+    return tinted.replace(QStringLiteral("<a href=\""), QStringLiteral("<a style=\"color:%1\" href=\"").arg(color.name(QColor::HexRgb)));
+}

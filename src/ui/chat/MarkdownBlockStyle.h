@@ -2,6 +2,7 @@
 
 #include "markdown/MarkdownBlockModel.h"
 
+#include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -27,6 +28,10 @@ public:
     Q_INVOKABLE static qreal lineHeight(const QFont& font, qreal extra);
     // `font` in italics (the type scale's styles are upright).
     Q_INVOKABLE static QFont italic(const QFont& font);
+    // The rich text with its links in `color`: rich text takes link colours from the markup, not
+    // from the item. Only the link tags the styled text writes are touched; the model's own
+    // text is escaped and holds none.
+    Q_INVOKABLE static QString tintLinks(const QString& html, const QColor& color);
     // The text of a block's rich text as a reader says it: no markup, line breaks kept.
     Q_INVOKABLE static QString plainText(const QString& html);
 };

@@ -13,7 +13,7 @@ Text {
     property real lineSpacingExtra: 3
 
     width: parent ? parent.width : implicitWidth
-    text: root.html
+    text: MarkdownBlockStyle.tintLinks(root.html, root.linkColor)
     textFormat: Text.RichText
     wrapMode: Text.Wrap
     font: QuorTheme.body

@@ -80,7 +80,6 @@ Item {
         default property alias content: slot.data
         implicitWidth: childrenRect.width
         implicitHeight: childrenRect.height
-        visible: implicitWidth > 0
         opacity: slot.revealed ? 1 : 0
         property real drop: slot.revealed || slot.reduceMotion ? 0 : -4
         transform: Translate { y: slot.drop }
@@ -129,10 +128,10 @@ Item {
             reduceMotion: root.reduceMotion
             duration: root.motionDuration
             easing: root.motionEasing
+            visible: barModel.canListen
             ResponseActionButton {
                 id: listenButton
                 objectName: "listenButton"
-                visible: barModel.canListen
                 text: "Listen to response"
                 tooltip: "Listen to response"
                 accessibleValue: barModel.isSpeaking ? "Playing" : "Stopped"

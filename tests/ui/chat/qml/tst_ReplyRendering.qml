@@ -42,14 +42,16 @@ TestCase {
     }
 
     function test_everyKindDrawsItsOwnView() {
-        const message = show("# Title\n\nSome **bold** words.\n\n- one\n- two\n\n5. a\n7. b\n\n```json\n{}\n```\n\n> quoted\n\n---\n\n| A | B |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n| 5 | 6 |\n\n### Small")
+        const message = show("# Title\n\nSome **bold** words and [a link](https://example.com).\n\n- one\n- two\n\n5. a\n7. b\n\n```json\n{}\n```\n\n> quoted\n\n---\n\n| A | B |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n| 5 | 6 |\n\n### Small")
         for (const name of ["headingBlock", "paragraphBlock", "unorderedListBlock", "orderedListBlock", "codeBlock", "quoteBlock", "dividerBlock", "tableBlock"])
             verify(allNamed(message, name).length > 0, name)
 
         // Markup is styling, not text.
         const paragraph = named(message, "paragraphBlock")
-        compare(paragraph.Accessible.name, "Some bold words.")
+        compare(paragraph.Accessible.name, "Some bold words and a link.")
         verify(paragraph.text.indexOf("<b>bold</b>") >= 0)
+        // Rich text colours its links from the markup: the accent.
+        verify(paragraph.text.indexOf("color:" + QuorTheme.accent.toString().slice(0, 7)) >= 0, paragraph.text)
         compare(paragraph.textFormat, Text.RichText)
 
         // Badges count from 1 whatever the text wrote; a bullet list has dots.

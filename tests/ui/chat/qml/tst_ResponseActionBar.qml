@@ -120,4 +120,21 @@ TestCase {
         tryVerify(() => !sheet.visible)
         compare(found.bar.model.showDetails, false)
     }
+
+    function test_shareOffersTheRedactedTextAndStaysUntilDismissed() {
+        const text = "Key sk-live0123456789abcdefghijklmnopqrstuv"
+        const found = barFor(text)
+        tryVerify(() => found.bar.model.revealed)
+        mouseClick(named(found.bar, "shareButton"))
+        const sheet = named(found.bar, "responseShareSheet")
+        tryVerify(() => sheet.opened)
+        const entries = allNamed(sheet.contentItem, "shareEntry")
+        compare(entries.length, 1)
+        compare(entries[0].modelData.text, ChatTest.redacted(text))
+        verify(entries[0].modelData.text.indexOf("sk-live") < 0)
+        compare(found.bar.model.shareTick, 1)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        compare(found.bar.model.showShareSheet, false)
+    }
 }
