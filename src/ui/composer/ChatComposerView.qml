@@ -164,8 +164,14 @@ Item {
                                 }
                                 ComposerAttachStandIn {
                                     visible: root.attachMenu === null
-                                    onPhoto: composer.attachPhotoRequested()
-                                    onFile: composer.attachFileRequested()
+                                    onPhoto: {
+                                        composer.noteAttachChoice();
+                                        composer.attachPhotoRequested();
+                                    }
+                                    onFile: {
+                                        composer.noteAttachChoice();
+                                        composer.attachFileRequested();
+                                    }
                                 }
                             }
                             Loader {
