@@ -160,6 +160,18 @@ Item {
                 Layout.row: 1
                 Layout.column: 2
                 Layout.fillWidth: true
+                Layout.preferredHeight: browseModels.implicitHeight
+                // Until the model chip's quick menu is here, its way to the full picker.
+                HeaderIconButton {
+                    id: browseModels
+                    objectName: "browseAllModelsButton"
+                    iconName: "sparkles"
+                    text: "Browse all models\u2026"
+                    help: text
+                    // Pressing it must not take the editor's focus, which would fold this row away.
+                    focusPolicy: Qt.NoFocus
+                    onClicked: root.viewModel.showModelPicker = true
+                }
             }
             HeaderIconButton {
                 objectName: "sendButton"
