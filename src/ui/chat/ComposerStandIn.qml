@@ -167,7 +167,8 @@ Item {
                     objectName: "browseAllModelsButton"
                     iconName: "sparkles"
                     text: "Browse all models\u2026"
-                    help: text
+                    // No tooltip over the open sheet: closing it would swallow the sheet's first click.
+                    help: root.viewModel.showModelPicker ? "" : text
                     // Pressing it must not take the editor's focus, which would fold this row away.
                     focusPolicy: Qt.NoFocus
                     onClicked: root.viewModel.showModelPicker = true

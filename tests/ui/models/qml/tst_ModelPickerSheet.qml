@@ -71,7 +71,8 @@ TestCase {
 
     function test_smartRoutingShowsProfileAndNote() {
         const sheet = makeSheet()
-        ActiveAgentEngine.engine.smartRoutingEnabled = true
+        mouseClick(named(sheet, "smartRoutingSwitch"))
+        compare(ActiveAgentEngine.engine.smartRoutingEnabled, true)
         ActiveAgentEngine.engine.routingStrategyRaw = "Code Mode"
         verify(named(sheet, "smartRoutingNote").visible)
         compare(named(sheet, "profilePicker").currentIndex, 4)
