@@ -167,7 +167,7 @@ Item {
                     objectName: "browseAllModelsButton"
                     iconName: "sparkles"
                     text: "Browse all models\u2026"
-                    // No tooltip over the open sheet: closing it would swallow the sheet's first click.
+                    // Its tooltip would otherwise float over the sheet it opened.
                     help: root.viewModel.showModelPicker ? "" : text
                     // Pressing it must not take the editor's focus, which would fold this row away.
                     focusPolicy: Qt.NoFocus

@@ -21,6 +21,14 @@ TestCase {
             engine: ActiveAgentEngine.engine
         }
     }
+    Component {
+        id: pageComponent
+        ProviderModelsDetailView {
+            width: testCase.width
+            height: testCase.height
+            engine: ActiveAgentEngine.engine
+        }
+    }
     SignalSpy {
         id: doneSpy
         signalName: "done"
@@ -131,5 +139,26 @@ TestCase {
         tryVerify(() => !details.visible)
         verify(!sheet.picker.hasDetailsTarget)
         compare(doneSpy.count, 0)
+    }
+
+    function test_providerModelsPageForAProviderNoLongerOffered() {
+        const page = createTemporaryObject(pageComponent, testCase, {providerID: "gone", models: ["m"], offersAddKey: true})
+        compare(page.title, "Models")
+        verify(!named(page, "providerModelsHeader").visible)
+        verify(named(page, "addKeyButton").visible)
+        const spy = signalSpy.createObject(testCase, {target: page, signalName: "addKeyRequested"})
+        mouseClick(named(page, "addKeyButton"))
+        compare(spy.count, 1)
+
+        const listed = createTemporaryObject(pageComponent, testCase, {providerID: "openai", models: ["m"]})
+        compare(listed.title, "openai")
+        compare(named(listed, "providerModelsHeader").trailing, "1")
+        verify(!named(listed, "addKeyButton").visible)
+        verify(shownRow(listed, "modelRow-m").subdued)
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
     }
 }
