@@ -133,7 +133,7 @@ Item {
         onDismissed: model.showModelPicker = false
         SheetContent {
             sheet: modelPickerSheet
-            sourceComponent: root.modelPickerComponent ? root.modelPickerComponent : modelPickerStandIn
+            sourceComponent: root.modelPickerComponent ? root.modelPickerComponent : modelPickerDefault
             onLoaded: root.hookUp(item, () => model.showModelPicker = false)
         }
     }
@@ -215,8 +215,8 @@ Item {
         SheetStandIn { title: "Settings"; onDone: model.showSettings = false }
     }
     Component {
-        id: modelPickerStandIn
-        SheetStandIn { title: "Model"; onDone: model.showModelPicker = false }
+        id: modelPickerDefault
+        ChatModelPickerSheet {}
     }
     Component {
         id: connectProviderDefault

@@ -180,6 +180,10 @@ Item {
                                 visible: active && root.expanded
                                 sourceComponent: root.modelChip
                             }
+                            ComposerModelChipStandIn {
+                                visible: root.modelChip === null && root.expanded
+                                onClicked: composer.modelPickerRequested()
+                            }
                             HideKeyboardButton {
                                 visible: root.expanded && composer.focused
                                 labelColor: composer.labelColor

@@ -97,6 +97,23 @@ TestCase {
         tryVerify(() => !sheet.visible)
     }
 
+    function test_browseAllModelsOpensThePickerAndEscapeClosesIt() {
+        const view = makeView(["openai"])
+        mouseClick(named(view, "composerField"))
+        tryVerify(() => view.viewModel.composerFocused)
+        const browse = named(view, "browseAllModelsButton")
+        tryVerify(() => browse.visible)
+        compare(browse.text, "Browse all models\u2026")
+        mouseClick(browse)
+        const sheet = named(view, "modelPickerSheet")
+        tryVerify(() => sheet.opened)
+        compare(view.viewModel.showModelPicker, true)
+        verify(findChild(sheet.contentItem, "pickerSearchField"))
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        compare(view.viewModel.showModelPicker, false)
+    }
+
     function test_settingsOpensFromTheHeaderAndClosesWithItsButton() {
         const view = makeView([])
         mouseClick(named(view, "settingsButton"))
