@@ -7,6 +7,7 @@ import QtQuick.Layouts
 import Quorspan.Kit
 import Quorspan.Chat
 import Quorspan.Models
+import Quorspan.Composer
 
 // The working screen: header, transcript (or the welcome while it is empty) and the bottom
 // bar with the composer, over the chat background; every sheet opens inside the window.
@@ -83,10 +84,23 @@ Item {
             viewModel: model
             panelHeight: column.height
             backdrop: background
-            ComposerStandIn {
+            ChatComposerView {
+                objectName: "chatComposer"
                 width: parent.width
-                viewModel: model
+                engine: root.engine
+                draft: model.draft
+                onDraftChanged: model.draft = draft
+                focused: model.composerFocused
+                onFocusedChanged: model.composerFocused = focused
+                pendingAttachments: model.pendingAttachments
                 availableHeight: column.height
+                modelRecents: ModelRecentsStore
+                backdrop: background
+                onAttachPhotoRequested: model.showPhotoPicker = true
+                onAttachFileRequested: model.showFileImporter = true
+                onModelPickerRequested: model.showModelPicker = true
+                onSendRequested: model.send()
+                onConnectRequested: model.requestConnect()
             }
         }
     }
@@ -119,7 +133,7 @@ Item {
         onDismissed: model.showModelPicker = false
         SheetContent {
             sheet: modelPickerSheet
-            sourceComponent: root.modelPickerComponent ? root.modelPickerComponent : modelPickerStandIn
+            sourceComponent: root.modelPickerComponent ? root.modelPickerComponent : modelPickerDefault
             onLoaded: root.hookUp(item, () => model.showModelPicker = false)
         }
     }
@@ -201,8 +215,8 @@ Item {
         SheetStandIn { title: "Settings"; onDone: model.showSettings = false }
     }
     Component {
-        id: modelPickerStandIn
-        SheetStandIn { title: "Model"; onDone: model.showModelPicker = false }
+        id: modelPickerDefault
+        ChatModelPickerSheet {}
     }
     Component {
         id: connectProviderDefault

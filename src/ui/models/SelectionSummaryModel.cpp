@@ -1,5 +1,7 @@
 #include "ui/models/SelectionSummaryModel.h"
 
+#include "ui/models/RoutingProfileTexts.h"
+
 #include "chat/ModelDisplayName.h"
 #include "chat/ProviderBrand.h"
 #include "chat/providers/AnthropicProvider.h"
@@ -21,15 +23,7 @@ SelectionSummaryModel::SelectionSummaryModel(AgentEngine* engine, QObject* paren
 
 QString SelectionSummaryModel::profileShortName(const QString& storedStrategy)
 {
-    switch (RoutingStrategies::fromStored(storedStrategy)) {
-    case RoutingStrategy::Balanced: return QStringLiteral("Balanced");
-    case RoutingStrategy::Fastest: return QStringLiteral("Fast");
-    case RoutingStrategy::LowestCost: return QStringLiteral("Budget");
-    case RoutingStrategy::HighestQuality: return QStringLiteral("Best");
-    case RoutingStrategy::Coding: return QStringLiteral("Coding");
-    case RoutingStrategy::PrivateFirst: return QStringLiteral("Private");
-    }
-    return {};
+    return RoutingProfileTexts::storedTitle(storedStrategy);
 }
 
 SelectionSummaryModel::Summary SelectionSummaryModel::compute(AgentEngine& engine)

@@ -97,6 +97,23 @@ TestCase {
         tryVerify(() => !sheet.visible)
     }
 
+    function test_browseAllModelsOpensThePickerAndEscapeClosesIt() {
+        const view = makeView(["openai"])
+        mouseClick(named(view, "composerField"))
+        tryVerify(() => view.viewModel.composerFocused)
+        const browse = named(view, "browseAllModelsButton")
+        tryVerify(() => browse.visible)
+        compare(browse.text, "Browse all models\u2026")
+        mouseClick(browse)
+        const sheet = named(view, "modelPickerSheet")
+        tryVerify(() => sheet.opened)
+        compare(view.viewModel.showModelPicker, true)
+        verify(findChild(sheet.contentItem, "pickerSearchField"))
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        compare(view.viewModel.showModelPicker, false)
+    }
+
     function test_settingsOpensFromTheHeaderAndClosesWithItsButton() {
         const view = makeView([])
         mouseClick(named(view, "settingsButton"))
@@ -118,6 +135,25 @@ TestCase {
         mouseClick(done)
         tryVerify(() => !sheet.visible)
         compare(view.viewModel.showTrustCenter, false)
+    }
+
+    function test_theComposerSitsUnderTheTranscriptAndSendsThroughTheScreen() {
+        const view = makeView(["openai"])
+        const composer = named(view, "chatComposer")
+        const transcript = named(view, "transcriptArea")
+        verify(composer.visible)
+        verify(composer.mapToItem(view, 0, 0).y >= transcript.mapToItem(view, 0, transcript.height).y - 1)
+        const send = named(view, "composerPrimaryButton")
+        compare(send.Accessible.name, "Send message")
+        verify(!send.enabled)
+
+        // The draft and the focus are the screen's own, both ways.
+        view.viewModel.draft = "Typed elsewhere"
+        compare(composer.draft, "Typed elsewhere")
+        verify(send.enabled)
+        composer.composer.hideKeyboard()
+        compare(view.viewModel.composerFocused, false)
+        view.viewModel.draft = ""
     }
 
     function test_withoutAProviderThePanelShowsEvenWithADraft() {

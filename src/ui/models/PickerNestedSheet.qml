@@ -1,0 +1,43 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quorspan.Kit
+
+// A sheet over the picker: open while `shown` is true; closing it any way (Escape, a click
+// outside, the content's own button) reports `dismissed` once. The content is built only while
+// the sheet is open.
+Popup {
+    id: root
+
+    property bool shown: false
+    property Component content: null
+    readonly property Item contentItemLoaded: loader.item
+    signal dismissed
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    anchors.centerIn: parent
+    width: parent ? Math.min(640, parent.width - 40) : 640
+    height: parent ? Math.min(620, parent.height - 40) : 620
+    padding: 0
+    visible: root.shown
+    onClosed: root.dismissed()
+
+    background: Rectangle {
+        radius: 18
+        color: QuorTheme.runtime.chatBackground
+        border.width: 0.75
+        border.color: QuorTheme.separator
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: root.visible
+        clip: true
+        focus: true
+        sourceComponent: root.content
+    }
+}

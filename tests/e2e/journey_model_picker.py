@@ -1,0 +1,74 @@
+"""The model picker: open it from the composer, search, choose a model, see it chosen."""
+
+from driver import StepFailed, _poll
+from journeys import MESSAGE_FIELDS, first_of, pass_onboarding
+
+SEARCH = "Search models or providers"
+NOTE = "Vidod Urara is active. Selecting a provider model below switches to manual mode."
+
+
+def open_picker(app):
+    """Focuses the composer and asks for every model; the sheet shows its search field."""
+    app.click("text", first_of(app, "text", MESSAGE_FIELDS))
+    app.click("push button", "Browse all models\u2026")
+    app.find("text", SEARCH)
+
+
+def switch_on(app, name, shown):
+    """Turns the switch `name` on unless `shown` (a text only on screen while it is on) already
+    shows: finishing onboarding may turn Vidod Urara on by itself, a moment after it closes."""
+    def probe():
+        for role in ("check box", "toggle button", "push button"):
+            if len(app.all_showing(role, name)) == 1:
+                return role
+        return None
+    role = _poll(f"a switch named {name!r}", probe, 15)
+    for _attempt in range(3):
+        try:
+            app.wait_text(shown, timeout=3)
+            return
+        except StepFailed:
+            app.click(role, name)
+    app.wait_text(shown)
+
+
+def model_rows(app, words):
+    """The showing model rows whose spoken sentence holds `words`."""
+    return [acc for acc in app.all_showing("push button", contains=words)
+            if not (acc.name or "").startswith("Recent ")]
+
+
+def choose_model(context):
+    """With Vidod Urara on, search the seeded endpoint's model and choose it: Vidod Urara goes
+    off, the sheet closes, and on reopening the model is marked selected and heads "Recent"."""
+    home = context.home("model-picker")
+    context.seed(home)
+    app = context.launch(home, "model-picker")
+    pass_onboarding(app)
+
+    open_picker(app)
+    app.wait_text("Vidod Urara")
+    app.keep("model-picker", context.readme_shots)
+    switch_on(app, "Vidod Urara", NOTE)
+    app.screenshot("vidod-urara-on")
+
+    app.click("text", SEARCH)
+    app.type("e2e")
+    row = _poll("one model row for the search", lambda: (lambda rows: rows[0] if len(rows) == 1 else None)(
+        model_rows(app, "E2e")), 15)
+    app.screenshot("searched")
+    app.click("push button", row.name)
+    app.absent("text", SEARCH)
+
+    open_picker(app)
+    app.absent("static", NOTE, timeout=5)
+    _poll("the chosen model marked selected", lambda: any(
+        (acc.name or "").endswith("Selected.") for acc in model_rows(app, "E2e")), 15)
+    app.find("push button", contains="Recent E2e")
+    app.screenshot("chosen")
+    app.key("Escape")
+    app.absent("text", SEARCH)
+    app.quit()
+
+
+ALL = [choose_model]
