@@ -11,8 +11,7 @@ Item {
 
     required property ComposerMenus menus
     property color labelColor: QuorTheme.composerForeground
-    readonly property bool menuOpen: openMenu !== null
-    property Menu openMenu: null
+    readonly property Menu openMenu: opener.openMenu
 
     implicitWidth: 40
     implicitHeight: 40
@@ -26,21 +25,15 @@ Item {
     Keys.onReturnPressed: root.openAttachMenu()
 
     function openAttachMenu() {
-        if (root.openMenu)
-            return
-        const menu = menuComponent.createObject(root, { menus: root.menus, entries: root.menus.attachMenu })
-        root.openMenu = menu
-        menu.closed.connect(() => {
-            if (root)
-                root.openMenu = null
-            menu.destroy()
-        })
-        menu.popup(root, 0, root.height + 4)
+        opener.open({ menus: root.menus, entries: root.menus.attachMenu })
     }
 
-    Component {
-        id: menuComponent
-        ComposerAttachMenuContent {}
+    ComposerMenuOpener {
+        id: opener
+        anchor: root
+        menu: Component {
+            ComposerAttachMenuContent {}
+        }
     }
 
     // The round button's press: a little smaller and fainter while held.

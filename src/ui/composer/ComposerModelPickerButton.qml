@@ -23,7 +23,7 @@ Item {
     property Component menuContent: null
     property string accessibleLabel: title
     property string accessibleValue: ""
-    property Menu openMenu: null
+    readonly property Menu openMenu: opener.openMenu
 
     // Before the menu is built, so it shows the values of this moment.
     signal aboutToOpen()
@@ -41,17 +41,16 @@ Item {
     Keys.onReturnPressed: root.openChipMenu()
 
     function openChipMenu() {
-        if (root.openMenu || root.menuContent === null)
+        if (root.openMenu !== null || root.menuContent === null)
             return
         root.aboutToOpen()
-        const menu = root.menuContent.createObject(root)
-        root.openMenu = menu
-        menu.closed.connect(() => {
-            if (root)
-                root.openMenu = null
-            menu.destroy()
-        })
-        menu.popup(root, 0, root.height + 4)
+        opener.open({})
+    }
+
+    ComposerMenuOpener {
+        id: opener
+        anchor: root
+        menu: root.menuContent
     }
 
     // The glass capsule of the Vidod Urara look.
