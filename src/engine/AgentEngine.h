@@ -176,6 +176,9 @@ public:
     const ProviderList& availableProviders();
     ProviderList connectableProviders();
     ProviderPtr provider(const QString& id); // from availableProviders, or null
+    // The provider of manual requests: the available one with the stored active id, else a new
+    // Anthropic provider.
+    ProviderPtr activeProvider() { return activeProviderOrDefault(); }
     QString selectedModel();
     QStringList availableModels(const LLMProvider& provider) const;
     Q_INVOKABLE QStringList availableModelsFor(const QString& providerID);

@@ -7,6 +7,7 @@ import QtQuick.Layouts
 import Quorspan.Kit
 import Quorspan.Chat
 import Quorspan.Models
+import Quorspan.Composer
 
 // The working screen: header, transcript (or the welcome while it is empty) and the bottom
 // bar with the composer, over the chat background; every sheet opens inside the window.
@@ -83,10 +84,23 @@ Item {
             viewModel: model
             panelHeight: column.height
             backdrop: background
-            ComposerStandIn {
+            ChatComposerView {
+                objectName: "chatComposer"
                 width: parent.width
-                viewModel: model
+                engine: root.engine
+                draft: model.draft
+                onDraftChanged: model.draft = draft
+                focused: model.composerFocused
+                onFocusedChanged: model.composerFocused = focused
+                pendingAttachments: model.pendingAttachments
                 availableHeight: column.height
+                modelRecents: ModelRecentsStore
+                backdrop: background
+                onAttachPhotoRequested: model.showPhotoPicker = true
+                onAttachFileRequested: model.showFileImporter = true
+                onModelPickerRequested: model.showModelPicker = true
+                onSendRequested: model.send()
+                onConnectRequested: model.requestConnect()
             }
         }
     }

@@ -1,6 +1,18 @@
 #include "ui/chat/PendingAttachmentsModel.h"
 
 #include "engine/AttachmentContent.h"
+#include "ui/composer/ThumbnailImageProvider.h"
+
+namespace {
+// The strip's tiles decode images through the thumbnail provider, which needs their bytes.
+void publishThumbnails(const QList<Attachment>& attachments)
+{
+    for (const Attachment& item : attachments) {
+        if (AttachmentContent::isImage(item))
+            ThumbnailImageProvider::publish(item.id.toString(QUuid::WithoutBraces), item.data);
+    }
+}
+}
 
 PendingAttachmentsModel::PendingAttachmentsModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -9,6 +21,7 @@ PendingAttachmentsModel::PendingAttachmentsModel(QObject* parent)
 
 void PendingAttachmentsModel::append(const Attachment& attachment)
 {
+    publishThumbnails({attachment});
     const int row = count();
     beginInsertRows({}, row, row);
     m_items.append(attachment);
@@ -20,6 +33,7 @@ void PendingAttachmentsModel::append(const QList<Attachment>& attachments)
 {
     if (attachments.isEmpty())
         return;
+    publishThumbnails(attachments);
     const int row = count();
     beginInsertRows({}, row, row + int(attachments.size()) - 1);
     m_items.append(attachments);
@@ -72,6 +86,8 @@ QVariant PendingAttachmentsModel::data(const QModelIndex& index, int role) const
         return item.mimeType;
     case IsImageRole:
         return AttachmentContent::isImage(item);
+    case ThumbnailSourceRole:
+        return AttachmentContent::isImage(item) ? ThumbnailImageProvider::sourceFor(item.id.toString(QUuid::WithoutBraces)) : QUrl();
     default:
         return {};
     }
@@ -79,5 +95,6 @@ QVariant PendingAttachmentsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> PendingAttachmentsModel::roleNames() const
 {
-    return {{IdRole, "id"}, {FilenameRole, "filename"}, {MimeTypeRole, "mimeType"}, {IsImageRole, "isImage"}};
+    return {{IdRole, "id"}, {FilenameRole, "filename"}, {MimeTypeRole, "mimeType"}, {IsImageRole, "isImage"},
+            {ThumbnailSourceRole, "thumbnailSource"}};
 }

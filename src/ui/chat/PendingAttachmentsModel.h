@@ -19,6 +19,7 @@ public:
         FilenameRole,
         MimeTypeRole,
         IsImageRole, // the MIME type begins with "image/"
+        ThumbnailSourceRole, // the decoded preview of an image, empty for other files
     };
     Q_ENUM(Role)
 

@@ -3,7 +3,7 @@
 #include "chat/ChatRole.h"
 #include "engine/AgentEngine.h"
 #include "markdown/MarkdownBlockModel.h"
-#include "ui/chat/ThumbnailImageProvider.h"
+#include "ui/composer/ThumbnailImageProvider.h"
 
 #include <QQmlEngine>
 #include <QSet>

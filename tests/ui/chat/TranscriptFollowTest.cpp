@@ -4,7 +4,7 @@
 #include "ChatFixture.h"
 
 #include "ui/chat/MessageBubbleStyle.h"
-#include "ui/chat/ThumbnailImageProvider.h"
+#include "ui/composer/ThumbnailImageProvider.h"
 #include "ui/chat/TranscriptFollow.h"
 #include "ui/chat/WorkingStatus.h"
 

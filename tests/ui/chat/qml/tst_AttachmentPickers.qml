@@ -19,8 +19,11 @@ TestCase {
         }
     }
 
+    // With a provider: the composer offers attaching only when something can be sent.
     function makeView() {
-        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        const engine = ChatTest.newEngine()
+        verify(ChatTest.connectProvider("openai"))
+        const view = createTemporaryObject(chatComponent, testCase, { engine: engine })
         verify(view)
         return view
     }

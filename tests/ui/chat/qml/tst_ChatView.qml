@@ -120,6 +120,25 @@ TestCase {
         compare(view.viewModel.showTrustCenter, false)
     }
 
+    function test_theComposerSitsUnderTheTranscriptAndSendsThroughTheScreen() {
+        const view = makeView(["openai"])
+        const composer = named(view, "chatComposer")
+        const transcript = named(view, "transcriptArea")
+        verify(composer.visible)
+        verify(composer.mapToItem(view, 0, 0).y >= transcript.mapToItem(view, 0, transcript.height).y - 1)
+        const send = named(view, "composerPrimaryButton")
+        compare(send.Accessible.name, "Send message")
+        verify(!send.enabled)
+
+        // The draft and the focus are the screen's own, both ways.
+        view.viewModel.draft = "Typed elsewhere"
+        compare(composer.draft, "Typed elsewhere")
+        verify(send.enabled)
+        composer.composer.hideKeyboard()
+        compare(view.viewModel.composerFocused, false)
+        view.viewModel.draft = ""
+    }
+
     function test_withoutAProviderThePanelShowsEvenWithADraft() {
         const view = makeView([])
         view.viewModel.draft = "hello" // shared text arrives before any provider is connected

@@ -9,8 +9,9 @@
 
 class QQmlEngine;
 
-// Thumbnails of image attachments for the transcript: "image://quorspan-thumbnail/<attachment id>".
-// The transcript publishes an attachment's bytes under its id (shared, not copied); the provider
+// Thumbnails of image attachments for the transcript and the composer's attachment strip:
+// "image://quorspan-thumbnail/<attachment id>". Whoever shows an attachment publishes its bytes
+// under its id (shared, not copied); the provider
 // decodes them on the thread pool straight to the requested size, so a large photo never stalls
 // the main thread. Bytes that do not decode give an error response, which the view leaves out.
 class ThumbnailImageProvider : public QQuickAsyncImageProvider {

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Quorspan.Kit
-import Quorspan.Chat
 
 // The kit's ultra-thin material cut to a rounded rectangle (a capsule when `radius` is half the
 // height). The software scene graph has no masks and no blur there, so it draws the material's

@@ -1,4 +1,4 @@
-#include "ui/chat/ThumbnailImageProvider.h"
+#include "ui/composer/ThumbnailImageProvider.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -1,0 +1,274 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Quorspan.Kit
+import Quorspan.Composer
+
+// The composer under the transcript: the session cost while there is one, the card where the
+// user writes, dictates, attaches and sends, and the last dictation error. The card is exactly as
+// high as the presentation controller says; in a one-row card the controls share the editor's
+// row, focused or writing they move to a row of their own under it.
+//
+// `draft` and `focused` are two-way: bind them to the screen's values and write the screen's
+// values back on their change signals. The attach menu and the model chip are components the
+// menus hand in; without them their places stay empty.
+Item {
+    id: root
+
+    property alias engine: composer.engine
+    property alias dictation: composer.dictation
+    property alias draft: composer.draft
+    property alias focused: composer.focused
+    property alias pendingAttachments: composer.pendingAttachments
+    property alias availableHeight: composer.availableHeight
+    property alias modelRecents: composer.modelRecents
+    property Item backdrop: null
+    property Component attachMenu: null
+    property Component modelChip: null
+    readonly property ChatCommandComposer composer: composer
+    readonly property bool reduceMotion: QuorTheme.reduceMotion
+
+    signal attachPhotoRequested()
+    signal attachFileRequested()
+    signal modelPickerRequested()
+    signal sendRequested()
+    signal connectRequested()
+
+    readonly property bool expanded: composer.isExpanded
+    readonly property bool recording: composer.presentation.state === ComposerPresentationState.Recording
+    readonly property bool unavailable: composer.isUnavailable
+    readonly property bool hasAttachments: composer.attachmentCount > 0
+    readonly property var heightCurve: QuorMotion.spring(0.34, 0.86)
+    readonly property var countCurve: QuorMotion.spring(0.18, 1.0)
+
+    implicitHeight: stack.implicitHeight + 8
+
+    ChatCommandComposer {
+        id: composer
+        onAttachPhotoRequested: root.attachPhotoRequested()
+        onAttachFileRequested: root.attachFileRequested()
+        onModelPickerRequested: root.modelPickerRequested()
+        onSendRequested: root.sendRequested()
+        onConnectRequested: root.connectRequested()
+    }
+
+    Column {
+        id: stack
+        x: 14
+        y: 4
+        width: root.width - 28
+        spacing: 8
+
+        ComposerSessionCostStrip {
+            objectName: "sessionCostStrip"
+            width: parent.width
+            visible: composer.sessionCostUSD > 0
+            sessionCostUSD: composer.sessionCostUSD
+            spendCapUSD: composer.spendCapUSD
+        }
+
+        ComposerSurface {
+            id: card
+            objectName: "composerCard"
+            width: parent.width
+            height: composer.resolvedHeight
+            cornerRadius: root.expanded ? 20 : 22
+            activity: composer.composerActivity
+            isUnavailable: root.unavailable
+            isFocused: composer.focused
+            backdrop: root.backdrop
+
+            Accessible.role: Accessible.Grouping
+
+            Behavior on height {
+                NumberAnimation {
+                    duration: root.reduceMotion ? 160 : root.heightCurve.duration
+                    easing: root.reduceMotion ? QuorMotion.easeOut : root.heightCurve.easing
+                }
+            }
+
+            TapHandler {
+                onTapped: composer.tapCard()
+            }
+
+            // The editing rows, bottom-aligned in the card; invisible and untouchable while
+            // dictation records.
+            Column {
+                id: editing
+                objectName: "editingLayer"
+                width: parent.width
+                anchors.bottom: parent.bottom
+                opacity: root.recording ? 0 : 1
+                enabled: !root.recording
+
+                Item {
+                    objectName: "attachmentRow"
+                    width: parent.width
+                    height: 60
+                    visible: root.hasAttachments
+                    ComposerAttachmentStrip {
+                        x: 14
+                        y: 6
+                        width: parent.width - 28
+                        height: 48
+                        model: composer.pendingAttachments
+                        Accessible.ignored: root.unavailable
+                        onRemoveRequested: id => composer.removeAttachment(id)
+                        add: Transition {
+                            NumberAnimation {
+                                properties: "opacity,scale"; from: 0.6; to: 1
+                                duration: root.reduceMotion ? 120 : root.countCurve.duration
+                                easing: root.reduceMotion ? QuorMotion.easeOut : root.countCurve.easing
+                            }
+                        }
+                        displaced: Transition {
+                            NumberAnimation {
+                                properties: "x"
+                                duration: root.reduceMotion ? 120 : root.countCurve.duration
+                                easing: root.reduceMotion ? QuorMotion.easeOut : root.countCurve.easing
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: rows.implicitHeight + (root.expanded ? 10 : 8) + 8
+
+                    // Three columns: the leading controls, the editor (one row) or a spacer (the
+                    // control row under a full-width editor), and the trailing buttons. Grouping
+                    // the controls keeps every column spanned by the editor filled, so only the
+                    // middle one stretches.
+                    GridLayout {
+                        id: rows
+                        x: 14
+                        y: root.expanded ? 10 : 8
+                        width: parent.width - 28
+                        columns: 3
+                        rowSpacing: 0
+                        columnSpacing: 8
+
+                        Row {
+                            Layout.row: root.expanded ? 1 : 0
+                            Layout.column: 0
+                            Layout.alignment: Qt.AlignVCenter
+                            visible: !root.unavailable
+                            spacing: 8
+
+                            Row {
+                                objectName: "attachMenuSlot"
+                                Loader {
+                                    active: root.attachMenu !== null
+                                    visible: active
+                                    sourceComponent: root.attachMenu
+                                }
+                                ComposerAttachStandIn {
+                                    visible: root.attachMenu === null
+                                    onPhoto: composer.attachPhotoRequested()
+                                    onFile: composer.attachFileRequested()
+                                }
+                            }
+                            Loader {
+                                objectName: "modelChipSlot"
+                                active: root.modelChip !== null
+                                visible: active && root.expanded
+                                sourceComponent: root.modelChip
+                            }
+                            HideKeyboardButton {
+                                visible: root.expanded && composer.focused
+                                labelColor: composer.labelColor
+                                onClicked: composer.hideKeyboard()
+                            }
+                        }
+                        ComposerTextEditor {
+                            id: editor
+                            objectName: "composerEditor"
+                            Layout.row: 0
+                            Layout.column: root.expanded ? 0 : 1
+                            Layout.columnSpan: root.expanded ? 3 : 1
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: composer.editorHeight
+                            Layout.alignment: Qt.AlignVCenter
+                            editorHeight: composer.editorHeight
+                            draft: composer.draft
+                            focused: composer.focused
+                            placeholder: root.unavailable ? "Connect a provider to send a message" : "Follow up\u2026"
+                            isEnabled: !root.unavailable
+                            presentation: composer.presentation
+                            submitsOnReturn: true
+                            onSubmitted: {
+                                if (composer.canSendOrStop && !composer.isRunning)
+                                    composer.handlePrimaryAction();
+                            }
+                            onDraftEdited: text => composer.editDraft(text)
+                            onFocusEdited: focused => composer.editFocus(focused)
+                        }
+                        Item {
+                            Layout.row: 1
+                            Layout.column: 1
+                            Layout.fillWidth: true
+                            visible: root.expanded
+                        }
+                        Row {
+                            Layout.row: root.expanded ? 1 : 0
+                            Layout.column: 2
+                            Layout.alignment: Qt.AlignVCenter
+                            visible: !root.unavailable
+                            spacing: 8
+                            ComposerVoiceButton {
+                                visible: composer.dictation !== null && composer.showsVoiceControl
+                                isRecording: composer.isRecording
+                                ink: QuorTheme.composerForeground
+                                fill: QuorTheme.chipFill
+                                onClicked: composer.toggleDictation()
+                            }
+                            ComposerPrimaryActionButton {
+                                isRunning: composer.isRunning
+                                canSend: composer.canSendOrStop
+                                onClicked: composer.handlePrimaryAction()
+                            }
+                        }
+                    }
+                }
+            }
+
+            VoiceRecordingControls {
+                objectName: "recordingLayer"
+                visible: root.recording
+                x: 14
+                width: parent.width - 28
+                anchors.verticalCenter: parent.verticalCenter
+                ink: QuorTheme.composerForeground
+                controlFill: QuorTheme.chipFill
+                onCancel: composer.cancelRecording()
+                onConfirm: composer.confirmRecording()
+            }
+
+            // With no provider the whole card is one element that asks for provider setup; the
+            // controls under it are hidden or ignored.
+            Item {
+                objectName: "unavailableCard"
+                anchors.fill: parent
+                visible: root.unavailable
+                Accessible.role: Accessible.Button
+                Accessible.name: "Connect a provider to send a message"
+                Accessible.description: "Opens provider setup"
+                Accessible.onPressAction: composer.tapCard()
+            }
+        }
+
+        Text {
+            objectName: "dictationErrorLine"
+            visible: composer.dictationError.length > 0
+            width: parent.width
+            leftPadding: 4
+            rightPadding: 4
+            text: composer.dictationError
+            font: QuorTheme.caption2
+            color: QuorTheme.danger
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Dictation error: " + text
+        }
+    }
+}

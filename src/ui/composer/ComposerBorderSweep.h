@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/composer/ComposerActivity.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+// The clock of the composer's animated border: while the border sweeps, it publishes the angle of
+// the platform clock's current time at most 24 times a second, and the border item alone repaints
+// on each change. A disabled or still border (Reduce Motion, Reduce Transparency) or one off
+// screen never ticks.
+class ComposerBorderSweep : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ComposerBorderStateNamespace::ComposerBorderState borderState READ borderState WRITE setBorderState NOTIFY borderStateChanged)
+    Q_PROPERTY(bool still READ still WRITE setStill NOTIFY stillChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(double angle READ angle NOTIFY angleChanged)
+    Q_PROPERTY(bool sweeping READ sweeping NOTIFY sweepingChanged)
+
+public:
+    static constexpr int framesPerSecond = 24;
+
+    explicit ComposerBorderSweep(QObject* parent = nullptr);
+
+    ComposerBorderState borderState() const { return m_state; }
+    void setBorderState(ComposerBorderState state);
+    bool still() const { return m_still; }
+    void setStill(bool still);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    double angle() const { return m_angle; }
+    bool sweeping() const;
+
+    // One frame: publishes the clock's angle unless the last one is less than 1/24 s old. The
+    // timer calls it; tests call it after moving a manual clock.
+    void tick();
+
+signals:
+    void borderStateChanged();
+    void stillChanged();
+    void activeChanged();
+    void angleChanged();
+    void sweepingChanged();
+
+private:
+    void restart(bool wasSweeping);
+
+    ComposerBorderState m_state = ComposerBorderState::Idle;
+    bool m_still = false;
+    bool m_active = true;
+    double m_angle = 0;
+    bool m_hasFrame = false;
+    qint64 m_lastFrameMs = 0;
+    QTimer m_timer;
+};

@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quorspan.Kit
+import Quorspan.Composer
+
+// The composer's card: a translucent rounded fill, a thin base border coloured by what the
+// composer does, the animated outer border, two soft shadows and a hover reaction. Its
+// accessibility description names the activity.
+Item {
+    id: root
+
+    property real cornerRadius: 22
+    property int activity: ComposerActivity.Idle
+    property bool reduceTransparency: QuorTheme.reduceTransparency
+    property color isolation: QuorTheme.composerBackground
+    property bool isUnavailable: false
+    property bool isFocused: false
+    property Item backdrop: null
+    readonly property bool isHovered: hover.hovered
+    default property alias content: contentHolder.data
+
+    readonly property var look: ComposerStyle.surfaceLook(root.activity, root.isUnavailable, root.isFocused,
+                                                          root.isHovered, QuorTheme.dark, root.reduceTransparency,
+                                                          root.isolation)
+    readonly property alias border: animatedBorder
+
+    opacity: root.isUnavailable ? 0.92 : 1
+    Accessible.description: root.look.accessibilityValue
+
+    readonly property var radiusCurve: QuorMotion.spring(0.34, 0.88)
+    Behavior on cornerRadius {
+        NumberAnimation { duration: root.radiusCurve.duration; easing: root.radiusCurve.easing }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    Repeater {
+        model: root.look.shadows
+        QuorShadow {
+            required property var modelData
+            anchors.fill: parent
+            color: modelData.color
+            radius: modelData.radius
+            offset: Qt.point(0, modelData.offsetY)
+            cornerRadius: root.cornerRadius
+        }
+    }
+
+    RoundedMaterial {
+        anchors.fill: parent
+        visible: !root.reduceTransparency
+        radius: root.cornerRadius
+        backdrop: root.backdrop
+    }
+    Repeater {
+        model: root.look.tints
+        Rectangle {
+            required property color modelData
+            anchors.fill: parent
+            radius: root.cornerRadius
+            color: modelData
+            Behavior on color { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }
+        }
+    }
+
+    Item {
+        id: contentHolder
+        anchors.fill: parent
+    }
+
+    QuorRing {
+        objectName: "baseBorder"
+        anchors.fill: parent
+        cornerRadius: root.cornerRadius
+        lineWidth: root.look.baseBorderWidth
+        color: root.look.baseBorderColor
+        Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }
+    }
+    AnimatedComposerBorder {
+        id: animatedBorder
+        objectName: "animatedBorder"
+        anchors.fill: parent
+        cornerRadius: root.cornerRadius
+        look: root.look
+    }
+}

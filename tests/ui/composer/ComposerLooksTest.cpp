@@ -1,0 +1,184 @@
+#include "platform/Clock.h"
+#include "ui/composer/ComposerBorderSweep.h"
+#include "ui/composer/ComposerSessionCost.h"
+#include "ui/composer/ComposerStyle.h"
+
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace {
+QColor rgba(int r, int g, int b, double a)
+{
+    QColor c(r, g, b);
+    c.setAlphaF(float(a));
+    return c;
+}
+const QColor yellow = QColor::fromRgbF(1.0f, 0.82f, 0.2f);
+QColor onYellow() { return rgba(0, 0, 0, 0.92); }
+
+// Colours compared as 8-bit channels, the precision a view shows.
+void expectColor(const QColor& actual, const QColor& expected, const char* what)
+{
+    EXPECT_EQ(actual.rgba(), expected.rgba()) << what << ": " << actual.name(QColor::HexArgb).toStdString() << " vs "
+                                              << expected.name(QColor::HexArgb).toStdString();
+}
+}
+
+TEST(ComposerLooksTest, PrimaryButtonColoursInBothSchemes)
+{
+    struct Case {
+        const char* name;
+        bool dark, running, canSend;
+        QColor fill, arrow, stroke;
+    };
+    const Case cases[] = {
+        {"light idle", false, false, false, rgba(0, 0, 0, 0.06), rgba(0, 0, 0, 0.35), rgba(0, 0, 0, 0.08)},
+        {"dark idle", true, false, false, rgba(255, 255, 255, 0.075), rgba(255, 255, 255, 0.48), rgba(255, 255, 255, 0.10)},
+        {"light sendable", false, false, true, yellow, onYellow(), rgba(0, 0, 0, 0.12)},
+        {"dark sendable", true, false, true, yellow, onYellow(), rgba(0, 0, 0, 0.12)},
+        {"light running", false, true, true, rgba(0, 0, 0, 0.06), onYellow(), rgba(0, 0, 0, 0.08)},
+        {"dark running", true, true, false, rgba(255, 255, 255, 0.075), rgba(255, 255, 255, 0.48), rgba(255, 255, 255, 0.10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ComposerStyle::PrimaryButton look = ComposerStyle::primaryButton(c.dark, c.running, c.canSend);
+        expectColor(look.fill, c.fill, "fill");
+        expectColor(look.arrow, c.arrow, "arrow");
+        expectColor(look.stroke, c.stroke, "ring");
+        expectColor(look.stop, c.dark ? rgba(255, 255, 255, 0.94) : rgba(0, 0, 0, 0.85), "stop");
+    }
+}
+
+TEST(ComposerLooksTest, VoiceButtonIdleAndRecording)
+{
+    const QColor ink(10, 20, 30), fill(200, 200, 200);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ComposerStyle::VoiceButton idle = ComposerStyle::voiceButton(dark, false, ink, fill);
+        expectColor(idle.fill, fill, "idle fill");
+        expectColor(idle.glyph, ink, "idle glyph");
+        expectColor(idle.ring, dark ? rgba(255, 255, 255, 0.08) : rgba(0, 0, 0, 0.08), "idle ring");
+
+        const QColor danger = dark ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC0, 0x39, 0x2B);
+        const ComposerStyle::VoiceButton recording = ComposerStyle::voiceButton(dark, true, ink, fill);
+        expectColor(recording.fill, rgba(danger.red(), danger.green(), danger.blue(), 0.16), "recording fill");
+        expectColor(recording.ring, rgba(danger.red(), danger.green(), danger.blue(), 0.35), "recording ring");
+        expectColor(recording.glyph, danger, "recording glyph");
+    }
+}
+
+TEST(ComposerLooksTest, SessionCostTextsColourAndBar)
+{
+    struct Case {
+        double cost, cap;
+        const char* label;
+        bool nearCap, hasCap;
+        double fraction;
+    };
+    const Case cases[] = {
+        {0.0123, 5, "Session $0.012 \u00B7 $5 cap", false, true, 0.0123 / 5},
+        {4.5, 5, "Session $4.500 \u00B7 $5 cap", true, true, 0.9},
+        {4.49, 5, "Session $4.490 \u00B7 $5 cap", false, true, 4.49 / 5},
+        {7.0, 5, "Session $7.000 \u00B7 $5 cap", true, true, 1.0},
+        {0.0123, 0, "Session $0.012", false, false, 0},
+        {0.0123, -1, "Session $0.012", false, false, 0},
+        {0.0123, 2.5, "Session $0.012 \u00B7 $2.5 cap", false, true, 0.0123 / 2.5},
+        {0.0123, 0.125, "Session $0.012 \u00B7 $0.125 cap", false, true, 0.0123 / 0.125},
+        {-0.5, 5, "Session -$0.500 \u00B7 $5 cap", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cost) + " cap " + std::to_string(c.cap));
+        ComposerSessionCost cost;
+        cost.setSessionCostUSD(c.cost);
+        cost.setSpendCapUSD(c.cap);
+        EXPECT_EQ(cost.costLabel(), QString::fromUtf8(c.label));
+        EXPECT_EQ(cost.nearCap(), c.nearCap);
+        EXPECT_EQ(cost.hasCap(), c.hasCap);
+        EXPECT_DOUBLE_EQ(cost.fraction(), c.fraction);
+        EXPECT_EQ(cost.accessibilityLabel(), QStringLiteral("Session cost ") + cost.formattedSessionCost());
+    }
+}
+
+TEST(ComposerLooksTest, BorderStateOverActivityAvailabilityFocusAndHover)
+{
+    using A = ComposerActivity;
+    using B = ComposerBorderState;
+    const A all[] = {A::Idle, A::Focused, A::Preparing, A::Thinking, A::Streaming, A::Tool, A::Recording};
+    for (A activity : all) {
+        for (int flags = 0; flags < 4; ++flags) {
+            const bool focused = flags & 1, hovered = flags & 2;
+            SCOPED_TRACE(int(activity) * 10 + flags);
+            EXPECT_EQ(ComposerStyle::borderState(activity, true, focused, hovered), B::Disabled);
+            B expected = B::Idle;
+            if (activity == A::Preparing || activity == A::Thinking || activity == A::Streaming || activity == A::Tool)
+                expected = B::Streaming;
+            else if (activity == A::Recording || activity == A::Focused || focused)
+                expected = B::Focused;
+            else if (hovered)
+                expected = B::Hovered;
+            EXPECT_EQ(ComposerStyle::borderState(activity, false, focused, hovered), expected);
+        }
+    }
+
+    // Recording: focused border, danger base border at 0.75.
+    const ComposerStyle::BaseBorder recording = ComposerStyle::baseBorder(A::Recording, false);
+    EXPECT_DOUBLE_EQ(recording.lineWidth, 0.75);
+    expectColor(recording.color, rgba(0xC0, 0x39, 0x2B, 0.34), "recording base border");
+    // Idle with the editor focused: focused border, idle base border.
+    EXPECT_EQ(ComposerStyle::borderState(A::Idle, false, true, false), B::Focused);
+    const ComposerStyle::BaseBorder idle = ComposerStyle::baseBorder(A::Idle, true);
+    EXPECT_DOUBLE_EQ(idle.lineWidth, 1.0);
+    expectColor(idle.color, rgba(255, 255, 255, 0.10), "idle base border");
+    // The tool look is the streaming one.
+    const ComposerStyle::BorderLook tool = ComposerStyle::borderLook(ComposerStyle::borderState(A::Tool, false, false, false));
+    EXPECT_DOUBLE_EQ(tool.period, 2.9);
+    EXPECT_DOUBLE_EQ(tool.lineWidth, 1.3);
+    EXPECT_DOUBLE_EQ(tool.glowBlur, 8);
+    EXPECT_DOUBLE_EQ(tool.glowOpacity, 0.12);
+    EXPECT_EQ(ComposerStyle::accessibilityValue(A::Tool), QStringLiteral("Processing with a tool"));
+    expectColor(ComposerStyle::disabledBorderColor(false), rgba(0, 0, 0, 0.07), "disabled border");
+}
+
+TEST(ComposerLooksTest, SweepAngleIsTheClocksPhaseSinceTwoThousandOne)
+{
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    EXPECT_DOUBLE_EQ(ComposerStyle::sweepAngle(reference, 18), 0);
+    EXPECT_NEAR(ComposerStyle::sweepAngle(reference.addMSecs(4500), 18), 90, 1e-9);
+    EXPECT_NEAR(ComposerStyle::sweepAngle(reference.addMSecs(2900 * 3 + 1450), 2.9), 180, 1e-4);
+    // Before the reference date the phase still runs forward.
+    EXPECT_NEAR(ComposerStyle::sweepAngle(reference.addMSecs(-4500), 18), 270, 1e-9);
+}
+
+TEST(ComposerLooksTest, OnlyASweepingBorderRepaintsAndAtMostTwentyFourTimesASecond)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    struct Case {
+        const char* name;
+        ComposerBorderState state;
+        bool still;
+        int atMost;
+        int atLeast;
+    };
+    const Case cases[] = {
+        {"streaming", ComposerBorderState::Streaming, false, 49, 40},
+        {"disabled", ComposerBorderState::Disabled, false, 0, 0},
+        {"still", ComposerBorderState::Streaming, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComposerBorderSweep sweep;
+        sweep.setStill(c.still);
+        sweep.setBorderState(c.state);
+        QSignalSpy repaints(&sweep, &ComposerBorderSweep::angleChanged);
+        for (int step = 0; step < 400; ++step) { // 2 s in 5 ms steps
+            clock.advanceMs(5);
+            sweep.tick();
+        }
+        EXPECT_LE(repaints.count(), c.atMost);
+        EXPECT_GE(repaints.count(), c.atLeast);
+        EXPECT_EQ(sweep.sweeping(), c.atMost > 0);
+    }
+    Clock::install(nullptr);
+}
