@@ -24,22 +24,29 @@ def attach_menu_and_tools(context):
     app.find("menu item", "Photo Library")
     app.find("menu item", "Choose File")
     app.screenshot("attach-menu")
-    app.click("check box", "Tools")
+    app.click("menu item", "Tools")
     app.absent("menu item", "Photo Library")
     _poll("the plus button to read Tools off", lambda: _tools_value(app) == "Tools off", 10)
     app.click("push button", ATTACH)
-    app.click("check box", "Tools")
+    app.click("menu item", "Tools")
     _poll("the plus button to read Tools on", lambda: _tools_value(app) == "Tools on", 10)
 
     # Focused, the composer moves its controls under the editor and shows the model chip.
     app.click("text", first_of(app, "text", MESSAGE_FIELDS))
-    chip = app.find("push button", contains="Custom, ")
-    app.click("push button", chip.name)
+    app.click("push button", app.find("push button", contains="Custom, ").name)
     app.find("menu item", "Browse all models\u2026")
     app.screenshot("quick-model-menu")
     app.click("menu item", "Browse all models\u2026")
     app.absent("menu item", "Browse all models\u2026")
     app.screenshot("model-picker")
+    app.click("push button", "Done")
+
+    # A model from the quick menu switches Vidod Urara off: the chip names the model now.
+    app.click("push button", app.find("push button", contains="Custom, ").name)
+    app.click("menu item", "E2e Model")
+    _poll("the chip to name the chosen model",
+          lambda: [acc.name for acc in app.all_showing("push button", contains="Custom, ")] == ["Custom, e2e-model"], 10)
+    app.screenshot("model-chosen")
     app.quit()
 
 

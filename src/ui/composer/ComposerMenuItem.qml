@@ -34,9 +34,6 @@ MenuItem {
         color: root.ink
     }
 
-    Accessible.role: kind === "divider" ? Accessible.Separator
-        : kind === "section" || kind === "label" ? Accessible.StaticText
-        : kind === "toggle" ? Accessible.CheckBox : Accessible.MenuItem
     Accessible.name: root.text
     Accessible.checkable: kind === "toggle"
     Accessible.checked: kind === "toggle" && root.checked

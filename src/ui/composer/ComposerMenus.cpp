@@ -3,7 +3,6 @@
 #include "chat/ModelDisplayName.h"
 #include "chat/providers/AnthropicProvider.h"
 #include "engine/AgentEngine.h"
-#include "platform/Haptics.h"
 #include "ui/models/ModelRecentsStore.h"
 #include "ui/models/ProviderReadiness.h"
 #include "ui/models/SelectionSummaryModel.h"
@@ -49,33 +48,35 @@ QString ComposerMenus::quickMenuTitle(RoutingStrategy strategy)
     return SelectionSummaryModel::profileShortName(rawValue(strategy));
 }
 
-void ComposerMenus::setEngine(AgentEngine* engine)
+void ComposerMenus::setComposer(ChatCommandComposer* composer)
 {
-    const bool followed = m_follower.follow(
-        engine, this,
-        {&AgentEngine::activeProviderIDChanged, &AgentEngine::activeModelIDChanged,
-         &AgentEngine::smartRoutingEnabledChanged, &AgentEngine::routingStrategyRawChanged,
-         &AgentEngine::toolsEnabledChanged, &AgentEngine::connectedProviderIDsChanged,
-         &AgentEngine::selectedModelChanged, &AgentEngine::fetchedModelsChanged, &AgentEngine::customBaseURLChanged,
-         &AgentEngine::customModelChanged},
-        [this] { emit changed(); });
-    if (!followed)
+    if (m_composer == composer)
         return;
-    emit engineChanged();
+    QObject::disconnect(m_composerEngine);
+    m_composer = composer;
+    if (composer)
+        m_composerEngine = connect(composer, &ChatCommandComposer::engineChanged, this, &ComposerMenus::followEngine);
+    followEngine();
+    emit composerChanged();
+    emit changed();
+}
+
+void ComposerMenus::followEngine()
+{
+    m_follower.follow(m_composer ? m_composer->engine() : nullptr, this,
+                      {&AgentEngine::activeProviderIDChanged, &AgentEngine::activeModelIDChanged,
+                       &AgentEngine::smartRoutingEnabledChanged, &AgentEngine::routingStrategyRawChanged,
+                       &AgentEngine::toolsEnabledChanged, &AgentEngine::connectedProviderIDsChanged,
+                       &AgentEngine::selectedModelChanged, &AgentEngine::fetchedModelsChanged,
+                       &AgentEngine::customBaseURLChanged, &AgentEngine::customModelChanged},
+                      [this] { emit changed(); });
     emit changed();
 }
 
 ModelRecentsStore* ComposerMenus::modelRecents() const
 {
-    return m_recents ? m_recents.data() : ModelRecentsStore::shared();
-}
-
-void ComposerMenus::setModelRecents(ModelRecentsStore* store)
-{
-    if (m_recents == store)
-        return;
-    m_recents = store;
-    emit modelRecentsChanged();
+    ModelRecentsStore* store = m_composer ? m_composer->modelRecents() : nullptr;
+    return store ? store : ModelRecentsStore::shared();
 }
 
 void ComposerMenus::setIsLandscape(bool landscape)
@@ -87,34 +88,11 @@ void ComposerMenus::setIsLandscape(bool landscape)
     emit changed();
 }
 
-Haptics* ComposerMenus::haptics() const
-{
-    return m_haptics ? m_haptics : Haptics::shared();
-}
-
-// Each counter change plays its feedback once, before the action it stands for runs.
-void ComposerMenus::raiseAttachTick()
-{
-    ++m_attachHapticTick;
-    emit attachHapticTickChanged();
-    haptics()->perform(Haptics::Pattern::Selection);
-}
-
-void ComposerMenus::raiseModelTick()
-{
-    ++m_modelHapticTick;
-    emit modelHapticTickChanged();
-    haptics()->perform(Haptics::Pattern::Selection);
-}
-
 // ---- Engine reads ----
 
 std::shared_ptr<LLMProvider> ComposerMenus::activeProvider() const
 {
-    if (AgentEngine* agent = engine())
-        if (auto provider = agent->provider(agent->activeProviderID()))
-            return provider;
-    return std::make_shared<AnthropicProvider>();
+    return engine() ? engine()->activeProvider() : std::make_shared<AnthropicProvider>();
 }
 
 QString ComposerMenus::storedActiveProviderID() const
@@ -141,7 +119,7 @@ bool ComposerMenus::smartRoutingEnabled() const
 
 bool ComposerMenus::toolsSupported() const
 {
-    return activeProvider()->capabilities(selectedModel()).supportsTools;
+    return m_composer && m_composer->toolsSupported();
 }
 
 bool ComposerMenus::toolsEnabled() const
@@ -195,16 +173,21 @@ QVariantList ComposerMenus::attachMenu() const
     return list;
 }
 
+// Each choice raises the composer's counter (one feedback) before its request goes out.
 void ComposerMenus::attachPhoto()
 {
-    raiseAttachTick();
-    emit attachPhotoRequested();
+    if (!m_composer)
+        return;
+    m_composer->noteAttachChoice();
+    emit m_composer->attachPhotoRequested();
 }
 
 void ComposerMenus::attachFile()
 {
-    raiseAttachTick();
-    emit attachFileRequested();
+    if (!m_composer)
+        return;
+    m_composer->noteAttachChoice();
+    emit m_composer->attachFileRequested();
 }
 
 void ComposerMenus::chooseStrategy(const QString& storedValue)
@@ -217,9 +200,7 @@ void ComposerMenus::chooseStrategy(const QString& storedValue)
 
 bool ComposerMenus::modelReady() const
 {
-    if (!engine())
-        return false;
-    return engine()->smartRoutingEnabled() || ProviderReadiness::isConnected(engine()->activeProviderID(), *engine());
+    return m_composer && m_composer->modelReady();
 }
 
 QString ComposerMenus::modelControlTitle() const
@@ -354,9 +335,9 @@ void ComposerMenus::rebuildQuickMenu()
 
 void ComposerMenus::selectQuickRoute(RoutingStrategy strategy)
 {
-    raiseModelTick();
     if (!engine())
         return;
+    m_composer->noteModelChoice();
     engine()->setRoutingStrategyRaw(rawValue(strategy));
     engine()->setSmartRoutingEnabled(true);
 }
@@ -375,10 +356,10 @@ void ComposerMenus::selectQuickModel(const QuickModelChoice& choice)
     if (!provider)
         return;
     if (!ProviderReadiness::isReady(provider->id(), *agent)) {
-        emit modelPickerRequested();
+        emit m_composer->modelPickerRequested();
         return;
     }
-    raiseModelTick();
+    m_composer->noteModelChoice();
     agent->setSmartRoutingEnabled(false);
     agent->setActiveProviderID(provider->id());
     agent->setActiveModelID(choice.modelID);
@@ -392,6 +373,8 @@ void ComposerMenus::selectQuickModel(const QString& providerID, const QString& m
 
 void ComposerMenus::browseAllModels()
 {
-    raiseModelTick();
-    emit modelPickerRequested();
+    if (!m_composer)
+        return;
+    m_composer->noteModelChoice();
+    emit m_composer->modelPickerRequested();
 }

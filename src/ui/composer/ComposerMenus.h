@@ -3,6 +3,7 @@
 #include "chat/LLMProvider.h"
 #include "engine/AgentEngine.h"
 #include "routing/RoutingStrategy.h"
+#include "ui/composer/ChatCommandComposer.h"
 #include "ui/composer/QuickModelChoice.h"
 #include "ui/composer/QuickModelChoiceModel.h"
 #include "ui/models/EngineFollower.h"
@@ -16,25 +17,21 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
-class Haptics;
-
 // What the composer's two menus show and do: the attach-and-tools menu (attach a photo or a
 // file, the built-in tools switch, the Vidod Urara strategy while it is on) and the model chip
 // with its quick model menu (a strategy, a recent model, a model of the active provider, or the
 // full picker).
 //
-// It keeps nothing of its own: every value is read from the engine's stored settings and the
+// They are the composer's: its engine, recents, readiness, tools test, haptic counters and
+// requests. Nothing is kept here: every value is read from the engine's stored settings and the
 // recents store when asked, and every choice is written back at once. The quick menu's lists are
 // a snapshot taken by rebuildQuickMenu() each time the menu opens. Main thread only.
 class ComposerMenus : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AgentEngine* engine READ engine WRITE setEngine NOTIFY engineChanged)
-    Q_PROPERTY(ModelRecentsStore* modelRecents READ modelRecents WRITE setModelRecents NOTIFY modelRecentsChanged)
+    Q_PROPERTY(ChatCommandComposer* composer READ composer WRITE setComposer NOTIFY composerChanged)
     // A compact vertical size class; the desktop has none, so this stays false in the app.
     Q_PROPERTY(bool isLandscape READ isLandscape WRITE setIsLandscape NOTIFY isLandscapeChanged)
-    Q_PROPERTY(int attachHapticTick READ attachHapticTick NOTIFY attachHapticTickChanged)
-    Q_PROPERTY(int modelHapticTick READ modelHapticTick NOTIFY modelHapticTickChanged)
 
     // ---- The attach-and-tools menu ----
     Q_PROPERTY(bool smartRoutingEnabled READ smartRoutingEnabled NOTIFY changed)
@@ -84,17 +81,13 @@ public:
     // "Balanced", "Fast", ... : the quick menu's strategy titles.
     static QString quickMenuTitle(RoutingStrategy strategy);
 
+    ChatCommandComposer* composer() const { return m_composer; }
+    void setComposer(ChatCommandComposer* composer);
     AgentEngine* engine() const { return m_follower.engine(); }
-    void setEngine(AgentEngine* engine);
-    // ModelRecentsStore::shared() until one is set.
+    // The composer's, else ModelRecentsStore::shared().
     ModelRecentsStore* modelRecents() const;
-    void setModelRecents(ModelRecentsStore* store);
     bool isLandscape() const { return m_isLandscape; }
     void setIsLandscape(bool landscape);
-    // Haptics::shared() until one is set.
-    void setHaptics(Haptics* haptics) { m_haptics = haptics; }
-    int attachHapticTick() const { return m_attachHapticTick; }
-    int modelHapticTick() const { return m_modelHapticTick; }
 
     // ---- The attach-and-tools menu ----
     bool smartRoutingEnabled() const;
@@ -138,34 +131,23 @@ public:
     Q_INVOKABLE void browseAllModels();
 
 signals:
-    void engineChanged();
-    void modelRecentsChanged();
+    void composerChanged();
     void isLandscapeChanged();
-    void attachHapticTickChanged();
-    void modelHapticTickChanged();
     void changed(); // any value read from the engine may have moved
     void quickMenuRebuilt();
-
-    void attachPhotoRequested();
-    void attachFileRequested();
-    void modelPickerRequested();
 
 private:
     // The provider of the stored id, or a fresh Anthropic one when none is offered.
     std::shared_ptr<LLMProvider> activeProvider() const;
+    void followEngine();
     QString storedActiveProviderID() const;
     QString selectedModel() const;
     RoutingStrategy storedStrategy() const;
-    void raiseAttachTick();
-    void raiseModelTick();
-    Haptics* haptics() const;
 
+    QPointer<ChatCommandComposer> m_composer;
+    QMetaObject::Connection m_composerEngine;
     EngineFollower m_follower;
-    QPointer<ModelRecentsStore> m_recents;
-    Haptics* m_haptics = nullptr;
     bool m_isLandscape = false;
-    int m_attachHapticTick = 0;
-    int m_modelHapticTick = 0;
     QVariantList m_quickRoutes;
     QuickModelChoiceModel m_recentChoices;
     QString m_activeProviderTitle;

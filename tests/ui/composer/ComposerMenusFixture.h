@@ -8,6 +8,7 @@
 #include "platform/Haptics.h"
 #include "platform/KeychainStore.h"
 #include "platform/PreferenceStore.h"
+#include "ui/composer/ChatCommandComposer.h"
 #include "ui/composer/ComposerMenus.h"
 #include "ui/models/ModelRecentsStore.h"
 
@@ -46,20 +47,24 @@ private:
     bool m_tools;
 };
 
-// The menus over an engine with in-memory preferences, keyring and recents, recording haptics.
+// The menus of a composer over an engine with in-memory preferences, keyring and recents,
+// recording haptics.
 class ComposerMenusFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         PreferenceStore::install(&prefs);
         KeychainStore::install(&keychain);
+        Haptics::install(&haptics);
         ProviderCredentials::resetCachesForTesting();
     }
     void TearDown() override
     {
         menus.reset();
+        composer.reset();
         engine.reset();
         ProviderCredentials::resetCachesForTesting();
+        Haptics::install(nullptr);
         KeychainStore::install(nullptr);
         PreferenceStore::install(nullptr);
     }
@@ -71,6 +76,7 @@ protected:
             for (const QString& id : engine->connectedProviderIDs().values())
                 engine->removeProviderAPIKey(id);
         menus.reset();
+        composer.reset();
         engine.reset();
         for (const QString& key : prefs.keys())
             prefs.remove(key);
@@ -80,10 +86,11 @@ protected:
         engine = std::make_unique<AgentEngine>(nullptr,
                                                [providers](const QString&, const QString&) { return providers; });
         TestSupport::spinUntil([] { return false; }, 30); // the start-up warm-up
+        composer = std::make_unique<ChatCommandComposer>();
+        composer->setEngine(engine.get());
+        composer->setModelRecents(recents.get());
         menus = std::make_unique<ComposerMenus>();
-        menus->setHaptics(&haptics);
-        menus->setModelRecents(recents.get());
-        menus->setEngine(engine.get());
+        menus->setComposer(composer.get());
         return *menus;
     }
 
@@ -104,5 +111,6 @@ protected:
     RecordingHaptics haptics;
     std::unique_ptr<ModelRecentsStore> recents;
     std::unique_ptr<AgentEngine> engine;
+    std::unique_ptr<ChatCommandComposer> composer;
     std::unique_ptr<ComposerMenus> menus;
 };

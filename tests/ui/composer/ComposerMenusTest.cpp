@@ -215,11 +215,11 @@ TEST_F(QuickModelLists, MenuSnapshotRoutesAndRows)
 TEST_F(QuickChoices, StrategyTurnsVidodUraraOn)
 {
     ComposerMenus& choices = makeMenus({provider("openai", "OpenAI")});
-    QSignalSpy picker(&choices, &ComposerMenus::modelPickerRequested);
+    QSignalSpy picker(composer.get(), &ChatCommandComposer::modelPickerRequested);
     choices.selectQuickRoute(QStringLiteral("coding"));
     EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::routingStrategy).value_or(QString()), QStringLiteral("coding"));
     EXPECT_TRUE(engine->smartRoutingEnabled());
-    EXPECT_EQ(choices.modelHapticTick(), 1);
+    EXPECT_EQ(composer->modelHapticTick(), 1);
     EXPECT_EQ(haptics.events(), (QList<RecordingHaptics::Event>{{Haptics::Pattern::Selection, 1.0}}));
     EXPECT_EQ(picker.count(), 0);
 }
@@ -248,7 +248,7 @@ TEST_F(QuickChoices, ModelsByProviderReadiness)
         engine->setActiveProviderID(QStringLiteral("openai"));
         engine->setActiveModelID(QStringLiteral("openai-model"));
         const QList<RecentModel> recentsBefore = recents->recent();
-        QSignalSpy picker(&choices, &ComposerMenus::modelPickerRequested);
+        QSignalSpy picker(composer.get(), &ChatCommandComposer::modelPickerRequested);
 
         choices.selectQuickModel(c.provider, QStringLiteral("picked"));
         if (c.selects) {
@@ -256,14 +256,14 @@ TEST_F(QuickChoices, ModelsByProviderReadiness)
             EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::activeProviderID).value_or(QString()), c.provider);
             EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::activeModelID).value_or(QString()), QStringLiteral("picked"));
             EXPECT_EQ(recents->recent().first(), (RecentModel{c.provider, "picked"}));
-            EXPECT_EQ(choices.modelHapticTick(), 1);
+            EXPECT_EQ(composer->modelHapticTick(), 1);
             EXPECT_EQ(haptics.count(Haptics::Pattern::Selection), 1);
         } else {
             EXPECT_TRUE(engine->smartRoutingEnabled());
             EXPECT_EQ(engine->activeProviderID(), QStringLiteral("openai"));
             EXPECT_EQ(engine->activeModelID(), QStringLiteral("openai-model"));
             EXPECT_EQ(recents->recent(), recentsBefore);
-            EXPECT_EQ(choices.modelHapticTick(), 0);
+            EXPECT_EQ(composer->modelHapticTick(), 0);
             EXPECT_TRUE(haptics.events().isEmpty());
         }
         EXPECT_EQ(picker.count(), c.asksForPicker ? 1 : 0);
@@ -274,11 +274,11 @@ TEST_F(QuickChoices, BrowseAllPlaysBeforeOpeningThePicker)
 {
     ComposerMenus& choices = makeMenus({provider("openai", "OpenAI")});
     qsizetype playedBeforeSignal = -1;
-    QObject::connect(&choices, &ComposerMenus::modelPickerRequested,
+    QObject::connect(composer.get(), &ChatCommandComposer::modelPickerRequested,
                      [&] { playedBeforeSignal = haptics.count(Haptics::Pattern::Selection); });
     choices.browseAllModels();
     EXPECT_EQ(playedBeforeSignal, 1);
-    EXPECT_EQ(choices.modelHapticTick(), 1);
+    EXPECT_EQ(composer->modelHapticTick(), 1);
 }
 
 TEST_F(AttachMenu, EntriesFollowVidodUraraAndTools)
@@ -344,22 +344,22 @@ TEST_F(AttachMenu, ChoicesWriteOnlyTheirSetting)
     menu.chooseStrategy(QStringLiteral("coding"));
     EXPECT_FALSE(engine->smartRoutingEnabled()) << "the attach menu never switches Vidod Urara";
     EXPECT_TRUE(haptics.events().isEmpty());
-    EXPECT_EQ(menu.modelHapticTick() + menu.attachHapticTick(), 0);
+    EXPECT_EQ(composer->modelHapticTick() + composer->attachHapticTick(), 0);
 }
 
 TEST_F(AttachMenu, EachAttachItemPlaysOnceBeforeItsSignal)
 {
     ComposerMenus& menu = makeMenus({provider("openai", "OpenAI")});
     QList<qsizetype> playedAtPhoto, playedAtFile;
-    QObject::connect(&menu, &ComposerMenus::attachPhotoRequested, [&] { playedAtPhoto.append(haptics.events().size()); });
-    QObject::connect(&menu, &ComposerMenus::attachFileRequested, [&] { playedAtFile.append(haptics.events().size()); });
+    QObject::connect(composer.get(), &ChatCommandComposer::attachPhotoRequested, [&] { playedAtPhoto.append(haptics.events().size()); });
+    QObject::connect(composer.get(), &ChatCommandComposer::attachFileRequested, [&] { playedAtFile.append(haptics.events().size()); });
     menu.attachPhoto();
     menu.attachFile();
     menu.attachPhoto();
     EXPECT_EQ(playedAtPhoto, (QList<qsizetype>{1, 3}));
     EXPECT_EQ(playedAtFile, (QList<qsizetype>{2}));
     EXPECT_EQ(haptics.count(Haptics::Pattern::Selection), 3);
-    EXPECT_EQ(menu.attachHapticTick(), 3);
-    EXPECT_EQ(menu.modelHapticTick(), 0);
+    EXPECT_EQ(composer->attachHapticTick(), 3);
+    EXPECT_EQ(composer->modelHapticTick(), 0);
 }
 }

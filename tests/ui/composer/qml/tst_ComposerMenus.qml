@@ -12,22 +12,17 @@ TestCase {
     visible: true
     when: windowShown
 
-    // Each control owns its menus, so they go together.
+    // Each control owns its menus and their composer, so they go together.
+    component TestMenus: ComposerMenus {
+        composer: ChatCommandComposer { engine: MenusFixture.engine; modelRecents: MenusFixture.recents }
+    }
     Component {
         id: attachComponent
-        ComposerAttachMenu {
-            x: 20
-            y: 20
-            menus: ComposerMenus { engine: MenusFixture.engine; modelRecents: MenusFixture.recents }
-        }
+        ComposerAttachMenu { x: 20; y: 20; menus: TestMenus {} }
     }
     Component {
         id: chipComponent
-        ComposerModelChip {
-            x: 20
-            y: 20
-            menus: ComposerMenus { engine: MenusFixture.engine; modelRecents: MenusFixture.recents }
-        }
+        ComposerModelChip { x: 20; y: 20; menus: TestMenus {} }
     }
     Component {
         id: spyComponent
@@ -78,10 +73,10 @@ TestCase {
         let menu = openedMenu(button)
         compare(titles(menu), ["Photo Library", "Choose File", "", "Tools"])
         verify(menu.itemAt(3).checked)
-        const files = spy(menus, "attachFileRequested")
+        const files = spy(menus.composer, "attachFileRequested")
         choose(button, menu.itemAt(1))
         compare(files.count, 1)
-        compare(menus.attachHapticTick, 1)
+        compare(menus.composer.attachHapticTick, 1)
 
         menu = openedMenu(button)
         choose(button, menu.itemAt(3))
@@ -98,7 +93,7 @@ TestCase {
         choose(button, menu.itemAt(6))
         compare(MenusFixture.engine.routingStrategyRaw, "fastest")
         verify(MenusFixture.engine.smartRoutingEnabled)
-        compare(menus.attachHapticTick, 1)
+        compare(menus.composer.attachHapticTick, 1)
     }
 
     function test_chipLooksAndSpeaks() {
@@ -136,7 +131,7 @@ TestCase {
         compare(menu.itemAt(4).modelID, "o3")
         choose(chip, menu.itemAt(4))
         compare(MenusFixture.engine.activeModelID, "o3")
-        compare(menus.modelHapticTick, 1)
+        compare(menus.composer.modelHapticTick, 1)
 
         menu = openedMenu(chip)
         compare(menu.itemAt(1).text, "Recent")
@@ -169,17 +164,17 @@ TestCase {
         MenusFixture.engine.activeProviderID = "mistral"
         const chip = make(chipComponent)
         const menus = chip.menus
-        const picker = spy(menus, "modelPickerRequested")
+        const picker = spy(menus.composer, "modelPickerRequested")
         let menu = openedMenu(chip)
         compare(menu.itemAt(1).text, "Mistral", "no recents: no Recent section")
         choose(chip, menu.itemAt(2)) // Mistral needs a key: the picker opens instead
         compare(picker.count, 1)
-        compare(menus.modelHapticTick, 0)
+        compare(menus.composer.modelHapticTick, 0)
         verify(MenusFixture.recents.recent.rowCount() === 0)
 
         menu = openedMenu(chip)
         choose(chip, menu.itemAt(menu.count - 1))
         compare(picker.count, 2)
-        compare(menus.modelHapticTick, 1)
+        compare(menus.composer.modelHapticTick, 1)
     }
 }
