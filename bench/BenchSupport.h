@@ -18,12 +18,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpuPerIteration[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> perIteration; // in each benchmark's own time unit
+    std::map<std::string, double> cpuPerIteration; // the same in CPU time
 };
 
 // The time per iteration of the measured benchmark and of the one it is compared with, each in

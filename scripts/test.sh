@@ -9,11 +9,15 @@ cd "$(dirname "$0")/.."
 
 build=build
 skip=()
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Line tables are enough for the backtraces a failing test prints, and full debug information
+# would make every build a quarter slower.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   build=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DQUORSPAN_SANITIZE=ON -DQUORSPAN_BUILD_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DQUORSPAN_SANITIZE=ON -DQUORSPAN_BUILD_BENCH=OFF
+         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
   # The desktop journeys walk the same screens in the normal build; here they would only be slow.
   skip=(-LE e2e)
   # Leak reports from the toolkit's own caches are noise; real errors still abort.

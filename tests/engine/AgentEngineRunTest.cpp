@@ -2,6 +2,7 @@
 // checks, routed and manual runs with tools, the first-token watchdog and live reroute,
 // cancellation, the round limit, the spend cap and the transcript throttle.
 #include "FakeProviderServer.h"
+#include "ScriptedChatReplies.h"
 #include "TestSupport.h"
 
 #include "chat/ChatRole.h"
@@ -41,17 +42,11 @@
 
 namespace {
 using Reply = FakeProviderServer::Reply;
-
-
-QByteArray event(const QJsonObject& chunk)
-{
-    return "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\n";
-}
-
-QByteArray textEvent(const QString& piece)
-{
-    return event({{"choices", QJsonArray{QJsonObject{{"delta", QJsonObject{{"content", piece}}}}}}});
-}
+using ScriptedChat::done;
+using ScriptedChat::event;
+using ScriptedChat::stallReply;
+using ScriptedChat::textEvent;
+using ScriptedChat::textReply;
 
 QByteArray toolCallsEvent(const QList<LLMToolCall>& calls)
 {
@@ -68,18 +63,6 @@ QByteArray usageEvent(qint64 prompt, qint64 completion)
 {
     return event({{"choices", QJsonArray()},
                   {"usage", QJsonObject{{"prompt_tokens", prompt}, {"completion_tokens", completion}}}});
-}
-
-const QByteArray done = "data: [DONE]\n\n";
-
-Reply textReply(const QString& text) { return Reply::sse(textEvent(text) + done); }
-
-// A reply that opens the stream, sends `shown` (possibly nothing) and then stays silent.
-Reply stallReply(const QString& shown = QString())
-{
-    Reply reply = shown.isEmpty() ? Reply::sse(QByteArray()) : Reply::sse(textEvent(shown));
-    reply.stallMs = 20000;
-    return reply;
 }
 
 LLMMessage message(const QString& role, std::optional<QString> content)
@@ -145,14 +128,7 @@ protected:
         ModelMemoryStore::install(memory.get());
 
         ASSERT_TRUE(server.start());
-        server.setHandler([this](const FakeProviderServer::Request& request) {
-            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            if (!body.value(QLatin1String("stream")).toBool())
-                return Reply::json(200, R"({"choices":[{"message":{"role":"assistant","content":"A Title"}}]})");
-            if (!script.isEmpty())
-                return script.takeFirst();
-            return textReply(QStringLiteral("Unscripted reply."));
-        });
+        server.setHandler(ScriptedChat::handler(script));
     }
 
     void TearDown() override

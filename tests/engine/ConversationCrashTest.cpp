@@ -82,15 +82,16 @@ TEST(ConversationCrash, KilledWriterLeavesEveryFileWholeAndNoOlder)
                     {QStringLiteral("--gtest_filter=ConversationCrashWriter.SavesUntilKilled")});
         ASSERT_TRUE(child.waitForStarted());
 
-        // Let it save at least once, then kill it a random moment later.
+        // Let it save a new conversation as well as rewrites (every third save), then kill it a
+        // random moment later: on a slow machine a fixed delay alone may never reach a new one.
         QByteArray output;
         QElapsedTimer waited;
         waited.start();
-        while (!output.contains(SavedPrefix) && waited.elapsed() < 10000) {
+        while (output.count(SavedPrefix) < 3 && waited.elapsed() < 30000) {
             child.waitForReadyRead(50);
             output += child.readAllStandardOutput();
         }
-        ASSERT_TRUE(output.contains(SavedPrefix)) << child.readAllStandardError().toStdString();
+        ASSERT_GE(output.count(SavedPrefix), 3) << child.readAllStandardError().toStdString();
         QThread::usleep(lifetimeUs(random));
         ASSERT_EQ(child.state(), QProcess::Running);
         child.kill();

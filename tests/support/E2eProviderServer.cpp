@@ -68,6 +68,16 @@ FakeProviderServer::Reply collected(const QString& text)
     return FakeProviderServer::Reply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+// A finished reply with every kind of block, a secret in its code and a link.
+const char* const markdownReply =
+    "## Reading the settings\n\n"
+    "Here is **one way** to do it, see [the guide](https://example.com/guide).\n\n"
+    "5. Open the file\n7. Read the key\n\n"
+    "```python\nimport os\nkey = \"sk-e2eplaceholder0123456789abcdefghij\"\nprint(len(key))\n```\n\n"
+    "> Keep keys out of code.\n\n"
+    "| Step | Result |\n|---|---|\n| open | ok |\n| read | ok |\n\n"
+    "That is the whole script.";
+
 FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
 {
     if (request.method == "GET" && request.path.endsWith("/models")) {
@@ -88,6 +98,8 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
         return FakeProviderServer::Reply::json(500, R"({"error":{"message":"scripted failure","type":"server_error"}})");
     if (content.contains(QLatin1String("tool"), Qt::CaseInsensitive))
         return toolCall();
+    if (content.contains(QLatin1String("code"), Qt::CaseInsensitive))
+        return pacedText(QString::fromLatin1(markdownReply), 20);
     return pacedText(QStringLiteral("Hello from the local test model. This reply streams one word at a time so "
                                     "that a person can watch it grow on the screen."),
                      120);

@@ -239,6 +239,14 @@ bool expect(od::value& value, od::json_type wanted, int depth, bool& matches)
     return matches || (type && skipAs(value, *type, depth));
 }
 
+// A member read by `read()` only when it has the given type; any other is checked and skipped.
+template <typename Read>
+bool readIf(od::value& value, od::json_type wanted, int depth, Read&& read)
+{
+    bool matches = false;
+    return expect(value, wanted, depth, matches) && (!matches || read());
+}
+
 // An integer member as WireClient::integerValue() reads it, or none for another type.
 bool readInteger(od::value& value, int depth, std::optional<qint64>& integer)
 {
@@ -256,24 +264,21 @@ bool readInteger(od::value& value, int depth, std::optional<qint64>& integer)
 // A usage object: both counts as integers replace `usage`; anything else leaves it alone.
 bool readTokenCounts(od::value& value, int depth, Key promptKey, Key completionKey, std::optional<TokenUsage>& usage)
 {
-    bool isObject = false;
-    if (!expect(value, od::json_type::object, depth, isObject))
-        return false;
-    if (!isObject)
-        return true;
-    std::optional<qint64> prompt;
-    std::optional<qint64> completion;
-    unsigned seen = 0;
-    const bool read = forEachMember(value, depth, [&](Key field, od::value& count) {
-        if (field == promptKey)
-            return firstTime(seen, 1) && readInteger(count, depth + 1, prompt);
-        if (field == completionKey)
-            return firstTime(seen, 2) && readInteger(count, depth + 1, completion);
-        return skip(count, depth + 1);
+    return readIf(value, od::json_type::object, depth, [&] {
+        std::optional<qint64> prompt;
+        std::optional<qint64> completion;
+        unsigned seen = 0;
+        const bool read = forEachMember(value, depth, [&](Key field, od::value& count) {
+            if (field == promptKey)
+                return firstTime(seen, 1) && readInteger(count, depth + 1, prompt);
+            if (field == completionKey)
+                return firstTime(seen, 2) && readInteger(count, depth + 1, completion);
+            return skip(count, depth + 1);
+        });
+        if (read && prompt && completion)
+            usage = TokenUsage{*prompt, *completion};
+        return read;
     });
-    if (read && prompt && completion)
-        usage = TokenUsage{*prompt, *completion};
-    return read;
 }
 
 std::optional<QString> qtText(const std::optional<std::string_view>& text)
@@ -333,29 +338,24 @@ bool readToolPiece(od::value& value, int depth, OpenAIStreamParser::Chunk::ToolP
             return true;
         }
         if (key == "function") {
-            if (!firstTime(seen, 4))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, depth + 1, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            unsigned fieldsSeen = 0;
-            return forEachMember(member, depth + 1, [&](Key field, od::value& fieldValue) {
-                std::optional<std::string_view> fieldText;
-                if (field == "name") {
-                    if (!firstTime(fieldsSeen, 1) || !readText(fieldValue, depth + 2, fieldText))
-                        return false;
-                    piece.name = fieldText ? qtText(*fieldText) : QString();
-                    return true;
-                }
-                if (field == "arguments") {
-                    if (!firstTime(fieldsSeen, 2) || !readText(fieldValue, depth + 2, fieldText))
-                        return false;
-                    piece.arguments = fieldText ? qtText(*fieldText) : QString();
-                    return true;
-                }
-                return skip(fieldValue, depth + 2);
+            return firstTime(seen, 4) && readIf(member, od::json_type::object, depth + 1, [&] {
+                unsigned fieldsSeen = 0;
+                return forEachMember(member, depth + 1, [&](Key field, od::value& fieldValue) {
+                    std::optional<std::string_view> fieldText;
+                    if (field == "name") {
+                        if (!firstTime(fieldsSeen, 1) || !readText(fieldValue, depth + 2, fieldText))
+                            return false;
+                        piece.name = fieldText ? qtText(*fieldText) : QString();
+                        return true;
+                    }
+                    if (field == "arguments") {
+                        if (!firstTime(fieldsSeen, 2) || !readText(fieldValue, depth + 2, fieldText))
+                            return false;
+                        piece.arguments = fieldText ? qtText(*fieldText) : QString();
+                        return true;
+                    }
+                    return skip(fieldValue, depth + 2);
+                });
             });
         }
         return skip(member, depth + 1);
@@ -375,16 +375,11 @@ bool readDelta(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
             return true;
         }
         if (key == "reasoning_details") {
-            if (!firstTime(seen, 8))
-                return false;
-            bool memberIsArray = false;
-            if (!expect(member, od::json_type::array, depth + 1, memberIsArray))
-                return false;
-            if (!memberIsArray)
-                return true;
-            return forEachElement(member, depth + 1, [&](od::value& element) {
-                chunk.reasoning = true;
-                return skip(element, depth + 2);
+            return firstTime(seen, 8) && readIf(member, od::json_type::array, depth + 1, [&] {
+                return forEachElement(member, depth + 1, [&](od::value& element) {
+                    chunk.reasoning = true;
+                    return skip(element, depth + 2);
+                });
             });
         }
         if (key == "content") {
@@ -397,24 +392,16 @@ bool readDelta(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
             return true;
         }
         if (key == "tool_calls") {
-            if (!firstTime(seen, 32))
-                return false;
-            bool memberIsArray = false;
-            if (!expect(member, od::json_type::array, depth + 1, memberIsArray))
-                return false;
-            if (!memberIsArray)
-                return true;
-            return forEachElement(member, depth + 1, [&](od::value& element) {
-                bool elementIsObject = false;
-                if (!expect(element, od::json_type::object, depth + 2, elementIsObject))
-                    return false;
-                if (!elementIsObject)
-                    return true;
-                OpenAIStreamParser::Chunk::ToolPiece piece;
-                if (!readToolPiece(element, depth + 2, piece))
-                    return false;
-                chunk.toolPieces.append(std::move(piece));
-                return true;
+            return firstTime(seen, 32) && readIf(member, od::json_type::array, depth + 1, [&] {
+                return forEachElement(member, depth + 1, [&](od::value& element) {
+                    return readIf(element, od::json_type::object, depth + 2, [&] {
+                        OpenAIStreamParser::Chunk::ToolPiece piece;
+                        if (!readToolPiece(element, depth + 2, piece))
+                            return false;
+                        chunk.toolPieces.append(std::move(piece));
+                        return true;
+                    });
+                });
             });
         }
         return skip(member, depth + 1);
@@ -439,14 +426,9 @@ bool readChoice(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
             return true;
         }
         if (key == "delta") {
-            if (!firstTime(seen, 2))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, depth + 1, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            return readDelta(member, depth + 1, chunk);
+            return firstTime(seen, 2) && readIf(member, od::json_type::object, depth + 1, [&] {
+                return readDelta(member, depth + 1, chunk);
+            });
         }
         return skip(member, depth + 1);
     });
@@ -463,20 +445,15 @@ FastRead FastEventReader::openAI(QByteArrayView payload, OpenAIStreamParser::Chu
             return readTokenCounts(member, 2, "prompt_tokens", "completion_tokens", chunk.usage);
         }
         if (key == "choices") {
-            if (!firstTime(seen, 2))
-                return false;
-            bool memberIsArray = false;
-            if (!expect(member, od::json_type::array, 2, memberIsArray))
-                return false;
-            if (!memberIsArray)
-                return true;
-            bool first = true;
-            return forEachElement(member, 2, [&](od::value& element) {
-                const bool isFirst = std::exchange(first, false);
-                if (!isFirst || typeOf(element) != od::json_type::object)
-                    return skip(element, 3);
-                chunk.hasChoice = true;
-                return readChoice(element, 3, chunk);
+            return firstTime(seen, 2) && readIf(member, od::json_type::array, 2, [&] {
+                bool first = true;
+                return forEachElement(member, 2, [&](od::value& element) {
+                    const bool isFirst = std::exchange(first, false);
+                    if (!isFirst || typeOf(element) != od::json_type::object)
+                        return skip(element, 3);
+                    chunk.hasChoice = true;
+                    return readChoice(element, 3, chunk);
+                });
             });
         }
         return skip(member, 2);
@@ -498,115 +475,90 @@ FastRead FastEventReader::anthropic(QByteArrayView payload, AnthropicStreamParse
         if (key == "index")
             return firstTime(seen, 2) && readInteger(member, 2, event.index);
         if (key == "message") {
-            if (!firstTime(seen, 4))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, 2, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            unsigned messageSeen = 0;
-            return forEachMember(member, 2, [&](Key field, od::value& usage) {
-                if (field != "usage")
-                    return skip(usage, 3);
-                if (!firstTime(messageSeen, 1))
-                    return false;
-                bool usageIsObject = false;
-                if (!expect(usage, od::json_type::object, 3, usageIsObject))
-                    return false;
-                if (!usageIsObject)
-                    return true;
-                unsigned usageSeen = 0;
-                return forEachMember(usage, 3, [&](Key count, od::value& tokens) {
-                    if (count != "input_tokens")
-                        return skip(tokens, 4);
-                    return firstTime(usageSeen, 1) && readInteger(tokens, 4, event.inputTokens);
+            return firstTime(seen, 4) && readIf(member, od::json_type::object, 2, [&] {
+                unsigned messageSeen = 0;
+                return forEachMember(member, 2, [&](Key field, od::value& usage) {
+                    if (field != "usage")
+                        return skip(usage, 3);
+                    return firstTime(messageSeen, 1) && readIf(usage, od::json_type::object, 3, [&] {
+                        unsigned usageSeen = 0;
+                        return forEachMember(usage, 3, [&](Key count, od::value& tokens) {
+                            if (count != "input_tokens")
+                                return skip(tokens, 4);
+                            return firstTime(usageSeen, 1) && readInteger(tokens, 4, event.inputTokens);
+                        });
+                    });
                 });
             });
         }
         if (key == "content_block") {
-            if (!firstTime(seen, 8))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, 2, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            event.hasBlock = true;
-            unsigned blockSeen = 0;
-            return forEachMember(member, 2, [&](Key field, od::value& value) {
-                std::optional<std::string_view> fieldText;
-                if (field == "type") {
-                    if (!firstTime(blockSeen, 1) || !readText(value, 3, fieldText))
-                        return false;
-                    event.blockType = fieldText ? qtText(*fieldText) : QString();
-                    return true;
-                }
-                if (field == "id") {
-                    if (!firstTime(blockSeen, 2) || !readText(value, 3, fieldText))
-                        return false;
-                    event.blockID = qtText(fieldText);
-                    return true;
-                }
-                if (field == "name") {
-                    if (!firstTime(blockSeen, 4) || !readText(value, 3, fieldText))
-                        return false;
-                    event.blockName = qtText(fieldText);
-                    return true;
-                }
-                return skip(value, 3);
+            return firstTime(seen, 8) && readIf(member, od::json_type::object, 2, [&] {
+                event.hasBlock = true;
+                unsigned blockSeen = 0;
+                return forEachMember(member, 2, [&](Key field, od::value& value) {
+                    std::optional<std::string_view> fieldText;
+                    if (field == "type") {
+                        if (!firstTime(blockSeen, 1) || !readText(value, 3, fieldText))
+                            return false;
+                        event.blockType = fieldText ? qtText(*fieldText) : QString();
+                        return true;
+                    }
+                    if (field == "id") {
+                        if (!firstTime(blockSeen, 2) || !readText(value, 3, fieldText))
+                            return false;
+                        event.blockID = qtText(fieldText);
+                        return true;
+                    }
+                    if (field == "name") {
+                        if (!firstTime(blockSeen, 4) || !readText(value, 3, fieldText))
+                            return false;
+                        event.blockName = qtText(fieldText);
+                        return true;
+                    }
+                    return skip(value, 3);
+                });
             });
         }
         if (key == "delta") {
-            if (!firstTime(seen, 16))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, 2, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            event.hasDelta = true;
-            unsigned deltaSeen = 0;
-            return forEachMember(member, 2, [&](Key field, od::value& value) {
-                std::optional<std::string_view> fieldText;
-                std::optional<QString>* target = nullptr;
-                unsigned bit = 0;
-                if (field == "text") {
-                    target = &event.text;
-                    bit = 1;
-                } else if (field == "thinking") {
-                    target = &event.thinking;
-                    bit = 2;
-                } else if (field == "partial_json") {
-                    target = &event.partialJSON;
-                    bit = 4;
-                } else if (field == "stop_reason") {
-                    target = &event.stopReason;
-                    bit = 8;
-                } else {
-                    return skip(value, 3);
-                }
-                if (!firstTime(deltaSeen, bit) || !readText(value, 3, fieldText))
-                    return false;
-                *target = qtText(fieldText);
-                if (bit == 1 && fieldText)
-                    event.textBytes = qint64(fieldText->size());
-                return true;
+            return firstTime(seen, 16) && readIf(member, od::json_type::object, 2, [&] {
+                event.hasDelta = true;
+                unsigned deltaSeen = 0;
+                return forEachMember(member, 2, [&](Key field, od::value& value) {
+                    std::optional<std::string_view> fieldText;
+                    std::optional<QString>* target = nullptr;
+                    unsigned bit = 0;
+                    if (field == "text") {
+                        target = &event.text;
+                        bit = 1;
+                    } else if (field == "thinking") {
+                        target = &event.thinking;
+                        bit = 2;
+                    } else if (field == "partial_json") {
+                        target = &event.partialJSON;
+                        bit = 4;
+                    } else if (field == "stop_reason") {
+                        target = &event.stopReason;
+                        bit = 8;
+                    } else {
+                        return skip(value, 3);
+                    }
+                    if (!firstTime(deltaSeen, bit) || !readText(value, 3, fieldText))
+                        return false;
+                    *target = qtText(fieldText);
+                    if (bit == 1 && fieldText)
+                        event.textBytes = qint64(fieldText->size());
+                    return true;
+                });
             });
         }
         if (key == "usage") {
-            if (!firstTime(seen, 32))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, 2, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            unsigned usageSeen = 0;
-            return forEachMember(member, 2, [&](Key count, od::value& tokens) {
-                if (count != "output_tokens")
-                    return skip(tokens, 3);
-                return firstTime(usageSeen, 1) && readInteger(tokens, 3, event.outputTokens);
+            return firstTime(seen, 32) && readIf(member, od::json_type::object, 2, [&] {
+                unsigned usageSeen = 0;
+                return forEachMember(member, 2, [&](Key count, od::value& tokens) {
+                    if (count != "output_tokens")
+                        return skip(tokens, 3);
+                    return firstTime(usageSeen, 1) && readInteger(tokens, 3, event.outputTokens);
+                });
             });
         }
         if (key == "error")
@@ -659,24 +611,19 @@ bool readFunctionCall(od::value& value, int depth, FunctionCall& function)
             return firstTime(seen, 2) && readText(member, depth + 1, function.id);
         if (key != "args")
             return skip(member, depth + 1);
-        if (!firstTime(seen, 4))
-            return false;
-        bool memberIsObject = false;
-        if (!expect(member, od::json_type::object, depth + 1, memberIsObject))
-            return false;
-        if (!memberIsObject)
-            return true;
-        od::object object;
-        std::string_view raw;
-        if (member.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(raw) != simdjson::SUCCESS)
-            return false;
-        QJsonParseError error;
-        const QJsonDocument arguments =
-            QJsonDocument::fromJson(QByteArray::fromRawData(raw.data(), qsizetype(raw.size())), &error);
-        if (error.error != QJsonParseError::NoError || !arguments.isObject())
-            return false;
-        function.arguments = arguments.object();
-        return depthOf(function.arguments, FastEventReader::maxDepth) + depth <= FastEventReader::maxDepth;
+        return firstTime(seen, 4) && readIf(member, od::json_type::object, depth + 1, [&] {
+            od::object object;
+            std::string_view raw;
+            if (member.get_object().get(object) != simdjson::SUCCESS || object.raw_json().get(raw) != simdjson::SUCCESS)
+                return false;
+            QJsonParseError error;
+            const QJsonDocument arguments =
+                QJsonDocument::fromJson(QByteArray::fromRawData(raw.data(), qsizetype(raw.size())), &error);
+            if (error.error != QJsonParseError::NoError || !arguments.isObject())
+                return false;
+            function.arguments = arguments.object();
+            return depthOf(function.arguments, FastEventReader::maxDepth) + depth <= FastEventReader::maxDepth;
+        });
     });
 }
 
@@ -689,19 +636,14 @@ bool readPart(od::value& value, int depth, GeminiStreamParser::Event::Part& part
     FunctionCall function;
     const bool read = forEachMember(value, depth, [&](Key key, od::value& member) {
         if (key == "thought") {
-            if (!firstTime(seen, 1))
-                return false;
-            bool memberIsBoolean = false;
-            if (!expect(member, od::json_type::boolean, depth + 1, memberIsBoolean))
-                return false;
-            if (!memberIsBoolean)
+            return firstTime(seen, 1) && readIf(member, od::json_type::boolean, depth + 1, [&] {
+                const std::string_view token = trimmedToken(member);
+                bool flag = false;
+                if ((token != "true" && token != "false") || member.get_bool().get(flag) != simdjson::SUCCESS)
+                    return false;
+                part.thought = flag;
                 return true;
-            const std::string_view token = trimmedToken(member);
-            bool flag = false;
-            if ((token != "true" && token != "false") || member.get_bool().get(flag) != simdjson::SUCCESS)
-                return false;
-            part.thought = flag;
-            return true;
+            });
         }
         if (key == "text") {
             std::optional<std::string_view> text;
@@ -716,15 +658,10 @@ bool readPart(od::value& value, int depth, GeminiStreamParser::Event::Part& part
         if (key == "thought_signature")
             return firstTime(seen, 8) && readText(member, depth + 1, snakeSignature);
         if (key == "functionCall") {
-            if (!firstTime(seen, 16))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, depth + 1, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            hasFunction = true;
-            return readFunctionCall(member, depth + 1, function);
+            return firstTime(seen, 16) && readIf(member, od::json_type::object, depth + 1, [&] {
+                hasFunction = true;
+                return readFunctionCall(member, depth + 1, function);
+            });
         }
         return skip(member, depth + 1);
     });
@@ -754,40 +691,30 @@ bool readCandidate(od::value& value, int depth, GeminiStreamParser::Event& event
         }
         if (key != "content")
             return skip(member, depth + 1);
-        if (!firstTime(seen, 2))
-            return false;
-        bool memberIsObject = false;
-        if (!expect(member, od::json_type::object, depth + 1, memberIsObject))
-            return false;
-        if (!memberIsObject)
-            return true;
-        unsigned contentSeen = 0;
-        return forEachMember(member, depth + 1, [&](Key field, od::value& parts) {
-            if (field != "parts")
-                return skip(parts, depth + 2);
-            if (!firstTime(contentSeen, 1))
-                return false;
-            bool partsIsArray = false;
-            if (!expect(parts, od::json_type::array, depth + 2, partsIsArray))
-                return false;
-            if (!partsIsArray)
-                return true;
-            bool allObjects = true;
-            QList<GeminiStreamParser::Event::Part> read;
-            const bool ok = forEachElement(parts, depth + 2, [&](od::value& element) {
-                if (typeOf(element) != od::json_type::object) {
-                    allObjects = false;
-                    return skip(element, depth + 3);
-                }
-                GeminiStreamParser::Event::Part part;
-                if (!readPart(element, depth + 3, part))
-                    return false;
-                read.append(std::move(part));
-                return true;
+        return firstTime(seen, 2) && readIf(member, od::json_type::object, depth + 1, [&] {
+            unsigned contentSeen = 0;
+            return forEachMember(member, depth + 1, [&](Key field, od::value& parts) {
+                if (field != "parts")
+                    return skip(parts, depth + 2);
+                return firstTime(contentSeen, 1) && readIf(parts, od::json_type::array, depth + 2, [&] {
+                    bool allObjects = true;
+                    QList<GeminiStreamParser::Event::Part> read;
+                    const bool ok = forEachElement(parts, depth + 2, [&](od::value& element) {
+                        if (typeOf(element) != od::json_type::object) {
+                            allObjects = false;
+                            return skip(element, depth + 3);
+                        }
+                        GeminiStreamParser::Event::Part part;
+                        if (!readPart(element, depth + 3, part))
+                            return false;
+                        read.append(std::move(part));
+                        return true;
+                    });
+                    if (ok && allObjects)
+                        event.parts = std::move(read);
+                    return ok;
+                });
             });
-            if (ok && allObjects)
-                event.parts = std::move(read);
-            return ok;
         });
     });
 }
@@ -798,30 +725,25 @@ FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Eve
     unsigned seen = 0;
     return readPayload(payload, [&](Key key, od::value& member) {
         if (key == "candidates") {
-            if (!firstTime(seen, 1))
-                return false;
-            bool memberIsArray = false;
-            if (!expect(member, od::json_type::array, 2, memberIsArray))
-                return false;
-            if (!memberIsArray)
-                return true;
-            bool allObjects = true;
-            bool first = true;
-            GeminiStreamParser::Event candidate;
-            const bool read = forEachElement(member, 2, [&](od::value& element) {
-                const bool isFirst = std::exchange(first, false);
-                if (typeOf(element) != od::json_type::object) {
-                    allObjects = false;
-                    return skip(element, 3);
+            return firstTime(seen, 1) && readIf(member, od::json_type::array, 2, [&] {
+                bool allObjects = true;
+                bool first = true;
+                GeminiStreamParser::Event candidate;
+                const bool read = forEachElement(member, 2, [&](od::value& element) {
+                    const bool isFirst = std::exchange(first, false);
+                    if (typeOf(element) != od::json_type::object) {
+                        allObjects = false;
+                        return skip(element, 3);
+                    }
+                    return isFirst ? readCandidate(element, 3, candidate) : skip(element, 3);
+                });
+                if (read && allObjects && !first) {
+                    event.hasCandidate = true;
+                    event.parts = std::move(candidate.parts);
+                    event.finishReason = std::move(candidate.finishReason);
                 }
-                return isFirst ? readCandidate(element, 3, candidate) : skip(element, 3);
+                return read;
             });
-            if (read && allObjects && !first) {
-                event.hasCandidate = true;
-                event.parts = std::move(candidate.parts);
-                event.finishReason = std::move(candidate.finishReason);
-            }
-            return read;
         }
         if (key == "usageMetadata") {
             if (!firstTime(seen, 2))
@@ -829,22 +751,17 @@ FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Eve
             return readTokenCounts(member, 2, "promptTokenCount", "candidatesTokenCount", event.usage);
         }
         if (key == "promptFeedback") {
-            if (!firstTime(seen, 4))
-                return false;
-            bool memberIsObject = false;
-            if (!expect(member, od::json_type::object, 2, memberIsObject))
-                return false;
-            if (!memberIsObject)
-                return true;
-            unsigned feedbackSeen = 0;
-            return forEachMember(member, 2, [&](Key field, od::value& reason) {
-                if (field != "blockReason")
-                    return skip(reason, 3);
-                std::optional<std::string_view> text;
-                if (!firstTime(feedbackSeen, 1) || !readText(reason, 3, text))
-                    return false;
-                event.promptBlocked = text.has_value();
-                return true;
+            return firstTime(seen, 4) && readIf(member, od::json_type::object, 2, [&] {
+                unsigned feedbackSeen = 0;
+                return forEachMember(member, 2, [&](Key field, od::value& reason) {
+                    if (field != "blockReason")
+                        return skip(reason, 3);
+                    std::optional<std::string_view> text;
+                    if (!firstTime(feedbackSeen, 1) || !readText(reason, 3, text))
+                        return false;
+                    event.promptBlocked = text.has_value();
+                    return true;
+                });
             });
         }
         return skip(member, 2);

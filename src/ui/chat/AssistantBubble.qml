@@ -116,8 +116,8 @@ Item {
 
         Loader {
             id: bar
+            // The bar keeps its own size, at the leading edge.
             y: 12 - (QuorTheme.reduceMotion ? 0 : (1 - actionSlot.shown) * 12)
-            width: actionSlot.width
             opacity: actionSlot.shown
             active: actionSlot.present || actionSlot.shown > 0
             sourceComponent: root.actionBar

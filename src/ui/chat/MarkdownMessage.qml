@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Qt.labs.qmlmodels
 import Quorspan.Kit
 import Quorspan.Chat
 
@@ -88,40 +89,99 @@ Item {
         spacing: 14
         Repeater {
             model: root.streaming ? null : root.blocks
-            // The block delegates of every kind land with reply rendering; until then each block
-            // is its text as written.
-            delegate: Item {
-                id: block
-                required property string text
-                required property var items
-                required property var headers
-                required property var rows
-                // Lists and tables keep their texts in their own roles.
-                readonly property string written: {
-                    if (block.text !== "")
-                        return block.text
-                    if (block.items && block.items.length > 0)
-                        return block.items.join("\n")
-                    if (block.headers && block.headers.length > 0)
-                        return [block.headers].concat(block.rows).map(row => row.join(" | ")).join("\n")
-                    return ""
+            delegate: DelegateChooser {
+                role: "kind"
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.Paragraph
+                    MarkdownText {
+                        required property string styledText
+                        objectName: "paragraphBlock"
+                        width: blockColumn.width
+                        html: styledText
+                        color: root.foreground
+                    }
                 }
-                width: blockColumn.width
-                implicitHeight: block.written === "" ? 0 : blockText.implicitHeight
-                height: implicitHeight
-                Text {
-                    id: blockText
-                    // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: blockText.text
-                    width: parent.width
-                    text: block.written
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Math.ceil(fontMetrics.lineSpacing + 3)
-                    font: QuorTheme.body
-                    color: root.foreground
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.Heading
+                    Item {
+                        id: heading
+                        required property string styledText
+                        required property int level
+                        objectName: "headingBlock"
+                        readonly property real topInset: heading.level <= 2 ? 2 : 0
+                        width: blockColumn.width
+                        implicitHeight: heading.topInset + headingText.implicitHeight
+                        height: implicitHeight
+                        MarkdownText {
+                            id: headingText
+                            y: heading.topInset
+                            width: heading.width
+                            html: heading.styledText
+                            lineSpacingExtra: 2
+                            color: root.foreground
+                            font: heading.level === 1 ? QuorKitRules.styledFont(QuorTheme.title3, Font.Bold)
+                                  : heading.level === 2 ? QuorTheme.headline
+                                  : QuorKitRules.styledFont(QuorTheme.subheadline, Font.DemiBold)
+                        }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.UnorderedList
+                    MarkdownList {
+                        required styledItems
+                        required itemKeys
+                        objectName: "unorderedListBlock"
+                        width: blockColumn.width
+                        ordered: false
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.OrderedList
+                    MarkdownList {
+                        required styledItems
+                        required itemKeys
+                        required badges
+                        objectName: "orderedListBlock"
+                        width: blockColumn.width
+                        ordered: true
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.Code
+                    CodeBlockView {
+                        required property string text
+                        required language
+                        objectName: "codeBlock"
+                        width: blockColumn.width
+                        code: text
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.Quote
+                    MarkdownQuote {
+                        required property string styledText
+                        objectName: "quoteBlock"
+                        width: blockColumn.width
+                        html: styledText
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.Divider
+                    MarkdownDivider {
+                        objectName: "dividerBlock"
+                        width: blockColumn.width
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MarkdownBlockModel.Table
+                    MarkdownTable {
+                        required styledHeaders
+                        required styledRows
+                        required rowShaded
+                        required columnWidths
+                        objectName: "tableBlock"
+                        width: blockColumn.width
+                    }
                 }
             }
         }

@@ -18,7 +18,7 @@ ListView {
     required property QtObject engine
     required property ChatViewModel viewModel
     property Component emptyState: null
-    // The reply's action bar, handed to every finished reply.
+    // The reply's action bar, handed to every finished reply; null: the standard one.
     property Component actionBar: null
 
     readonly property TranscriptViewModel rows: rowModel
@@ -149,13 +149,21 @@ ListView {
                 required property bool isStreaming
                 required property var toolEvents
                 required property var blocks
+                required property string messageId
                 AssistantBubble {
                     width: assistantRow.width
                     text: assistantRow.text
                     isStreaming: assistantRow.isStreaming
                     toolEvents: assistantRow.toolEvents
                     blocks: assistantRow.blocks
-                    actionBar: root.actionBar
+                    actionBar: root.actionBar !== null ? root.actionBar : replyActions
+                    Component {
+                        id: replyActions
+                        ResponseActionBar {
+                            engine: root.engine
+                            messageId: assistantRow.messageId
+                        }
+                    }
                 }
             }
         }

@@ -68,50 +68,9 @@ Item {
 
     Component {
         id: keyPage
-        Item {
-            id: keyPageFrame
-            required property string providerID
-            ColumnLayout {
-                anchors.fill: parent
-                spacing: 0
-                ToolBar {
-                    Layout.fillWidth: true
-                    background: QuorMaterial {}
-                    RowLayout {
-                        anchors.fill: parent
-                        ToolButton {
-                            objectName: "backButton"
-                            text: "Back"
-                            Accessible.name: "Back"
-                            onClicked: sheet.back()
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: keyView.title
-                            font: QuorTheme.headline
-                            color: QuorTheme.primaryStyle
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignHCenter
-                        }
-                        Item { implicitWidth: 60 }
-                    }
-                }
-                ProviderCredentialSetupView {
-                    id: keyView
-                    objectName: "providerCredentialSetup"
-                    Layout.fillHeight: true
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 560
-                    Layout.preferredWidth: 620
-                    engine: root.engine
-                    providerID: keyPageFrame.providerID
-                    sheet: root.model
-                }
-            }
-            Keys.onEscapePressed: event => {
-                sheet.back()
-                event.accepted = true
-            }
+        ConnectProviderKeyPage {
+            engine: root.engine
+            sheet: root.model
         }
     }
 
@@ -221,7 +180,7 @@ Item {
 
     Component {
         id: loadingState
-        CatalogState {
+        ConnectProviderCatalogState {
             title: "Loading providers"
             message: "Preparing the supported providers for this computer."
             symbol: "arrow.triangle.2.circlepath"
@@ -229,7 +188,7 @@ Item {
     }
     Component {
         id: noMatchState
-        CatalogState {
+        ConnectProviderCatalogState {
             title: "No matching providers"
             message: "Try a different search, or clear the search field to see every supported provider."
             symbol: "magnifyingglass"
@@ -239,63 +198,12 @@ Item {
     }
     Component {
         id: emptyState
-        CatalogState {
+        ConnectProviderCatalogState {
             title: "Providers couldn’t be loaded"
             message: "Quorspan could not find any configured providers. Try again or continue without connecting one."
             symbol: "exclamationmark.triangle"
             actionTitle: "Try Again"
             onAction: sheet.evaluate()
-        }
-    }
-
-    component CatalogState: Item {
-        id: state
-        property string title
-        property string message
-        property string symbol
-        property string actionTitle: ""
-        signal action
-        objectName: "catalogState"
-        Accessible.role: Accessible.StaticText
-        Accessible.name: state.title + ". " + state.message
-
-        ColumnLayout {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 64, 360)
-            spacing: 12
-            QuorIcon {
-                Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 28
-                implicitHeight: 28
-                name: state.symbol
-                color: QuorTheme.secondaryStyle
-            }
-            Text {
-                objectName: "stateTitle"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: state.title
-                textFormat: Text.PlainText
-                font: QuorTheme.headline
-                color: QuorTheme.primaryStyle
-                wrapMode: Text.Wrap
-            }
-            Text {
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: state.message
-                textFormat: Text.PlainText
-                font: QuorTheme.subheadline
-                color: QuorTheme.secondaryStyle
-                wrapMode: Text.Wrap
-            }
-            Button {
-                objectName: "stateAction"
-                Layout.alignment: Qt.AlignHCenter
-                visible: state.actionTitle !== ""
-                text: state.actionTitle
-                onClicked: state.action()
-            }
         }
     }
 
@@ -322,101 +230,11 @@ Item {
                 bottomPadding: 8
                 text: "Choose a provider to add an API key. You can connect more providers later in Settings."
             }
-            delegate: ItemDelegate {
-                id: row
-                required property string providerID
-                required property string name
-                required property string providerDescription
-                required property string shortHost
-                required property bool isConnected
-                required property string accessibleName
-
-                objectName: "providerrow-" + providerID
+            delegate: ConnectProviderRow {
+                id: providerRow
                 x: 16
                 width: list.width - 32
-                implicitHeight: Math.max(68, content.implicitHeight + 20)
-                Accessible.name: row.accessibleName
-                Accessible.description: "Opens API key setup"
-                onClicked: sheet.open(row.providerID)
-
-                contentItem: RowLayout {
-                    id: content
-                    spacing: 14
-                    Item {
-                        implicitWidth: 40
-                        implicitHeight: 40
-                        ProviderLogoView {
-                            anchors.centerIn: parent
-                            providerID: row.providerID
-                            size: "medium"
-                            presentation: "contained"
-                            accessibilityHidden: true
-                        }
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 3
-                        Text {
-                            Layout.fillWidth: true
-                            text: row.name
-                            textFormat: Text.PlainText
-                            font.family: QuorTheme.body.family
-                            font.pixelSize: QuorTheme.body.pixelSize
-                            font.weight: Font.Medium
-                            color: QuorTheme.primaryStyle
-                            elide: Text.ElideRight
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: row.providerDescription
-                            textFormat: Text.PlainText
-                            font: QuorTheme.subheadline
-                            color: QuorTheme.secondaryStyle
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: row.shortHost
-                            textFormat: Text.PlainText
-                            font: QuorTheme.caption
-                            color: QuorTheme.tertiaryStyle
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                        }
-                    }
-                    ColumnLayout {
-                        Layout.leftMargin: 12
-                        spacing: 4
-                        RowLayout {
-                            Layout.alignment: Qt.AlignRight
-                            spacing: 4
-                            QuorIcon {
-                                visible: row.isConnected
-                                implicitWidth: 12
-                                implicitHeight: 12
-                                name: "checkmark.circle.fill"
-                                color: QuorTheme.ok
-                            }
-                            Text {
-                                objectName: "rowStatus"
-                                text: row.isConnected ? "Connected" : "Connect"
-                                font.family: QuorTheme.caption.family
-                                font.pixelSize: QuorTheme.caption.pixelSize
-                                font.weight: Font.Medium
-                                color: row.isConnected ? QuorTheme.ok : QuorTheme.runtime.accent
-                            }
-                        }
-                        QuorIcon {
-                            Layout.alignment: Qt.AlignRight
-                            implicitWidth: 10
-                            implicitHeight: 10
-                            name: "chevron.right"
-                            color: QuorTheme.tertiaryStyle
-                        }
-                    }
-                }
+                onClicked: sheet.open(providerRow.providerID)
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../engine/EngineFixture.h"
+#include "ScriptedChatReplies.h"
 
 #include "chat/providers/WireClient.h"
 #include "platform/Clock.h"
@@ -35,14 +36,7 @@ protected:
         RoutingObservationStore::install(observations.get());
         reliability = std::make_unique<ReliabilityStore>();
         ReliabilityStore::install(reliability.get());
-        server.setHandler([this](const FakeProviderServer::Request& request) {
-            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            if (!body.value(QLatin1String("stream")).toBool())
-                return Reply::json(200, R"({"choices":[{"message":{"role":"assistant","content":"A Title"}}]})");
-            if (!script.isEmpty())
-                return script.takeFirst();
-            return textReply(QStringLiteral("Unscripted reply."));
-        });
+        server.setHandler(ScriptedChat::handler(script));
     }
 
     void TearDown() override
@@ -60,17 +54,8 @@ protected:
         EngineFixture::TearDown();
     }
 
-    static Reply textReply(const QString& text)
-    {
-        const QJsonObject chunk{{"choices", QJsonArray{QJsonObject{{"delta", QJsonObject{{"content", text}}}}}}};
-        return Reply::sse("data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\ndata: [DONE]\n\n");
-    }
-    static Reply stallReply()
-    {
-        Reply reply = Reply::sse(QByteArray());
-        reply.stallMs = 20000;
-        return reply;
-    }
+    static Reply textReply(const QString& text) { return ScriptedChat::textReply(text); }
+    static Reply stallReply() { return ScriptedChat::stallReply(); }
 
     // The stored settings, the engine with keys for `connected`, then the view model over it.
     void start(const QStringList& connected, bool routed, const QString& activeProvider = QStringLiteral("openai"))

@@ -5,6 +5,8 @@
 #include "chat/SavedConversation.h"
 #include "chat/ToolEvent.h"
 #include "engine/AgentEngine.h"
+#include "engine/SecretRedactor.h"
+#include "markdown/MarkdownBlockModel.h"
 #include "platform/AppPaths.h"
 #include "platform/FakeSystemAppearance.h"
 #include "platform/KeychainStore.h"
@@ -13,9 +15,13 @@
 #include "ui/kit/QuorTheme.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QQmlEngine>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -89,6 +95,44 @@ public:
         m_engine->load(conversation);
     }
     Q_INVOKABLE void setText(int row, const QString& text) { m_engine->transcriptModel()->setText(row, text); }
+    Q_INVOKABLE void setFeedback(int row, const QString& feedback)
+    {
+        m_engine->setFeedback(responseFeedbackFromRawValue(feedback), m_engine->transcript().at(row).id);
+    }
+
+    // A server on 127.0.0.1 that records the path of every request and never answers: a
+    // reply's text must make no request to it, and a run sent to it stays in flight.
+    Q_INVOKABLE int listeningPort()
+    {
+        if (!m_server.isListening()) {
+            m_server.listen(QHostAddress::LocalHost);
+            QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+                while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                        if (socket->property("seen").toBool() || !socket->canReadLine())
+                            return;
+                        socket->setProperty("seen", true);
+                        m_requests << QString::fromUtf8(socket->readLine().split(' ').value(1));
+                    });
+                }
+            });
+        }
+        return m_server.serverPort();
+    }
+    Q_INVOKABLE QStringList requests() const { return m_requests; }
+    Q_INVOKABLE void clearRequests() { m_requests.clear(); }
+    // Sends a message to the silent server, so the engine runs until cancelled.
+    Q_INVOKABLE bool startHangingRun()
+    {
+        m_engine->setCustomBaseURL(QStringLiteral("http://127.0.0.1:%1/v1").arg(listeningPort()));
+        m_engine->setProviderAPIKey(QStringLiteral("sk-test-key"), QStringLiteral("custom"));
+        m_engine->setActiveProviderID(QStringLiteral("custom"));
+        return m_engine->send(QStringLiteral("Keep going"));
+    }
+    // The blocks of a finished reply, as the transcript hands them to its rows.
+    Q_INVOKABLE QObject* blocks(const QString& text) { return new MarkdownBlockModel(text, this); }
+    Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE QString redacted(const QString& text) const { return SecretRedactor::redact(text); }
 
     // What quitting and starting again does to the window's state: the store writes what it
     // holds and goes away, and a new one reads the file. Call it with no chat view alive.
@@ -142,6 +186,8 @@ private:
     std::unique_ptr<MemoryKeychainStore> m_keychain;
     std::unique_ptr<AgentEngine> m_engine;
     QTemporaryDir m_files;
+    QTcpServer m_server;
+    QStringList m_requests;
 };
 
 class ChatQuickTestSetup : public QObject {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "markdown/MarkdownBlockModel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+
+// QML's names for the block kinds (`MarkdownBlockModel.Paragraph` …), for the delegate chooser.
+struct MarkdownBlockModelForeign {
+    Q_GADGET
+    QML_FOREIGN(MarkdownBlockModel)
+    QML_NAMED_ELEMENT(MarkdownBlockModel)
+    QML_UNCREATABLE("made by the transcript")
+};
+
+// Measures the block views need from fonts, and the words of a styled text for screen readers.
+class MarkdownBlockStyle : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // A fixed line height: the font's own line spacing plus `extra` points.
+    Q_INVOKABLE static qreal lineHeight(const QFont& font, qreal extra);
+    // `font` in italics (the type scale's styles are upright).
+    Q_INVOKABLE static QFont italic(const QFont& font);
+    // The rich text with its links in `color`: rich text takes link colours from the markup, not
+    // from the item. Only the link tags the styled text writes are touched; the model's own
+    // text is escaped and holds none.
+    Q_INVOKABLE static QString tintLinks(const QString& html, const QColor& color);
+    // The text of a block's rich text as a reader says it: no markup, line breaks kept.
+    Q_INVOKABLE static QString plainText(const QString& html);
+};

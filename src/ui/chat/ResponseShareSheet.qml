@@ -1,0 +1,102 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Quorspan.Kit
+import Quorspan.Chat
+
+// Sharing a reply: the desktop has no sharing-service picker, so the sheet offers what would be
+// shared, the redacted text first and then each image attachment, with two targets of ours,
+// "Copy" and "Save…". Nothing observes what the user does; the sheet stays until dismissed.
+ChatSheet {
+    id: root
+    objectName: "responseShareSheet"
+
+    required property ResponseActionBarModel model
+    property int savingIndex: -1
+
+    idealWidth: 520
+    idealHeight: 420
+    minimumWidth: 380
+    minimumHeight: 280
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 40
+        clip: true
+        Column {
+            id: content
+            x: 20
+            y: 20
+            width: parent.width - 40
+            spacing: 12
+            Text {
+                text: "Share"
+                font: QuorTheme.headline
+                color: QuorTheme.primaryStyle
+                Accessible.role: Accessible.Heading
+                Accessible.name: "Share"
+            }
+            Repeater {
+                model: root.opened ? root.model.shareEntries : []
+                delegate: Rectangle {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    readonly property bool isText: entry.modelData.kind === "text"
+                    readonly property string label: entry.isText ? "Text"
+                                                  : "Image " + entry.index + " (" + entry.modelData.width + " \u00d7 " + entry.modelData.height + ")"
+                    objectName: "shareEntry"
+                    width: content.width
+                    height: Math.max(56, preview.implicitHeight + 24)
+                    radius: 10
+                    color: QuorTheme.chipFill
+
+                    Text {
+                        id: preview
+                        x: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - x - buttons.width - 24
+                        text: entry.isText ? entry.modelData.text : entry.label
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
+                        font: QuorTheme.callout
+                        color: QuorTheme.primaryStyle
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: preview.text
+                    }
+                    Row {
+                        id: buttons
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Button {
+                            text: "Copy"
+                            Accessible.name: "Copy " + entry.label
+                            onClicked: root.model.copyShareEntry(entry.index)
+                        }
+                        Button {
+                            text: "Save\u2026"
+                            Accessible.name: "Save " + entry.label
+                            onClicked: {
+                                root.savingIndex = entry.index
+                                saveDialog.selectedFile = saveDialog.currentFolder + "/" + root.model.suggestedFileName(entry.index)
+                                saveDialog.open()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    FileDialog {
+        id: saveDialog
+        objectName: "shareSaveDialog"
+        fileMode: FileDialog.SaveFile
+        title: "Save"
+        onAccepted: root.model.saveShareEntry(root.savingIndex, saveDialog.selectedFile)
+    }
+}

@@ -1,0 +1,62 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quorspan.Kit
+import Quorspan.Chat
+
+// "Select text": the reply exactly as it was written (markers, fences and all, not redacted),
+// selectable, with "Done" to close.
+ChatSheet {
+    id: root
+    objectName: "selectTextSheet"
+
+    required property ResponseActionBarModel model
+
+    idealWidth: 620
+    idealHeight: 560
+
+    Item {
+        anchors.fill: parent
+
+        Text {
+            id: title
+            x: 20
+            y: 18
+            text: "Select text"
+            font: QuorTheme.headline
+            color: QuorTheme.primaryStyle
+            Accessible.role: Accessible.Heading
+            Accessible.name: "Select text"
+        }
+        Button {
+            objectName: "selectTextDone"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: title.verticalCenter
+            text: "Done"
+            Accessible.name: "Done"
+            onClicked: root.model.showSelectText = false
+        }
+        ScrollView {
+            id: scroller
+            anchors.fill: parent
+            anchors.topMargin: 56
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            TextArea {
+                objectName: "selectableReply"
+                text: root.model.text
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                selectByKeyboard: true
+                persistentSelection: true
+                wrapMode: TextEdit.Wrap
+                padding: 16
+                font: QuorTheme.body
+                color: QuorTheme.primaryStyle
+                background: null
+                Accessible.name: "Response text"
+            }
+        }
+    }
+}

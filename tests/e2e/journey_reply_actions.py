@@ -1,0 +1,56 @@
+"""A finished reply: its Markdown as blocks, its code block's copy, and the action bar."""
+
+from driver import _poll
+from journeys import MESSAGE_FIELDS, first_of, pass_onboarding, send
+
+SECRET = "sk-e2eplaceholder0123456789abcdefghij"
+
+
+def reply_actions(context):
+    """Ask for code: the reply shows a heading, badges, a code card labelled PYTHON and a table;
+    "Copy code" leaves the code with its key redacted (pasted into the composer to read it);
+    the bar rates the reply and opens "Select text", which shows the reply as written."""
+    home = context.home("reply-actions")
+    context.seed(home)
+    app = context.launch(home, "reply-actions")
+    pass_onboarding(app)
+    send(app, "Show me some code")
+    app.wait_text("That is the whole script.", timeout=30)
+    app.find("push button", "Rate response", timeout=15)
+    app.wait_text("PYTHON")
+    app.wait_text("Reading the settings")
+    app.wait_text("one way")
+    app.screenshot("reply-blocks")
+    app.keep("chat-reply-actions", context.readme_shots)
+
+    # The code's key stays on the card; the clipboard gets the marker.
+    app.wait_text(SECRET)
+    app.click("push button", "Copy code")
+    field = first_of(app, "text", MESSAGE_FIELDS)
+    app.click("text", field)
+    app.key("ctrl+v")
+    _poll("the pasted code in the composer",
+          lambda: "print(len(key))" in app.text_of(app.find("text", field)), 10)
+    pasted = app.text_of(app.find("text", field))
+    if SECRET in pasted or "[redacted-api-key]" not in pasted:
+        raise AssertionError("the copied code was not redacted: " + pasted)
+    app.key("ctrl+a")
+    app.key("BackSpace")
+
+    # Rating.
+    app.click("push button", "Rate response")
+    app.click("menu item", "Good response")
+    _poll("the rating to show", lambda: app.find("push button", "Rate response").description == "Marked good", 10)
+    app.screenshot("rated")
+
+    # The text as written, in its own sheet.
+    app.click("push button", "More response actions")
+    app.click("menu item", "Select text")
+    app.wait_text("```python")
+    app.screenshot("select-text")
+    app.click("push button", "Done")
+    app.absent("push button", "Done")
+    app.quit()
+
+
+ALL = [reply_actions]

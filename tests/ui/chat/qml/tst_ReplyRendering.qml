@@ -1,0 +1,122 @@
+import QtQuick
+import QtTest
+import Quorspan.Kit
+import Quorspan.Chat
+import Quorspan.ChatTest
+
+// A finished reply's blocks and the card of a code block: what each kind draws, what the reply
+// text can never do (load, run), and what copying leaves on the clipboard.
+TestCase {
+    id: testCase
+    name: "ReplyRendering"
+    width: 700
+    height: 900
+    visible: true
+    when: windowShown
+
+    Component {
+        id: messageComponent
+        MarkdownMessage { width: 500; streaming: false }
+    }
+
+    function named(item, name) {
+        const found = findChild(item, name)
+        verify(found, name)
+        return found
+    }
+    function allNamed(item, name) {
+        let found = []
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                found.push(child)
+            found = found.concat(allNamed(child, name))
+        }
+        return found
+    }
+    function show(text) {
+        const message = createTemporaryObject(messageComponent, testCase, { text: text, blocks: ChatTest.blocks(text) })
+        verify(message)
+        waitForRendering(message)
+        return message
+    }
+
+    function test_everyKindDrawsItsOwnView() {
+        const message = show("# Title\n\nSome **bold** words and [a link](https://example.com).\n\n- one\n- two\n\n5. a\n7. b\n\n```json\n{}\n```\n\n> quoted\n\n---\n\n| A | B |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n| 5 | 6 |\n\n### Small")
+        for (const name of ["headingBlock", "paragraphBlock", "unorderedListBlock", "orderedListBlock", "codeBlock", "quoteBlock", "dividerBlock", "tableBlock"])
+            verify(allNamed(message, name).length > 0, name)
+
+        // Markup is styling, not text.
+        const paragraph = named(message, "paragraphBlock")
+        compare(paragraph.Accessible.name, "Some bold words and a link.")
+        verify(paragraph.text.indexOf("<b>bold</b>") >= 0)
+        // Rich text colours its links from the markup: the accent.
+        verify(paragraph.text.indexOf("color:" + QuorTheme.accent.toString().slice(0, 7)) >= 0, paragraph.text)
+        compare(paragraph.textFormat, Text.RichText)
+
+        // Badges count from 1 whatever the text wrote; a bullet list has dots.
+        const ordered = named(message, "orderedListBlock")
+        const badges = allNamed(ordered, "listBadge").filter(badge => badge.visible)
+        compare(badges.map(badge => badge.children[0].text), ["1", "2"])
+        compare(allNamed(named(message, "unorderedListBlock"), "listBullet").filter(dot => dot.visible).length, 2)
+
+        // Levels 1 and 2 sit 2 points lower; level 3 does not.
+        const headings = allNamed(message, "headingBlock")
+        compare(headings.map(h => h.topInset), [2, 0])
+
+        // The first and third body rows are shaded, the second not; the header has its tint.
+        const table = named(message, "tableBlock")
+        const shades = allNamed(table, "tableBodyRow").map(row => named(row, "rowShade").visible)
+        compare(shades, [true, false, true])
+        verify(named(named(table, "tableHeaderRow"), "rowShade").visible)
+    }
+
+    function test_aWideTableScrollsOnItsOwn() {
+        const wide = "| " + Array(8).fill("a long header text here").join(" | ") + " |\n|" + Array(8).fill("---").join("|") + "|\n| " + Array(8).fill("x").join(" | ") + " |"
+        const message = show("Before\n\n" + wide + "\n\nAfter")
+        const scroller = named(message, "tableScroller")
+        verify(scroller.contentWidth > scroller.width)
+        verify(scroller.interactive)
+        const before = message.mapToItem(null, 0, 0)
+        scroller.contentX = scroller.contentWidth - scroller.width
+        compare(message.mapToItem(null, 0, 0), before)
+        compare(named(message, "paragraphBlock").x, 0)
+    }
+
+    function test_replyTextLoadsNothingAndRunsNothing() {
+        const base = "http://127.0.0.1:" + ChatTest.listeningPort() + "/"
+        ChatTest.clearRequests()
+        const message = show("<img src=\"" + base + "p.png\"> and <a href=\"" + base + "a\">link</a>\n\n![the alt text](" + base + "p.png)\n\n- ![in a list](" + base + "q.png)\n\n> ![quoted](" + base + "r.png)")
+        const paragraphs = allNamed(message, "paragraphBlock")
+        compare(paragraphs[0].Accessible.name, "<img src=\"" + base + "p.png\"> and <a href=\"" + base + "a\">link</a>")
+        compare(paragraphs[1].Accessible.name, "the alt text")
+        wait(300)
+        compare(ChatTest.requests(), [])
+    }
+
+    function test_codeCardsLabelTheLanguageAndCopyRedacted() {
+        const key = "sk-live0123456789abcdefghijklmnopqrstuv"
+        const message = show("```json\n{\"key\": \"" + key + "\"}\n```\n\n```\n" + "x".repeat(300) + "\n```\n\n```PyThon\n```")
+        const cards = allNamed(message, "codeBlock")
+        compare(cards.map(card => named(card, "codeLanguage").text), ["JSON", "CODE", "PYTHON"])
+
+        mouseClick(named(cards[0], "copyCodeButton"))
+        compare(ChatTest.clipboardText(), ChatTest.redacted("{\"key\": \"" + key + "\"}"))
+        verify(ChatTest.clipboardText().indexOf(key) < 0)
+        compare(named(cards[0], "codeText").text, "{\"key\": \"" + key + "\"}")
+        compare(named(cards[0], "copyCodeButton").Accessible.name, "Copy code")
+
+        // A long line scrolls inside its card; the header stays put.
+        const scroller = named(cards[1], "codeScroller")
+        verify(scroller.contentWidth > scroller.width)
+        const label = named(cards[1], "codeLanguage")
+        const labelAt = label.mapToItem(null, 0, 0)
+        scroller.contentX = 400
+        compare(label.mapToItem(null, 0, 0), labelAt)
+        compare(named(cards[1], "codeText").lineCount, 1)
+
+        // An empty block copies an empty text.
+        mouseClick(named(cards[2], "copyCodeButton"))
+        compare(ChatTest.clipboardText(), "")
+    }
+}

@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quorspan.Kit
+import Quorspan.Chat
+import Quorspan.ChatTest
+
+// The action bar in the transcript: its controls, its menus as the engine's state shapes them,
+// and the sheets it opens.
+TestCase {
+    id: testCase
+    name: "ResponseActionBar"
+    width: 900
+    height: 700
+    visible: true
+    when: windowShown
+
+    Component {
+        id: chatComponent
+        ChatView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    function cleanup() {
+        ChatTest.setReduceMotion(false)
+    }
+    function named(item, name) {
+        const found = findChild(item, name)
+        verify(found, name)
+        return found
+    }
+    function allNamed(item, name) {
+        let found = []
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                found.push(child)
+            found = found.concat(allNamed(child, name))
+        }
+        return found
+    }
+    function barFor(text) {
+        const engine = ChatTest.newEngine()
+        const view = createTemporaryObject(chatComponent, testCase, { engine: engine })
+        ChatTest.seed([{ role: "user", text: "Question" }, { role: "assistant", text: text }])
+        const list = named(view, "transcript")
+        tryCompare(list, "count", 2)
+        tryVerify(() => allNamed(list.contentItem, "responseActionBar").length === 1)
+        return { view: view, engine: engine, bar: allNamed(list.contentItem, "responseActionBar")[0] }
+    }
+    function shownTexts(menu) {
+        const texts = []
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (item.shown && item.height > 0)
+                texts.push(item instanceof MenuSeparator ? "-" : item.text)
+        }
+        return texts
+    }
+
+    function test_theBarShowsItsControlsAfterItsDelay() {
+        const found = barFor("An answer.")
+        const bar = found.bar
+        verify(!bar.model.revealed)
+        tryVerify(() => bar.model.revealed && bar.opacity === 1, 2000)
+        const controls = ["rateButton", "shareButton", "moreButton"].map(name => named(bar, name))
+        compare(controls.map(c => c.Accessible.name), ["Rate response", "Share response", "More response actions"])
+        compare(named(bar, "rateButton").Accessible.description, "No rating")
+        // No read-aloud service: no listen control.
+        verify(!named(bar, "listenButton").visible)
+    }
+
+    function test_reduceMotionShowsTheBarAtOnce() {
+        ChatTest.setReduceMotion(true)
+        const found = barFor("An answer.")
+        verify(found.bar.model.revealed)
+    }
+
+    function test_menusFollowTheRatingAndTheRun() {
+        const found = barFor("An answer.")
+        const rating = named(found.bar, "ratingMenu")
+        compare(shownTexts(rating), ["Good response", "Bad response", "Report issue"])
+        ChatTest.setFeedback(1, "good")
+        tryCompare(found.bar.model, "ratingIcon", "checkmark.circle.fill")
+        compare(shownTexts(rating), ["Good response", "Bad response", "Report issue", "-", "Clear feedback"])
+
+        const more = named(found.bar, "moreMenu")
+        compare(shownTexts(more), ["Copy response", "Copy as Markdown", "Select text", "-", "Regenerate", "Continue response",
+                                   "Create branch", "View details", "Report", "-", "Delete response"])
+        verify(ChatTest.startHangingRun())
+        tryCompare(found.bar.model, "isRunning", true)
+        compare(shownTexts(more), ["Copy response", "Copy as Markdown", "Select text", "-", "View details", "Report"])
+        found.engine.cancel()
+        tryCompare(found.bar.model, "isRunning", false)
+    }
+
+    function test_selectTextShowsTheReplyAsWrittenAndDoneCloses() {
+        const text = "# Head\n\n```\nkey sk-live0123456789abcdefghijklmnopqrstuv\n```\n**bold**"
+        const found = barFor(text)
+        found.bar.model.selectText()
+        const sheet = named(found.bar, "selectTextSheet")
+        tryVerify(() => sheet.opened)
+        compare(findChild(sheet.contentItem, "selectableReply").text, text)
+        mouseClick(findChild(sheet.contentItem, "selectTextDone"))
+        tryVerify(() => !sheet.visible)
+        compare(found.bar.model.showSelectText, false)
+    }
+
+    function test_detailsSheetListsTheReplyAndTheModel() {
+        const found = barFor("Hello,  world\n\nfoo")
+        found.bar.model.viewDetails()
+        const sheet = named(found.bar, "responseDetailsSheet")
+        tryVerify(() => sheet.opened)
+        const labels = found.bar.model.detailsResponse.map(row => row.label + "=" + row.value)
+        compare(labels.slice(0, 2), ["Characters=18", "Words=3"])
+        compare(found.bar.model.detailsModel.map(row => row.label), ["Provider", "Model"])
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        compare(found.bar.model.showDetails, false)
+    }
+
+    function test_shareOffersTheRedactedTextAndStaysUntilDismissed() {
+        const text = "Key sk-live0123456789abcdefghijklmnopqrstuv"
+        const found = barFor(text)
+        tryVerify(() => found.bar.model.revealed)
+        mouseClick(named(found.bar, "shareButton"))
+        const sheet = named(found.bar, "responseShareSheet")
+        tryVerify(() => sheet.opened)
+        const entries = allNamed(sheet.contentItem, "shareEntry")
+        compare(entries.length, 1)
+        compare(entries[0].modelData.text, ChatTest.redacted(text))
+        verify(entries[0].modelData.text.indexOf("sk-live") < 0)
+        compare(found.bar.model.shareTick, 1)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        compare(found.bar.model.showShareSheet, false)
+    }
+}
