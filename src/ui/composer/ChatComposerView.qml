@@ -176,10 +176,6 @@ Item {
                                 menus: menus
                                 ink: QuorTheme.composerForeground
                             }
-                            ComposerModelChipStandIn {
-                                visible: root.modelChip === null && root.expanded
-                                onClicked: composer.modelPickerRequested()
-                            }
                             HideKeyboardButton {
                                 visible: root.expanded && composer.focused
                                 labelColor: composer.labelColor
