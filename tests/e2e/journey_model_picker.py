@@ -7,10 +7,24 @@ SEARCH = "Search models or providers"
 NOTE = "Vidod Urara is active. Selecting a provider model below switches to manual mode."
 
 
+CHIP_HINT = "Shows quick model choices."
+
+
+def model_chip(app):
+    """The composer's model chip, known by its description: its name follows the chosen model."""
+    def probe():
+        chips = [acc for acc in app.all_showing("push button")
+                 if (acc.description or "").startswith(CHIP_HINT)]
+        return chips[0] if len(chips) == 1 else None
+    return _poll("the model chip", probe, 15)
+
+
 def open_picker(app):
-    """Focuses the composer and asks for every model; the sheet shows its search field."""
+    """Focuses the composer and asks the chip's menu for every model; the sheet shows its search
+    field."""
     app.click("text", first_of(app, "text", MESSAGE_FIELDS))
-    app.click("push button", "Browse all models\u2026")
+    app.click("push button", model_chip(app).name)
+    app.click("menu item", "Browse all models\u2026")
     app.find("text", SEARCH)
 
 

@@ -10,8 +10,7 @@ import Quorspan.Composer
 // row, focused or writing they move to a row of their own under it.
 //
 // `draft` and `focused` are two-way: bind them to the screen's values and write the screen's
-// values back on their change signals. The attach menu and the model chip are components the
-// menus hand in; without them their places stay empty.
+// values back on their change signals.
 Item {
     id: root
 
@@ -23,8 +22,6 @@ Item {
     property alias availableHeight: composer.availableHeight
     property alias modelRecents: composer.modelRecents
     property Item backdrop: null
-    property Component attachMenu: null
-    property Component modelChip: null
     readonly property ChatCommandComposer composer: composer
     readonly property bool reduceMotion: QuorTheme.reduceMotion
 
@@ -42,6 +39,13 @@ Item {
     readonly property var countCurve: QuorMotion.spring(0.18, 1.0)
 
     implicitHeight: stack.implicitHeight + 8
+
+    // The attach-and-tools menu and the model chip with its quick menu.
+    ComposerMenus {
+        id: menus
+        composer: composer
+        isLandscape: composer.isLandscape
+    }
 
     ChatCommandComposer {
         id: composer
@@ -155,34 +159,22 @@ Item {
                             visible: !root.unavailable
                             spacing: 8
 
-                            Row {
+                            ComposerAttachMenu {
                                 objectName: "attachMenuSlot"
-                                Loader {
-                                    active: root.attachMenu !== null
-                                    visible: active
-                                    sourceComponent: root.attachMenu
-                                }
-                                ComposerAttachStandIn {
-                                    visible: root.attachMenu === null
-                                    onPhoto: {
-                                        composer.noteAttachChoice();
-                                        composer.attachPhotoRequested();
-                                    }
-                                    onFile: {
-                                        composer.noteAttachChoice();
-                                        composer.attachFileRequested();
-                                    }
-                                }
+                                menus: menus
+                                labelColor: composer.labelColor
                             }
-                            Loader {
+                            // Gives way to every other control of the row: its title elides first.
+                            ComposerModelChip {
                                 objectName: "modelChipSlot"
-                                active: root.modelChip !== null
-                                visible: active && root.expanded
-                                sourceComponent: root.modelChip
-                            }
-                            ComposerModelChipStandIn {
-                                visible: root.modelChip === null && root.expanded
-                                onClicked: composer.modelPickerRequested()
+                                visible: root.expanded
+                                // What the row leaves: the plus button and the hide-keyboard button
+                                // (40 each, spacing 8), the grid's two column gaps, the trailing
+                                // buttons.
+                                width: Math.min(implicitWidth, Math.max(40, rows.width - trailingControls.width
+                                                                        - (composer.focused ? 112 : 64)))
+                                menus: menus
+                                ink: QuorTheme.composerForeground
                             }
                             HideKeyboardButton {
                                 visible: root.expanded && composer.focused
@@ -220,6 +212,7 @@ Item {
                             visible: root.expanded
                         }
                         Row {
+                            id: trailingControls
                             Layout.row: root.expanded ? 1 : 0
                             Layout.column: 2
                             Layout.alignment: Qt.AlignVCenter

@@ -42,16 +42,26 @@ TestCase {
 
     function test_theFlagsOpenTheirPickerAndCancellingOnlyLowersIt_data() {
         return [
-            { tag: "photos", flag: "showPhotoPicker", dialog: "photoPicker", button: "attachPhotoButton" },
-            { tag: "files", flag: "showFileImporter", dialog: "fileImporter", button: "attachFileButton" },
+            { tag: "photos", flag: "showPhotoPicker", dialog: "photoPicker", item: "Photo Library" },
+            { tag: "files", flag: "showFileImporter", dialog: "fileImporter", item: "Choose File" },
         ]
     }
     function test_theFlagsOpenTheirPickerAndCancellingOnlyLowersIt(data) {
         const view = makeView()
         const dialog = pickers(view)[data.dialog]
         verify(!dialog.visible)
-        mouseClick(findChild(view, data.button))
-        compare(view.viewModel[data.flag], true)
+        // The composer's plus button opens its menu; the item asks the screen for its picker.
+        const attach = findChild(view, "attachMenuSlot")
+        mouseClick(attach)
+        tryVerify(() => attach.openMenu !== null && attach.openMenu.opened)
+        const menu = attach.openMenu
+        let item = null
+        for (let i = 0; i < menu.count; ++i)
+            if (menu.itemAt(i).text === data.item)
+                item = menu.itemAt(i)
+        verify(item)
+        mouseClick(item)
+        tryVerify(() => view.viewModel[data.flag])
         tryVerify(() => dialog.visible)
         compare(dialog.fileMode, 1) // several files at once
 

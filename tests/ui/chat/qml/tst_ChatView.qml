@@ -101,9 +101,17 @@ TestCase {
         const view = makeView(["openai"])
         mouseClick(named(view, "composerField"))
         tryVerify(() => view.viewModel.composerFocused)
-        const browse = named(view, "browseAllModelsButton")
-        tryVerify(() => browse.visible)
-        compare(browse.text, "Browse all models\u2026")
+        const chip = named(view, "modelChipSlot")
+        tryVerify(() => chip.visible)
+        mouseClick(chip)
+        tryVerify(() => chip.openMenu !== null && chip.openMenu.opened)
+        const menu = chip.openMenu
+        let browse = null
+        for (let i = 0; i < menu.count; ++i) {
+            if (menu.itemAt(i).text === "Browse all models\u2026")
+                browse = menu.itemAt(i)
+        }
+        verify(browse !== null)
         mouseClick(browse)
         const sheet = named(view, "modelPickerSheet")
         tryVerify(() => sheet.opened)
