@@ -31,14 +31,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to fd 3 once it is ready.
-exec 3< <(true)
+# Xvfb writes its display number to fd 3 once it is ready. Left to pick on its own it takes
+# the lowest free number, which every other headless run on the machine takes too: a server
+# that is still leaving keeps its abstract socket for a moment after giving the number up, and
+# the app's first connection then reaches it and fails. So each run asks for a number of its
+# own at random, high above the usual ones, and tries another while one is taken (the X lock
+# file decides atomically).
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" 2>"$shots/xvfb.log" &
-pids+=($!)
-for _ in $(seq 1 200); do [ -s "$displayfile" ] && break; sleep 0.05; done
-[ -s "$displayfile" ] || { echo "e2e.sh: Xvfb did not start" >&2; exit 1; }
+for _ in $(seq 1 20); do
+  : >"$displayfile"
+  Xvfb ":$((1000 + RANDOM % 20000))" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+    3>"$displayfile" 2>"$shots/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 1 200); do
+    { [ -s "$displayfile" ] || ! kill -0 "$xvfb" 2>/dev/null; } && break
+    sleep 0.05
+  done
+  if [ -s "$displayfile" ]; then pids+=("$xvfb"); break; fi
+  wait "$xvfb" 2>/dev/null || true
+done
+[ -s "$displayfile" ] || { echo "e2e.sh: Xvfb did not start (log: $shots/xvfb.log)" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$displayfile")"
+rm -f "$displayfile"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$shots/atspi.log" 2>&1 &
 pids+=($!)

@@ -51,6 +51,13 @@ def _walk(acc, depth=0):
         yield from _walk(child, depth + 1)
 
 
+def _name(acc):
+    try:
+        return acc.name or ""
+    except Exception:
+        return ""
+
+
 def _text(acc):
     try:
         text = acc.queryText()
@@ -62,8 +69,9 @@ def _text(acc):
 class App:
     """One run of the quorspan binary in its own home folder on the journey's display."""
 
-    def __init__(self, binary, home, shots, display, name="app"):
+    def __init__(self, binary, home, shots, display, name="app", args=()):
         self.binary = binary
+        self.args = list(args)
         self.home = home
         self.shots = shots
         self.display = display
@@ -95,7 +103,7 @@ class App:
     def start(self):
         os.makedirs(self.shots, exist_ok=True)
         log = open(self.log_path, "a")
-        self.proc = subprocess.Popen([self.binary], env=self.environment(), stdout=log, stderr=subprocess.STDOUT,
+        self.proc = subprocess.Popen([self.binary, *self.args], env=self.environment(), stdout=log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
         pid = self.proc.pid
 
@@ -175,31 +183,73 @@ class App:
 
     def wait_text(self, snippet, timeout=DEFAULT_WAIT):
         """Some showing element whose name or text holds the snippet; returns that text."""
+        return self.wait_text_element(snippet, timeout)[1]
+
+    def wait_text_element(self, snippet, timeout=DEFAULT_WAIT):
+        """Some showing element whose name or text holds the snippet: the element and that text.
+        Reading the element again later is one call, quick enough to watch a reply grow."""
 
         def probe():
+            # The state is read only for candidates: a walk asks the app once per question.
             for acc in _walk(self.root):
-                if not _showing(acc):
-                    continue
-                try:
-                    label = acc.name or ""
-                except Exception:
-                    continue
-                for candidate in (label, _text(acc)):
-                    if snippet in candidate:
-                        return candidate
+                for candidate in (_name(acc), _text(acc)):
+                    if snippet in candidate and _showing(acc):
+                        return acc, candidate
             return None
 
         return _poll(f"text {snippet!r} on screen", probe, timeout)
+
+    def current_text(self, acc):
+        """An element's name, else its text, as it reads now."""
+        return _name(acc) or _text(acc)
 
     # -- acting -----------------------------------------------------------------------------
     def _xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.environment(), check=True, capture_output=True)
 
+    def _pointer_to(self, x, y):
+        # `mousemove --sync` waits for the pointer to move, which it never does when it is there
+        # already: a second click on the same spot would stall for many seconds.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.environment(),
+                               capture_output=True, text=True).stdout
+        if f"X={x}\n" in where and f"Y={y}\n" in where:
+            return
+        self._xdotool("mousemove", "--sync", str(x), str(y))
+
     def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
         acc = self.find(role, name, contains, timeout)
         x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        self._xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+        self._pointer_to(x + w // 2, y + h // 2)
+        self._xdotool("click", "1")
         return acc
+
+    def reveal(self, role, name, timeout=DEFAULT_WAIT):
+        """Scrolls with the mouse wheel over the window until the control is on screen, as a
+        person scrolls to a control below or above the fold; returns it."""
+        frame = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def probe():
+            for acc in _walk(self.root):
+                try:
+                    if acc.getRoleName() != role or (acc.name or "") != name:
+                        continue
+                    if _showing(acc):
+                        return acc
+                    y = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[1]
+                except Exception:
+                    continue
+                self._pointer_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
+                self._xdotool("click", "5" if y > frame[1] + frame[3] // 2 else "4")
+                return None
+            return None
+
+        return _poll(f"{role} named {name!r} scrolled into view", probe, timeout)
+
+    def rest_pointer(self):
+        """Moves the pointer to the window's empty top strip, so no control shows its hover
+        state or tooltip in the screenshots that follow."""
+        x, y, w, _h = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self._pointer_to(x + w // 2, y + 8)
 
     def type(self, text):
         self._xdotool("type", "--delay", "20", text)
@@ -218,6 +268,11 @@ class App:
 
     def keep(self, label, destination):
         """A screenshot for the README, taken by the journey itself."""
+        shot = self.screenshot(label)
         if destination:
             os.makedirs(destination, exist_ok=True)
-            shutil.copy(self.screenshot(label), os.path.join(destination, f"{label}.png"))
+            # The window alone, without the empty screen around it.
+            done = subprocess.run(["import", "-window", self.window, os.path.join(destination, f"{label}.png")],
+                                  env=self.environment(), capture_output=True)
+            if done.returncode != 0:
+                shutil.copy(shot, os.path.join(destination, f"{label}.png"))

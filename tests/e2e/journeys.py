@@ -34,8 +34,8 @@ class Context:
         if done.returncode != 0:
             raise StepFailed("seeding the provider failed: " + done.stderr.strip())
 
-    def launch(self, home, name):
-        app = App(self.binary, home, self.shots, self.display, name)
+    def launch(self, home, name, args=()):
+        app = App(self.binary, home, self.shots, self.display, name, args)
         self.apps.append(app)
         return app.start()
 
@@ -100,6 +100,37 @@ def _poll_field(app, field, text):
     _poll(f"the composer to hold {text!r}", lambda: text in app.text_of(app.find("text", field)), 10)
 
 
+CUSTOM_ROW = "Custom OpenAI-compatible endpoint"
+MODEL_ID = "e2e-model"
+
+
+def connect_custom_endpoint(context, home):
+    """Connects the local provider as a person does: "Providers & API Keys" (opened with
+    `quorspan --open providers`), the custom endpoint's base URL and default model, its key
+    pasted into the key editor and saved; the row then reads connected."""
+    from driver import _poll
+    app = context.launch(home, "connect", ["--open", "providers"])
+    app.find("heading", "Providers & API Keys")
+    app.reveal("push button", CUSTOM_ROW + ", API key required")
+    for field, value in (("Custom base URL", context.base_url), ("Custom default model", MODEL_ID)):
+        box = app.click("text", field)
+        app.key("ctrl+a")
+        app.type(value)
+        _poll(f"{field} to read {value!r}", lambda: app.text_of(box) == value, 10)
+    app.click("push button", CUSTOM_ROW + ", API key required")
+    app.reveal("push button", "Save")
+    # The only key field open; the page opens one provider's editor at a time.
+    key_field = app.click("password text")
+    app.type(context.key)
+    # The field shows one mask character for each character of the key.
+    _poll("the whole key in the key field", lambda: len(app.text_of(key_field)) == len(context.key), 10)
+    app.click("push button", "Save")
+    app.find("push button", CUSTOM_ROW + ", connected")
+    # Settings are this page for now: the README shows it with the endpoint connected.
+    app.keep("settings", context.readme_shots)
+    app.quit()
+
+
 def find_in_history(app, titles):
     """Opens the history drawer and finds the conversation by its row's accessible label (title,
     then date and model); a click on it opens it and closes the drawer again."""
@@ -108,7 +139,7 @@ def find_in_history(app, titles):
 
     def row():
         for title in titles:
-            rows = [acc for acc in app.all_showing("push button", contains=title + ", ")
+            rows = [acc for acc in app.all_showing("list item", contains=title + ", ")
                     if (acc.name or "").startswith(title + ", ")]
             if len(rows) == 1:
                 return rows[0]
@@ -116,7 +147,7 @@ def find_in_history(app, titles):
 
     found = _poll(f"a history row titled one of {titles}", row, 15)
     app.screenshot("history")
-    app.click("push button", found.name)
+    app.click("list item", found.name)
     app.find("push button", "Open chats")
     return found.name
 
@@ -133,26 +164,34 @@ def start_window(context):
 
 
 def first_chat(context):
-    """Connect (seeded as the app stores it), send "Hello", watch the reply stream in, ask for a
+    """Connect the custom endpoint through its page, send "Hello", watch the reply stream in, ask for a
     tool, see its row and the final answer; quit and start again."""
     home = context.home("first-chat")
-    context.seed(home)
+    connect_custom_endpoint(context, home)
     app = context.launch(home, "first-chat")
     pass_onboarding(app)
     send(app, "Hello")
-    first = app.wait_text(GREETING)
+    app.rest_pointer()
+    reply, first = app.wait_text_element(GREETING)
     app.screenshot("streaming")
     from driver import _poll
-    _poll("the streamed reply to grow", lambda: len(app.wait_text(GREETING)) > len(first), 15)
+    _poll("the streamed reply to grow", lambda: len(app.current_text(reply)) > len(first), 15)
     app.wait_text("watch it grow on the screen.", timeout=30)
     app.keep("chat-streamed-reply", context.readme_shots)
     send(app, "What time is it? Use the tool.")
     app.wait_text(TOOL_ANSWER, timeout=30)
     app.screenshot("tool-answer")
     # The model names the chat a moment after the first reply; until then the first words do.
+    find_in_history(app, ("Journey chat", "Hello"))
     app.quit()
     again = context.launch(home, "first-chat-again")
+    again.find("frame", "Quorspan")
     again.screenshot("restarted")
+    find_in_history(again, ("Journey chat", "Hello"))
+    # Both sides of the first exchange are back on screen.
+    again.find("label", "Hello")
+    again.wait_text(GREETING)
+    again.screenshot("reopened")
     again.quit()
 
 

@@ -33,7 +33,9 @@ SwipeDelegate {
     focusPolicy: Qt.StrongFocus
     swipe.enabled: true
 
-    Accessible.role: Accessible.Button
+    // A row of the "Chats" list: Qt's delegates report themselves as list items whatever role
+    // is declared here, which also suits the selected state a screen reader announces.
+    Accessible.role: Accessible.ListItem
     Accessible.name: row.accessibilityLabel
     Accessible.description: "Opens this conversation"
     Accessible.selectable: true
