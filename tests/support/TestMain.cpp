@@ -1,5 +1,6 @@
 // The main() of every test program: a private home and XDG tree before anything starts, an
 // application object for the event loop, the C locale, then GoogleTest.
+#include "LoopbackOnly.h"
 #include "TestSupport.h"
 
 #include "platform/AppPaths.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     AppPaths::setTestRoot(temp.path() + QStringLiteral("/app"));
 
     TestApplication app(argc, argv);
+    keepNetworkOnLoopback();
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,7 @@
 // The chat screen's Qt Quick tests: a real engine over in-memory settings and keyring, every
 // folder below a temporary root, and the window's state in a file the tests can reopen as a
 // restart would (the `ChatTest` singleton).
+#include "LoopbackOnly.h"
 #include "chat/ChatRole.h"
 #include "chat/SavedConversation.h"
 #include "chat/ToolEvent.h"
@@ -195,6 +196,7 @@ class ChatQuickTestSetup : public QObject {
 public slots:
     void applicationAvailable()
     {
+        keepNetworkOnLoopback();
         AppPaths::setTestRoot(m_root.path());
         PreferenceStore::install(&m_preferences);
         m_appearance = std::make_unique<FakeSystemAppearance>(&m_preferences);

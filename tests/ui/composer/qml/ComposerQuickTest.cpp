@@ -1,5 +1,6 @@
 // The composer's Qt Quick tests: the theme without a manager on a fake desktop, and a helper
 // that changes the application font (the desktop's text size) from a test.
+#include "LoopbackOnly.h"
 #include "QuickTestTheme.h"
 
 #include <QFont>
@@ -27,7 +28,11 @@ public:
 class ComposerQuickTestSetup : public QObject {
     Q_OBJECT
 public slots:
-    void applicationAvailable() { m_theme = std::make_unique<QuickTestTheme>(); }
+    void applicationAvailable()
+    {
+        keepNetworkOnLoopback();
+        m_theme = std::make_unique<QuickTestTheme>();
+    }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral(QUORSPAN_QML_IMPORT_DIR));

@@ -1,6 +1,7 @@
 // The picker blocks' and provider setup's Qt Quick tests: the theme without a manager on a light
 // desktop, and one engine over an in-memory keyring whose twelve providers list their models from
 // a closed local port (every verification fails fast and stays on this machine).
+#include "LoopbackOnly.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/providers/OpenAICompatibleProvider.h"
 #include "engine/AgentEngine.h"
@@ -23,6 +24,7 @@ class ModelsQuickTestSetup : public QObject {
 public slots:
     void applicationAvailable()
     {
+        keepNetworkOnLoopback();
         PreferenceStore::install(&m_preferences);
         m_appearance = std::make_unique<FakeSystemAppearance>(&m_preferences);
         m_appearance->setColorScheme(SystemAppearance::ColorScheme::light);

@@ -1,6 +1,7 @@
 // The shell's Qt Quick tests: the theme over a desktop of the tests' own, a conversation store
 // in a temporary folder, and recording haptics the `ShellTest` singleton reports on; the history
 // sidebar's `HistoryTest` singleton with a store and an engine of its own.
+#include "LoopbackOnly.h"
 #include "HistoryTest.h"
 
 #include "engine/ConversationStore.h"
@@ -40,6 +41,7 @@ class ShellQuickTestSetup : public QObject {
 public slots:
     void applicationAvailable()
     {
+        keepNetworkOnLoopback();
         PreferenceStore::install(&m_preferences);
         SceneStateStore::install(&m_scene);
         m_appearance = std::make_unique<FakeSystemAppearance>(&m_preferences);
