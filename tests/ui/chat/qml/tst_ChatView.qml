@@ -103,6 +103,8 @@ TestCase {
         tryVerify(() => view.viewModel.composerFocused)
         const chip = named(view, "modelChipSlot")
         tryVerify(() => chip.visible)
+        // The card grows as it takes the focus; the chip is clicked where it comes to rest.
+        tryVerify(() => chip.mapToItem(view, 0, chip.height).y <= view.height, 3000, "the chip inside the view")
         mouseClick(chip)
         tryVerify(() => chip.openMenu !== null && chip.openMenu.opened)
         const menu = chip.openMenu
