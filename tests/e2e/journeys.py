@@ -104,6 +104,19 @@ CUSTOM_ROW = "Custom OpenAI-compatible endpoint"
 MODEL_ID = "e2e-model"
 
 
+def expect_key_masked(app, key_field, key):
+    """Whatever reads the accessibility bus hears one mask character per character of the key
+    in the key field, never the key or a piece of it."""
+    heard = {"name": key_field.name or "", "text": app.text_of(key_field), "current": app.current_text(key_field)}
+    text = heard["text"]
+    if len(text) != len(key) or len(set(text)) != 1 or text[0] in key:
+        raise StepFailed(f"the key field's accessible text is not one mask character per key character: {text!r}")
+    pieces = [key[i:i + 6] for i in range(0, len(key) - 5)]
+    for what, value in heard.items():
+        if any(piece in value for piece in pieces):
+            raise StepFailed(f"the key field's accessible {what} carries the key: {value!r}")
+
+
 def connect_custom_endpoint(context, home):
     """Connects the local provider as a person does: "Providers & API Keys" (opened with
     `quorspan --open providers`), the custom endpoint's base URL and default model, its key
@@ -124,6 +137,7 @@ def connect_custom_endpoint(context, home):
     app.type(context.key)
     # The field shows one mask character for each character of the key.
     _poll("the whole key in the key field", lambda: len(app.text_of(key_field)) == len(context.key), 10)
+    expect_key_masked(app, key_field, context.key)
     app.click("push button", "Save")
     app.find("push button", CUSTOM_ROW + ", connected")
     # Settings are this page for now: the README shows it with the endpoint connected.

@@ -113,13 +113,11 @@ Page {
                 title: "API key"
             }
             FormSection {
-                TextField {
+                QuorSecretField {
                     id: keyField
                     objectName: "apiKeyField"
                     Layout.fillWidth: true
                     placeholderText: "Paste API key"
-                    echoMode: TextInput.Password
-                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     font.family: QuorTheme.monospaced.family
                     font.pixelSize: QuorTheme.body.pixelSize
                     text: page.keyDraft

@@ -110,12 +110,10 @@ QuorListScreen {
             Layout.fillWidth: true
             Layout.topMargin: 10
             spacing: 10
-            TextField {
+            QuorSecretField {
                 objectName: "keyField"
                 Layout.fillWidth: true
                 placeholderText: "Paste API key"
-                echoMode: TextInput.Password
-                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 font.family: QuorTheme.monospaced.family
                 font.pixelSize: QuorTheme.subheadline.pixelSize
                 text: management.draftRevision >= 0 ? management.draft(providerRow.providerID) : ""
