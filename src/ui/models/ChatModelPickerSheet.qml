@@ -46,103 +46,9 @@ FocusScope {
             id: page
             background: null
 
-            header: Control {
-                objectName: "pickerToolbar"
-                topPadding: 16
-                bottomPadding: 12
-                leftPadding: 24
-                rightPadding: 24
-                background: QuorMaterial {}
-                contentItem: RowLayout {
-                    spacing: 16
-                    Text {
-                        objectName: "sheetTitle"
-                        text: "Model"
-                        textFormat: Text.PlainText
-                        font: QuorTheme.headline
-                        color: QuorTheme.primaryStyle
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-                    Item { Layout.fillWidth: true }
-                    Rectangle {
-                        Layout.preferredWidth: 300
-                        Layout.preferredHeight: 32
-                        radius: 10
-                        color: QuorTheme.chipFill
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.leftMargin: 10
-                            anchors.rightMargin: 10
-                            spacing: 6
-                            QuorIcon {
-                                Layout.preferredWidth: QuorKitRules.symbolSize(QuorTheme.body)
-                                Layout.preferredHeight: Layout.preferredWidth
-                                name: "magnifyingglass"
-                                color: QuorTheme.secondaryStyle
-                                Accessible.ignored: true
-                            }
-                            TextField {
-                                id: searchField
-                                objectName: "pickerSearchField"
-                                Layout.fillWidth: true
-                                placeholderText: "Search models or providers"
-                                placeholderTextColor: QuorTheme.tertiaryStyle
-                                color: QuorTheme.primaryStyle
-                                font: QuorTheme.body
-                                inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                                padding: 0
-                                background: null
-                                text: picker.query
-                                onTextEdited: picker.query = text
-                                Accessible.name: "Search models or providers"
-                            }
-                        }
-                    }
-                }
-            }
+            header: PickerSheetToolbar { picker: root.picker }
 
-            footer: Control {
-                objectName: "pickerBottomBar"
-                leftPadding: 24
-                rightPadding: 24
-                topPadding: 12
-                bottomPadding: 12
-                background: QuorGlassBarBackground {
-                    tint: QuorTheme.runtime.chatBackground
-                    separator: QuorTheme.runtime.separator
-                    tintOpacity: 0.34
-                    reduceTransparency: false
-                    separatorEdge: QuorGlassBarBackground.BottomEdge
-                }
-                contentItem: RowLayout {
-                    Item { Layout.fillWidth: true }
-                    AbstractButton {
-                        id: doneButton
-                        objectName: "pickerDoneButton"
-                        text: "Done"
-                        hoverEnabled: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: text
-                        leftPadding: 16
-                        rightPadding: 16
-                        topPadding: 7
-                        bottomPadding: 7
-                        onClicked: root.done()
-                        background: Rectangle {
-                            radius: height / 2
-                            color: QuorTheme.runtime.accent
-                            opacity: doneButton.pressed ? 0.75 : 1
-                        }
-                        contentItem: Text {
-                            text: doneButton.text
-                            textFormat: Text.PlainText
-                            font: QuorKitRules.styledFont(QuorTheme.body, Font.DemiBold)
-                            color: ModelVocabulary.selectedChipText
-                        }
-                    }
-                }
-            }
+            footer: PickerSheetBottomBar { onDone: root.done() }
 
             Flickable {
                 id: flick
@@ -224,87 +130,14 @@ FocusScope {
                         visible: picker.showsRecent
                         Repeater {
                             model: picker.recents
-                            delegate: AbstractButton {
-                                id: recentRow
-                                required property string providerID
-                                required property string modelID
-                                readonly property string name: picker.modelName(modelID)
-                                Layout.fillWidth: true
-                                hoverEnabled: true
-                                padding: 4
-                                Accessible.role: Accessible.Button
-                                Accessible.name: "Recent " + recentRow.name
-                                onClicked: picker.selectRecent(recentRow.providerID, recentRow.modelID)
-                                contentItem: RowLayout {
-                                    spacing: 12
-                                    ProviderLogoView {
-                                        providerID: recentRow.providerID
-                                        size: "compact"
-                                        presentation: "contained"
-                                        logoState: "normal"
-                                        accessibilityHidden: true
-                                    }
-                                    ColumnLayout {
-                                        Layout.fillWidth: true
-                                        spacing: 2
-                                        Text {
-                                            Layout.fillWidth: true
-                                            text: recentRow.name
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            font: QuorTheme.body
-                                            color: QuorTheme.primaryStyle
-                                            Accessible.ignored: true
-                                        }
-                                        Text {
-                                            Layout.fillWidth: true
-                                            text: picker.destinationHost(recentRow.providerID)
-                                            textFormat: Text.PlainText
-                                            maximumLineCount: 1
-                                            elide: Text.ElideRight
-                                            font: QuorTheme.caption2
-                                            color: QuorTheme.secondaryStyle
-                                            Accessible.ignored: true
-                                        }
-                                    }
-                                }
-                            }
+                            delegate: PickerRecentRow { picker: root.picker }
                         }
                     }
 
-                    Rectangle {
-                        objectName: "smartRoutingNote"
+                    PickerSmartRoutingNote {
                         Layout.fillWidth: true
                         Layout.topMargin: 6
                         visible: picker.smartRoutingEnabled
-                        implicitHeight: note.implicitHeight + 20
-                        radius: 12
-                        color: Qt.rgba(QuorTheme.runtime.accent.r, QuorTheme.runtime.accent.g, QuorTheme.runtime.accent.b, 0.08)
-                        RowLayout {
-                            id: note
-                            x: 14
-                            y: 10
-                            width: parent.width - 28
-                            spacing: 10
-                            QuorIcon {
-                                Layout.alignment: Qt.AlignTop
-                                Layout.preferredWidth: QuorKitRules.symbolSize(QuorTheme.caption)
-                                Layout.preferredHeight: Layout.preferredWidth
-                                name: "sparkles"
-                                color: QuorTheme.runtime.accent
-                                Accessible.ignored: true
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: "Vidod Urara is active. Selecting a provider model below switches to manual mode."
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                font: QuorTheme.caption
-                                color: QuorTheme.secondaryStyle
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
-                            }
-                        }
                     }
 
                     ModelPickerFilterBar {
@@ -337,148 +170,20 @@ FocusScope {
                         }
                     }
 
-                    ColumnLayout {
-                        objectName: "emptyState"
+                    PickerEmptyState {
                         Layout.fillWidth: true
                         Layout.topMargin: 8
                         Layout.bottomMargin: 8
                         Layout.leftMargin: 4
-                        visible: picker.showsEmptyState
-                        spacing: 8
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: picker.emptyTitle + ". " + picker.emptySubtitle
-                        Text {
-                            objectName: "emptyTitle"
-                            Layout.fillWidth: true
-                            text: picker.emptyTitle
-                            textFormat: Text.PlainText
-                            font: QuorKitRules.styledFont(QuorTheme.subheadline, Font.DemiBold)
-                            color: QuorTheme.primaryStyle
-                            Accessible.ignored: true
-                        }
-                        Text {
-                            objectName: "emptySubtitle"
-                            Layout.fillWidth: true
-                            text: picker.emptySubtitle
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font: QuorTheme.caption
-                            color: QuorTheme.secondaryStyle
-                            Accessible.ignored: true
-                        }
-                        AbstractButton {
-                            id: clearButton
-                            objectName: "clearFiltersButton"
-                            Layout.topMargin: 2
-                            visible: picker.showsClearFilters
-                            text: "Clear filters"
-                            Accessible.role: Accessible.Button
-                            Accessible.name: text
-                            onClicked: picker.clearFilters()
-                            contentItem: Text {
-                                text: clearButton.text
-                                textFormat: Text.PlainText
-                                font: QuorKitRules.styledFont(QuorTheme.caption, Font.DemiBold)
-                                color: QuorTheme.runtime.accent
-                                opacity: clearButton.pressed ? 0.6 : 1
-                            }
-                        }
+                        picker: root.picker
                     }
 
                     Repeater {
                         model: picker.sections
-                        delegate: ColumnLayout {
-                            id: section
-                            required property string providerID
-                            required property string title
-                            required property string subtitle
-                            required property string status
-                            required property string statusReason
-                            required property bool isExpanded
-                            required property bool hasAction
-                            required property string footer
-                            required property int modelCount
-                            required property bool showsSeeAll
-                            required property bool needsKey
-                            required property QtObject rows
-
-                            objectName: "section-" + providerID
-                            Layout.fillWidth: true
-                            Layout.topMargin: 6
-                            spacing: 4
-
-                            ProviderSectionHeader {
-                                Layout.fillWidth: true
-                                providerID: section.providerID
-                                title: section.title
-                                subtitle: section.subtitle
-                                status: section.status
-                                statusReason: section.statusReason
-                                isExpanded: section.isExpanded
-                                showsChevron: true
-                                canToggle: true
-                                hasAction: section.hasAction
-                                onToggleRequested: picker.toggleExpanded(section.providerID)
-                                onActionRequested: picker.openConfiguration(section.providerID)
-                            }
-                            Item {
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: sectionRows.implicitHeight
-                                clip: true
-                                Behavior on Layout.preferredHeight {
-                                    enabled: !QuorTheme.reduceMotion && picker.expansionDuration > 0
-                                    NumberAnimation {
-                                        duration: picker.expansionDuration
-                                        easing.type: Easing.InOutQuad
-                                    }
-                                }
-                                ColumnLayout {
-                                    id: sectionRows
-                                    width: parent.width
-                                    spacing: 2
-                                    Repeater {
-                                        model: section.rows
-                                        delegate: PickerModelRowButton {
-                                            id: rowButton
-                                            Layout.fillWidth: true
-                                            Layout.leftMargin: 22
-                                            onClicked: picker.chooseModel(section.providerID, rowButton.modelID)
-                                            onDetailsRequested: picker.showDetails(section.providerID, rowButton.modelID)
-                                            onAddKeyRequested: picker.addKey(section.providerID, rowButton.modelID)
-                                        }
-                                    }
-                                    AbstractButton {
-                                        id: seeAll
-                                        objectName: "seeAll-" + section.providerID
-                                        Layout.leftMargin: 34
-                                        Layout.topMargin: 4
-                                        visible: section.showsSeeAll
-                                        text: "See all " + section.modelCount + " models"
-                                        Accessible.role: Accessible.Link
-                                        Accessible.name: text
-                                        onClicked: root.openProviderModels(section.providerID, section.needsKey)
-                                        contentItem: Text {
-                                            text: seeAll.text
-                                            textFormat: Text.PlainText
-                                            font: QuorKitRules.styledFont(QuorTheme.subheadline, Font.DemiBold)
-                                            color: QuorTheme.runtime.accent
-                                            opacity: seeAll.pressed ? 0.6 : 1
-                                        }
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        Layout.leftMargin: 34
-                                        visible: section.footer !== ""
-                                        text: section.footer
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        font: QuorTheme.footnote
-                                        color: QuorTheme.secondaryStyle
-                                        Accessible.role: Accessible.StaticText
-                                        Accessible.name: text
-                                    }
-                                }
-                            }
+                        delegate: PickerProviderSection {
+                            id: providerSection
+                            picker: root.picker
+                            onSeeAllRequested: root.openProviderModels(providerSection.providerID, providerSection.needsKey)
                         }
                     }
                 }
