@@ -219,13 +219,22 @@ class App:
     def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
         acc = self.find(role, name, contains, timeout)
         x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if name is not None and not self._inside_window(y, h):
+            # A row half below the fold reads as showing, but a click at its centre lands
+            # outside the window: scroll it fully into view first, as a person would.
+            acc = self.reveal(role, name, timeout)
+            x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         self._pointer_to(x + w // 2, y + h // 2)
         self._xdotool("click", "1")
         return acc
 
+    def _inside_window(self, y, h):
+        _fx, fy, _fw, fh = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return y >= fy and y + h <= fy + fh
+
     def reveal(self, role, name, timeout=DEFAULT_WAIT):
-        """Scrolls with the mouse wheel over the window until the control is on screen, as a
-        person scrolls to a control below or above the fold; returns it."""
+        """Scrolls with the mouse wheel over the window until the whole control is on screen,
+        as a person scrolls to a control below or above the fold; returns it."""
         frame = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
         def probe():
@@ -233,9 +242,9 @@ class App:
                 try:
                     if acc.getRoleName() != role or (acc.name or "") != name:
                         continue
-                    if _showing(acc):
+                    _x, y, _w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    if _showing(acc) and self._inside_window(y, h):
                         return acc
-                    y = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[1]
                 except Exception:
                     continue
                 self._pointer_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
