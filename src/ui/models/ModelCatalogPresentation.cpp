@@ -70,7 +70,11 @@ QString joinedWords(const QStringList& words)
 
 bool ModelCatalogPresentation::isFastModel(const QString& modelID)
 {
-    return containsAny(modelID.toLower(), {"flash", "mini", "nano", "instant", "small", "haiku", "highspeed"});
+    // "gemini" holds "mini": read literally, every Gemini id, the Pro models included, would
+    // count as a fast model, so the family name is taken out before the words are sought.
+    QString id = modelID.toLower();
+    id.remove(QLatin1String("gemini"));
+    return containsAny(id, {"flash", "mini", "nano", "instant", "small", "haiku", "highspeed"});
 }
 
 bool ModelCatalogPresentation::isReasoningModel(const QString& modelID)

@@ -49,9 +49,13 @@ TEST(ModelCatalogPresentation, BadgesAndDescriptions)
         {"apple-ondevice", "mini-preview", caps(true, true), {C::fast, C::vision, C::tools, C::preview},
          "Fast, lightweight responses"},
         {"apple-ondevice", "default", caps(), {C::onDevice}, "General-purpose model"},
-        // "gemini" holds "mini": the plain substring rule tags every Gemini id fast.
-        {"gemini", "gemini-3.1-pro-preview", caps(true, true, true), {C::fast, C::reasoning, C::vision, C::tools},
+        // "gemini" holds "mini", which alone never makes a model fast.
+        {"gemini", "gemini-3.1-pro-preview", caps(true, true, true), {C::reasoning, C::vision, C::tools, C::preview},
          "Higher-capacity Gemini preview"},
+        {"gemini", "gemini-2.5-pro", caps(true, true), {C::vision, C::tools}, "Higher-capacity multimodal"},
+        {"gemini", "gemini-2.5-flash", caps(true, true), {C::fast, C::vision, C::tools}, "Fast multimodal responses"},
+        {"openrouter", "google/gemini-1.5-mini", caps(), {C::fast}, "Fast, lightweight responses"},
+        {"custom", "my-gemini-pro", caps(), {}, "General-purpose model"},
         {"mistral", "magistral-medium-preview", caps(true, true, true), {C::reasoning, C::vision, C::tools, C::preview},
          "Preview model"},
         {"openai", "gpt-5-preview", caps(), {C::preview}, "Preview model"},
