@@ -40,6 +40,9 @@ ApplicationWindow {
         StackView {
             id: pages
             objectName: "pageStack"
+            // Read by the list and form screens pushed here: their titles start clear of the
+            // window controls.
+            readonly property real pageLeadingInset: QuorKitRules.metrics.windowControlsReserve
             anchors.fill: parent
             initialItem: shellRoot
             Component.onCompleted: {

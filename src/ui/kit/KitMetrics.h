@@ -23,6 +23,9 @@ inline constexpr int windowControlHoverMs = 100;
 // drawer's header) start their content below it.
 inline constexpr double titleBandHeight = 36;
 inline constexpr double windowControlsLeading = 12;
+// Ours: how far a page that starts at the window's top-left corner moves its title in, so the
+// title starts clear of the three controls.
+inline constexpr double windowControlsReserve = windowControlsLeading + 3 * windowControlDot + 2 * windowControlsSpacing;
 // Ours: the header of a list or form screen.
 inline constexpr double listScreenHeaderHeight = 44;
 inline constexpr double listScreenHeaderPadding = 16;

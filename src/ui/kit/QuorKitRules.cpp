@@ -97,6 +97,7 @@ QVariantMap QuorKitRules::metrics()
         {QStringLiteral("windowControlHoverMs"), windowControlHoverMs},
         {QStringLiteral("titleBandHeight"), titleBandHeight},
         {QStringLiteral("windowControlsLeading"), windowControlsLeading},
+        {QStringLiteral("windowControlsReserve"), windowControlsReserve},
     };
 }
 

@@ -10,6 +10,13 @@ import Quorspan.Kit
 Page {
     id: root
 
+    // The window's own page stack starts its pages at the top-left corner, under the window
+    // controls; it says how far to move the title in. Sheets and other stacks leave it at 0.
+    readonly property real leadingInset: {
+        const inset = root.StackView.view ? root.StackView.view.pageLeadingInset : undefined
+        return inset === undefined ? 0 : inset
+    }
+
     palette.highlight: QuorTheme.runtime.accent
 
     background: Rectangle {
@@ -20,6 +27,7 @@ Page {
         objectName: "listScreenHeader"
         implicitHeight: QuorKitRules.metrics.listScreenHeaderHeight
         horizontalPadding: QuorKitRules.metrics.listScreenHeaderPadding
+        leftPadding: QuorKitRules.metrics.listScreenHeaderPadding + root.leadingInset
         background: QuorMaterial {}
         contentItem: Text {
             objectName: "listScreenTitle"

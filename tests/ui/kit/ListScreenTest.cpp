@@ -1,5 +1,6 @@
 #include "QuorThemeFixture.h"
 #include "theme/ThemeRuntime.h"
+#include "ui/kit/KitMetrics.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -111,5 +112,44 @@ TEST_F(ListScreenTest, ListAndFormNamesDrawTheSame)
         desktop.setColorScheme(dark ? SystemAppearance::ColorScheme::dark : SystemAppearance::ColorScheme::light);
         const QImage image = grab();
         EXPECT_EQ(image.copy(0, 0, 120, 160), image.copy(120, 0, 120, 160)) << (dark ? "dark" : "light");
+    }
+}
+
+TEST_F(ListScreenTest, OnlyTheWindowsPageStackMovesTheTitleClearOfTheWindowControls)
+{
+    QQmlComponent component(engine.get());
+    component.setData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Quorspan.Kit
+        Item {
+            width: 400; height: 160
+            StackView {
+                objectName: "windowStack"; width: 200; height: 160
+                readonly property real pageLeadingInset: QuorKitRules.metrics.windowControlsReserve
+                initialItem: QuorListScreen { title: "Providers" }
+            }
+            StackView {
+                objectName: "sheetStack"; x: 200; width: 200; height: 160
+                initialItem: QuorListScreen { title: "Providers" }
+            }
+        }
+    )", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    const double padding = KitMetrics::listScreenHeaderPadding;
+    const struct {
+        const char* stack;
+        double titleLeft;
+    } cases[] = {
+        {"windowStack", KitMetrics::windowControlsReserve + padding},
+        {"sheetStack", padding},
+    };
+    for (const auto& c : cases) {
+        auto* stack = root->findChild<QQuickItem*>(QLatin1String(c.stack));
+        ASSERT_NE(stack, nullptr) << c.stack;
+        auto* title = stack->findChild<QQuickItem*>(QStringLiteral("listScreenTitle"));
+        ASSERT_NE(title, nullptr) << c.stack;
+        EXPECT_DOUBLE_EQ(title->mapToItem(stack, QPointF(0, 0)).x(), c.titleLeft) << c.stack;
     }
 }
