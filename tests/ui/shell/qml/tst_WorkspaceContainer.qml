@@ -40,7 +40,11 @@ TestCase {
                     }
                 }
                 sidebar: Component {
-                    HistorySidebarStandIn {}
+                    Rectangle {
+                        objectName: "plainSidebar"
+                        property real progress: 0
+                        color: "transparent"
+                    }
                 }
             }
             HistoryToolbarButton {
@@ -131,7 +135,7 @@ TestCase {
         compare(peek.Accessible.name, "Close sidebar")
         verify(!edge.visible)
         verify(child(scene.container, "chatHairline").visible)
-        verify(child(scene.container, "historySidebarStandIn") !== null)
+        verify(child(scene.container, "plainSidebar") !== null)
     }
 
     function test_edgeDragOpensAndPeekTapCloses() {
