@@ -5,11 +5,11 @@
 
 namespace {
 // The strip's tiles decode images through the thumbnail provider, which needs their bytes.
-void publishThumbnails(const QList<Attachment>& attachments)
+void publishThumbnails(const QList<Attachment>& attachments, const void* holder)
 {
     for (const Attachment& item : attachments) {
         if (AttachmentContent::isImage(item))
-            ThumbnailImageProvider::publish(item.id.toString(QUuid::WithoutBraces), item.data);
+            ThumbnailImageProvider::publish(item.id.toString(QUuid::WithoutBraces), item.data, holder);
     }
 }
 }
@@ -19,9 +19,14 @@ PendingAttachmentsModel::PendingAttachmentsModel(QObject* parent)
 {
 }
 
+PendingAttachmentsModel::~PendingAttachmentsModel()
+{
+    ThumbnailImageProvider::withdrawAllBut(this);
+}
+
 void PendingAttachmentsModel::append(const Attachment& attachment)
 {
-    publishThumbnails({attachment});
+    publishThumbnails({attachment}, this);
     const int row = count();
     beginInsertRows({}, row, row);
     m_items.append(attachment);
@@ -33,7 +38,7 @@ void PendingAttachmentsModel::append(const QList<Attachment>& attachments)
 {
     if (attachments.isEmpty())
         return;
-    publishThumbnails(attachments);
+    publishThumbnails(attachments, this);
     const int row = count();
     beginInsertRows({}, row, row + int(attachments.size()) - 1);
     m_items.append(attachments);
@@ -50,6 +55,7 @@ bool PendingAttachmentsModel::remove(const QString& id)
         beginRemoveRows({}, row, row);
         m_items.removeAt(row);
         endRemoveRows();
+        ThumbnailImageProvider::withdraw(uuid.toString(QUuid::WithoutBraces), this);
         emit countChanged();
         return true;
     }
@@ -63,6 +69,7 @@ void PendingAttachmentsModel::clear()
     beginRemoveRows({}, 0, count() - 1);
     m_items.clear();
     endRemoveRows();
+    ThumbnailImageProvider::withdrawAllBut(this);
     emit countChanged();
 }
 

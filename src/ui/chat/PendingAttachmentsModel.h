@@ -24,6 +24,7 @@ public:
     Q_ENUM(Role)
 
     explicit PendingAttachmentsModel(QObject* parent = nullptr);
+    ~PendingAttachmentsModel() override;
 
     const QList<Attachment>& attachments() const { return m_items; }
     int count() const { return int(m_items.size()); }

@@ -12,6 +12,7 @@ TranscriptViewModel::TranscriptViewModel(QObject* parent) : QIdentityProxyModel(
 
 TranscriptViewModel::~TranscriptViewModel()
 {
+    ThumbnailImageProvider::withdrawAllBut(this);
     for (const CachedBlocks& cached : std::as_const(m_blocks))
         delete cached.model;
 }
@@ -109,6 +110,16 @@ void TranscriptViewModel::onSourceDataChanged(const QModelIndex& topLeft, const 
 
 void TranscriptViewModel::pruneBlocks()
 {
+    // The photos of messages that are gone (another conversation opened, a message removed)
+    // are no longer ours to keep in memory.
+    QSet<QString> shownPhotos;
+    if (m_transcript) {
+        for (const ChatMessage& message : m_transcript->messages()) {
+            for (const Attachment& attachment : message.attachments)
+                shownPhotos.insert(attachment.id.toString(QUuid::WithoutBraces));
+        }
+    }
+    ThumbnailImageProvider::withdrawAllBut(this, shownPhotos);
     if (m_blocks.isEmpty())
         return;
     QSet<QUuid> present;
@@ -151,7 +162,7 @@ QVariantList TranscriptViewModel::thumbnailsFor(int row) const
         if (!attachment.mimeType.startsWith(QLatin1String("image/")))
             continue;
         const QString id = attachment.id.toString(QUuid::WithoutBraces);
-        ThumbnailImageProvider::publish(id, attachment.data);
+        ThumbnailImageProvider::publish(id, attachment.data, this);
         thumbnails.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("source"), ThumbnailImageProvider::sourceFor(id)}});
     }
     return thumbnails;

@@ -10,11 +10,16 @@
 #include <QThreadPool>
 
 namespace {
+struct Published {
+    QByteArray data;
+    QSet<const void*> holders;
+};
+
 QMutex publishedLock;
-QHash<QString, QByteArray>& published()
+QHash<QString, Published>& published()
 {
-    static QHash<QString, QByteArray> data;
-    return data;
+    static QHash<QString, Published> entries;
+    return entries;
 }
 
 class ThumbnailResponse : public QQuickImageResponse {
@@ -53,10 +58,39 @@ private:
 };
 }
 
-void ThumbnailImageProvider::publish(const QString& id, const QByteArray& data)
+void ThumbnailImageProvider::publish(const QString& id, const QByteArray& data, const void* holder)
 {
     QMutexLocker locker(&publishedLock);
-    published().insert(id, data);
+    Published& entry = published()[id];
+    entry.data = data;
+    entry.holders.insert(holder);
+}
+
+void ThumbnailImageProvider::withdraw(const QString& id, const void* holder)
+{
+    QMutexLocker locker(&publishedLock);
+    const auto found = published().find(id);
+    if (found == published().end())
+        return;
+    found->holders.remove(holder);
+    if (found->holders.isEmpty())
+        published().erase(found);
+}
+
+void ThumbnailImageProvider::withdrawAllBut(const void* holder, const QSet<QString>& keep)
+{
+    QMutexLocker locker(&publishedLock);
+    for (auto it = published().begin(); it != published().end();) {
+        if (!keep.contains(it.key()))
+            it->holders.remove(holder);
+        it = it->holders.isEmpty() ? published().erase(it) : std::next(it);
+    }
+}
+
+bool ThumbnailImageProvider::isPublished(const QString& id)
+{
+    QMutexLocker locker(&publishedLock);
+    return published().contains(id);
 }
 
 QUrl ThumbnailImageProvider::sourceFor(const QString& id)
@@ -99,7 +133,7 @@ QQuickImageResponse* ThumbnailImageProvider::requestImageResponse(const QString&
     QByteArray data;
     {
         QMutexLocker locker(&publishedLock);
-        data = published().value(id);
+        data = published().value(id).data;
     }
     auto* job = new DecodeJob(std::move(data), requestedSize);
     QObject::connect(job, &DecodeJob::decoded, response, &ThumbnailResponse::finish, Qt::QueuedConnection);

@@ -257,4 +257,9 @@ TEST_F(ChatComposerTest, StripRemovesByIdAndRefusedPicturesAreDocuments)
     EXPECT_TRUE(list->data(list->index(0, 0), PendingAttachmentsModel::ThumbnailSourceRole).toUrl().isEmpty());
     EXPECT_EQ(list->data(list->index(2, 0), PendingAttachmentsModel::ThumbnailSourceRole).toUrl(),
               ThumbnailImageProvider::sourceFor(photo.id.toString(QUuid::WithoutBraces)));
+    // A photo taken off the strip no longer keeps its bytes in memory.
+    const QString photoId = photo.id.toString(QUuid::WithoutBraces);
+    EXPECT_TRUE(ThumbnailImageProvider::isPublished(photoId));
+    ASSERT_TRUE(list->remove(photoId));
+    EXPECT_FALSE(ThumbnailImageProvider::isPublished(photoId));
 }

@@ -6,6 +6,7 @@
 #include "chat/ChatRole.h"
 #include "markdown/MarkdownBlockModel.h"
 #include "ui/chat/TranscriptViewModel.h"
+#include "ui/composer/ThumbnailImageProvider.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -200,6 +201,36 @@ TEST(TranscriptViewModelTest, ThumbnailsListOnlyImageAttachmentsInOrder)
     EXPECT_EQ(thumbnails.at(0).toMap().value("id").toString(), m.attachments.at(0).id.toString(QUuid::WithoutBraces));
     EXPECT_EQ(thumbnails.at(1).toMap().value("id").toString(), m.attachments.at(2).id.toString(QUuid::WithoutBraces));
     EXPECT_TRUE(thumbnails.at(0).toMap().value("source").toUrl().toString().startsWith("image://quorspan-thumbnail/"));
+}
+
+TEST(TranscriptViewModelTest, PhotosOfMessagesNoLongerShownLeaveMemory)
+{
+    ChatMessage kept = message(ChatRole::User, QString());
+    kept.attachments = {Attachment{QUuid::createUuid(), "kept.png", "image/png", "x"}};
+    ChatMessage dropped = message(ChatRole::User, QString());
+    dropped.attachments = {Attachment{QUuid::createUuid(), "dropped.png", "image/png", "y"}};
+    const QString keptId = kept.attachments.at(0).id.toString(QUuid::WithoutBraces);
+    const QString droppedId = dropped.attachments.at(0).id.toString(QUuid::WithoutBraces);
+    // The composer's strip still shows the photo that the transcript drops.
+    const int strip = 0;
+    ThumbnailImageProvider::publish(droppedId, "y", &strip);
+
+    TranscriptModel transcript;
+    transcript.setMessages({kept, dropped});
+    {
+        TranscriptViewModel proxy;
+        proxy.setTranscript(&transcript);
+        for (int row : {0, 1})
+            proxy.index(row, 0).data(TranscriptViewModel::ThumbnailsRole);
+        ASSERT_TRUE(ThumbnailImageProvider::isPublished(keptId));
+
+        transcript.setMessages({kept}); // another conversation, or a message deleted
+        EXPECT_TRUE(ThumbnailImageProvider::isPublished(keptId));
+        EXPECT_TRUE(ThumbnailImageProvider::isPublished(droppedId)) << "the strip's hold ends only with the strip";
+        ThumbnailImageProvider::withdraw(droppedId, &strip);
+        EXPECT_FALSE(ThumbnailImageProvider::isPublished(droppedId));
+    }
+    EXPECT_FALSE(ThumbnailImageProvider::isPublished(keptId)) << "the view is gone";
 }
 
 class TranscriptEngineTest : public ChatFixture {};
