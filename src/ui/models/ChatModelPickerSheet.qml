@@ -229,25 +229,11 @@ FocusScope {
         id: configurationSheet
         objectName: "configurationSheet"
         shown: picker.configureProviderID !== ""
+        doneButtonName: "configurationDoneButton"
+        onDone: picker.configurationDone()
         onDismissed: picker.configureProviderID = ""
-        content: ColumnLayout {
-            spacing: 0
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.margins: 12
-                Button {
-                    objectName: "configurationDoneButton"
-                    text: "Done"
-                    Accessible.name: text
-                    onClicked: picker.configurationDone()
-                }
-                Item { Layout.fillWidth: true }
-            }
-            ProviderManagementView {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                engine: root.engine
-            }
+        content: ProviderManagementView {
+            engine: root.engine
         }
     }
 
@@ -255,33 +241,19 @@ FocusScope {
         id: detailsSheet
         objectName: "detailsSheet"
         shown: picker.hasDetailsTarget
+        doneButtonName: "detailsDoneButton"
+        onDone: picker.closeDetails()
         onDismissed: picker.closeDetails()
         content: picker.detailsProviderAvailable ? detailsContent : null
     }
     Component {
         id: detailsContent
-        ColumnLayout {
-            spacing: 0
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.margins: 12
-                Button {
-                    objectName: "detailsDoneButton"
-                    text: "Done"
-                    Accessible.name: text
-                    onClicked: picker.closeDetails()
-                }
-                Item { Layout.fillWidth: true }
-            }
-            ModelDetailsView {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                engine: root.engine
-                providerID: picker.detailsProviderID
-                modelID: picker.detailsModelID
-                isReady: picker.detailsIsReady
-                needsKey: picker.detailsNeedsKey
-            }
+        ModelDetailsView {
+            engine: root.engine
+            providerID: picker.detailsProviderID
+            modelID: picker.detailsModelID
+            isReady: picker.detailsIsReady
+            needsKey: picker.detailsNeedsKey
         }
     }
 }

@@ -1,17 +1,21 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quorspan.Kit
 
-// A sheet over the picker: open while `shown` is true; closing it any way (Escape, a click
-// outside, the content's own button) reports `dismissed` once. The content is built only while
-// the sheet is open.
+// A sheet over the picker: open while `shown` is true; its "Done" button reports `done`, and
+// closing it any way (Escape, a click outside) reports `dismissed` once. The content is built
+// only while the sheet is open.
 Popup {
     id: root
 
     property bool shown: false
     property Component content: null
     readonly property Item contentItemLoaded: loader.item
+    // The "Done" button's object name, for tests and journeys to tell the sheets apart.
+    property string doneButtonName: ""
+    signal done
     signal dismissed
 
     parent: Overlay.overlay
@@ -32,12 +36,28 @@ Popup {
         border.color: QuorTheme.separator
     }
 
-    Loader {
-        id: loader
+    ColumnLayout {
         anchors.fill: parent
-        active: root.visible
-        clip: true
-        focus: true
-        sourceComponent: root.content
+        spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 12
+            Button {
+                objectName: root.doneButtonName
+                text: "Done"
+                Accessible.name: text
+                onClicked: root.done()
+            }
+            Item { Layout.fillWidth: true }
+        }
+        Loader {
+            id: loader
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: root.visible
+            clip: true
+            focus: true
+            sourceComponent: root.content
+        }
     }
 }

@@ -135,7 +135,7 @@ TestCase {
         sheet.picker.showDetails("anthropic", "m")
         const details = named(sheet, "detailsSheet")
         tryVerify(() => details.opened)
-        mouseClick(named(details.contentItemLoaded, "detailsDoneButton"))
+        mouseClick(named(details.contentItem, "detailsDoneButton"))
         tryVerify(() => !details.visible)
         verify(!sheet.picker.hasDetailsTarget)
         compare(doneSpy.count, 0)
