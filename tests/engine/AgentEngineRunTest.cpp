@@ -769,11 +769,20 @@ TEST_F(AgentEngineRunTest, CancelMidStreamKeepsTheTextAndSavesOnlyTheRequest)
 
 TEST_F(AgentEngineRunTest, LongStreamRefreshesTheTranscriptAtMostThirtyTimesASecond)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // Under the address sanitizer every reallocation of a long text is a fresh mapping, so the
+    // full reply took over a minute on a loaded machine; a quarter of it still spans many
+    // refresh periods.
+    constexpr qsizetype replyLength = 512 * 1024;
+#else
+    // Long enough that copying the whole reply for every event would not finish in time.
+    constexpr qsizetype replyLength = 2 * 1024 * 1024;
+#endif
     startEngine({QStringLiteral("openai")}, false);
     QString whole;
     QByteArray body;
     const QString pattern = QStringLiteral("Streaming text \u00e9\u4e2d ");
-    while (whole.size() < 2 * 1024 * 1024) {
+    while (whole.size() < replyLength) {
         QString piece;
         while (piece.size() < 256)
             piece += pattern;
