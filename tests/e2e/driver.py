@@ -103,8 +103,9 @@ class App:
     def start(self):
         os.makedirs(self.shots, exist_ok=True)
         log = open(self.log_path, "a")
+        # Started from the home folder, as a desktop launcher starts it: the file pickers open there.
         self.proc = subprocess.Popen([self.binary, *self.args], env=self.environment(), stdout=log, stderr=subprocess.STDOUT,
-                                     start_new_session=True)
+                                     cwd=self.home, start_new_session=True)
         pid = self.proc.pid
 
         def on_bus():

@@ -92,6 +92,10 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
     const QString content = last.value(QStringLiteral("content")).toVariant().toString();
     if (!body.value(QStringLiteral("stream")).toBool())
         return collected(QStringLiteral("Journey chat"));
+    // A text file goes out inside the message, under a line that names it.
+    if (content.contains(QLatin1String("--- Attached file: trip-notes.txt ---"))
+        && content.contains(QLatin1String("Pack the blue tent.")))
+        return pacedText(QStringLiteral("Your trip notes arrived: the blue tent is on the list."), 60);
     if (role == QLatin1String("tool"))
         return pacedText(QStringLiteral("The clock tool answered, so the time question is settled."), 60);
     if (content.contains(QLatin1String("fail"), Qt::CaseInsensitive))
