@@ -96,6 +96,10 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
     if (content.contains(QLatin1String("--- Attached file: trip-notes.txt ---"))
         && content.contains(QLatin1String("Pack the blue tent.")))
         return pacedText(QStringLiteral("Your trip notes arrived: the blue tent is on the list."), 60);
+    // A photo goes out as a data URL in the last message's parts.
+    if (role == QLatin1String("user") && last.value(QStringLiteral("content")).isArray()
+        && request.body.contains("data:image/jpeg;base64,"))
+        return pacedText(QStringLiteral("Your photo arrived: a magenta rectangle."), 60);
     if (role == QLatin1String("tool"))
         return pacedText(QStringLiteral("The clock tool answered, so the time question is settled."), 60);
     if (content.contains(QLatin1String("fail"), Qt::CaseInsensitive))
