@@ -17,15 +17,24 @@ PHOTO_TILE = "photo-1.jpg"
 MAGENTA = (255, 0, 255)
 
 
-def _choose_notes(app):
+def _choose(app, item, dialog, file_name, tile_name):
+    """Picks one file from the home folder through the plus button's menu; its tile then shows
+    in the strip. The pickers open in the folder the app was started from: the home folder."""
     app.click("push button", "Add attachment")
-    app.click("menu item", "Choose File")
-    app.find("dialog", "Files")
-    # The importer opens in the folder the app was started from: the home folder.
-    app.click("label", NOTES)
+    app.click("menu item", item)
+    app.find("dialog", dialog)
+    app.click("label", file_name)
     app.click("push button", "Open")
-    app.absent("dialog", "Files")
-    app.find("push button", "Remove " + NOTES)
+    app.absent("dialog", dialog)
+    app.find("push button", "Remove " + tile_name)
+
+
+def _choose_notes(app):
+    _choose(app, "Choose File", "Files", NOTES, NOTES)
+
+
+def _choose_photo(app):
+    _choose(app, "Photo Library", "Photos", PHOTO, PHOTO_TILE)
 
 
 def attach_file_and_send(context):
@@ -72,16 +81,6 @@ def _magenta_pixels(app, label):
         if raw[i] > 225 and raw[i + 1] < 40 and raw[i + 2] > 225:
             count += 1
     return count
-
-
-def _choose_photo(app):
-    app.click("push button", "Add attachment")
-    app.click("menu item", "Photo Library")
-    app.find("dialog", "Photos")
-    app.click("label", PHOTO)
-    app.click("push button", "Open")
-    app.absent("dialog", "Photos")
-    app.find("push button", "Remove " + PHOTO_TILE)
 
 
 def attach_photo_and_send(context):
