@@ -72,10 +72,12 @@ protected:
                                               + "\n\ndata: [DONE]\n\n");
     }
 
+    // A list whose body comes 1.5 s after its headers, and is no list: the fetch stays in flight
+    // that long, then fails. (An empty body would end the reply with its headers.)
     static FakeProviderServer::Reply stalled()
     {
-        FakeProviderServer::Reply reply = FakeProviderServer::Reply::sse(QByteArray());
-        reply.stallMs = 1500;
+        FakeProviderServer::Reply reply = FakeProviderServer::Reply::sse(QByteArrayLiteral("data: stalled\n\n"));
+        reply.chunks[0].delayMs = 1500;
         return reply;
     }
 

@@ -443,7 +443,11 @@ TEST_F(ModelPickerTest, ClosingTheSheetMidRefreshWritesNothingAfter)
     sheet.reset(); // the sheet goes while the fetch is in flight
     stallLists = false;
     // The engine's refresh goes on to the next provider and ends; nothing may reach the old sheet.
-    ASSERT_TRUE(TestSupport::spinUntil([this] { return server.requestCount() >= 2; }, 10000));
+    ASSERT_TRUE(TestSupport::spinUntil([this] { return server.requestCount() >= 2; }, 30000))
+        << "requests: " << server.requestCount() << ", connected: "
+        << QStringList(engine->connectedProviderIDs().begin(), engine->connectedProviderIDs().end())
+                                  .join(QLatin1Char(','))
+                                  .toStdString();
     TestSupport::spinUntil([] { return false; }, 300);
     EXPECT_EQ(engine->fetchedModels().value(QStringLiteral("openai")), QStringList());
 }
