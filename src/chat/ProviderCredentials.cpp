@@ -74,10 +74,14 @@ void ProviderCredentials::warmKnownProviders()
     if (status == Keychain::Status::Failure)
         return;
     const QSet<QString> present(accounts.cbegin(), accounts.cend());
+    // The listing may be older than a status learnt meanwhile on the main thread (a key saved or
+    // removed, a key read): that one is newer, and a stale "no key" would show a provider the
+    // user just connected as disconnected. Only unknown statuses are filled.
+    Caches& c = caches();
+    QMutexLocker locker(&c.lock);
     for (const QString& id : ProviderID::allKnown()) {
-        if (!ProviderID::needsKey(id))
-            continue;
-        setStatus(id, present.contains(ProviderID::keyName(id)));
+        if (ProviderID::needsKey(id) && !c.status.contains(id))
+            c.status.insert(id, present.contains(ProviderID::keyName(id)));
     }
 }
 

@@ -17,8 +17,8 @@ class ProviderCredentials final {
 public:
     ProviderCredentials() = delete;
 
-    // Fills the status cache of every id that needs a key from one account listing; reads no
-    // key. Meant for a background thread at start-up.
+    // Fills the status cache of every id that needs a key, and whose status is not known yet,
+    // from one account listing; reads no key. Meant for a background thread at start-up.
     static void warmKnownProviders();
 
     // The trimmed key, from memory when it was read or set before. Never fails: no key, a blank

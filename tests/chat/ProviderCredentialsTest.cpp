@@ -72,6 +72,21 @@ TEST_F(ProviderCredentialsTest, WarmUpListsOnceAndReadsNoKey)
     EXPECT_TRUE(ProviderCredentials::cachedKeyIDs().isEmpty());
 }
 
+TEST_F(ProviderCredentialsTest, AWarmUpListingOlderThanAKeyChangeLeavesTheChangeStanding)
+{
+    // The background listing saw the keyring before these changes; it lands after them.
+    ASSERT_TRUE(Keychain::set(QStringLiteral("sk-old"), ProviderID::keyName("mistral")));
+    ProviderCredentials::recordKeyChange(Keychain::commitAction(QStringLiteral("sk-new")), QStringLiteral("openai"));
+    ProviderCredentials::recordKeyChange(Keychain::commitAction(std::nullopt), QStringLiteral("mistral"));
+
+    ProviderCredentials::warmKnownProviders();
+
+    EXPECT_TRUE(ProviderCredentials::hasKey(QStringLiteral("openai")));
+    EXPECT_FALSE(ProviderCredentials::hasKey(QStringLiteral("mistral")));
+    EXPECT_FALSE(ProviderCredentials::hasKey(QStringLiteral("gemini"))); // unknown until now: filled
+    EXPECT_EQ(store.readCount, 0);
+}
+
 TEST_F(ProviderCredentialsTest, ResolveTrimsAndServesLaterCallsFromMemory)
 {
     storeRaw("deepseek", "  sk-deep \n");

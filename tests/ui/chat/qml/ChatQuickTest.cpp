@@ -3,6 +3,7 @@
 // restart would (the `ChatTest` singleton).
 #include "LoopbackOnly.h"
 #include "chat/ChatRole.h"
+#include "chat/ProviderCredentials.h"
 #include "chat/SavedConversation.h"
 #include "chat/ToolEvent.h"
 #include "engine/AgentEngine.h"
@@ -56,6 +57,8 @@ public:
         m_engine.reset();
         m_keychain = std::make_unique<MemoryKeychainStore>();
         KeychainStore::install(m_keychain.get());
+        // What the process learnt of the last keyring's keys does not hold for the new one.
+        ProviderCredentials::resetCachesForTesting();
         m_engine = std::make_unique<AgentEngine>();
         // Handed to QML without a parent, it would be QML's to collect.
         QQmlEngine::setObjectOwnership(m_engine.get(), QQmlEngine::CppOwnership);
