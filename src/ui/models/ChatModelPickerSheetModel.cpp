@@ -465,17 +465,19 @@ void ChatModelPickerSheetModel::selectOrConfigure(const LLMProvider& provider, c
 
 void ChatModelPickerSheetModel::chooseModel(const QString& providerID, const QString& modelID)
 {
-    AgentEngine* engine = this->engine();
-    if (!engine)
-        return;
-    const AgentEngine::ProviderPtr provider = engine->provider(providerID);
-    if (!provider)
-        return;
-    selectOrConfigure(*provider, modelID, ProviderReadiness::needsKey(providerID, *engine),
-                      ProviderReadiness::isReady(providerID, *engine));
+    selectFor(providerID, [&](AgentEngine&, const LLMProvider&) { return modelID; });
 }
 
 void ChatModelPickerSheetModel::selectRecent(const QString& providerID, const QString& modelID)
+{
+    // A recent model the provider no longer lists falls back to its default.
+    selectFor(providerID, [&](AgentEngine& engine, const LLMProvider& provider) {
+        return engine.availableModels(provider).contains(modelID) ? modelID : provider.defaultModel();
+    });
+}
+
+void ChatModelPickerSheetModel::selectFor(const QString& providerID,
+                                          const std::function<QString(AgentEngine&, const LLMProvider&)>& model)
 {
     AgentEngine* engine = this->engine();
     if (!engine)
@@ -483,8 +485,7 @@ void ChatModelPickerSheetModel::selectRecent(const QString& providerID, const QS
     const AgentEngine::ProviderPtr provider = engine->provider(providerID);
     if (!provider)
         return;
-    const QString model = engine->availableModels(*provider).contains(modelID) ? modelID : provider->defaultModel();
-    selectOrConfigure(*provider, model, ProviderReadiness::needsKey(providerID, *engine),
+    selectOrConfigure(*provider, model(*engine, *provider), ProviderReadiness::needsKey(providerID, *engine),
                       ProviderReadiness::isReady(providerID, *engine));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/models/RecentModelList.h"
 
 #include <QObject>
+#include <functional>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -159,6 +160,9 @@ public:
 
     // ---- Choosing ----
     void selectOrConfigure(const LLMProvider& provider, const QString& modelID, bool needsKey, bool isReady);
+    // The provider's model picked by `model`, selected (or its key asked for); nothing when the
+    // engine or the provider is gone.
+    void selectFor(const QString& providerID, const std::function<QString(AgentEngine&, const LLMProvider&)>& model);
     // A row or a provider models page row was pressed.
     Q_INVOKABLE void chooseModel(const QString& providerID, const QString& modelID);
     Q_INVOKABLE void selectRecent(const QString& providerID, const QString& modelID);
