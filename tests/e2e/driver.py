@@ -217,7 +217,8 @@ class App:
             return
         self._xdotool("mousemove", "--sync", str(x), str(y))
 
-    def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
+    def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT, button="1"):
+        """Clicks the control's centre; button "3" opens its context menu."""
         acc = self.find(role, name, contains, timeout)
         x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         if name is not None and not self._inside_window(y, h):
@@ -226,7 +227,7 @@ class App:
             acc = self.reveal(role, name, timeout)
             x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         self._pointer_to(x + w // 2, y + h // 2)
-        self._xdotool("click", "1")
+        self._xdotool("click", button)
         return acc
 
     def _inside_window(self, y, h):

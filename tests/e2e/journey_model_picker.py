@@ -71,6 +71,14 @@ def choose_model(context):
     row = _poll("one model row for the search", lambda: (lambda rows: rows[0] if len(rows) == 1 else None)(
         model_rows(app, "E2e")), 15)
     app.screenshot("searched")
+    # The row's menu opens the model's details in a sheet over the picker; Escape closes only it.
+    app.click("push button", row.name, button="3")
+    app.click("menu item", "Model details")
+    app.find("heading", "Model details")
+    app.screenshot("model-details")
+    app.key("Escape")
+    app.absent("heading", "Model details")
+    app.find("text", SEARCH)
     app.click("push button", row.name)
     app.absent("text", SEARCH)
 
