@@ -140,3 +140,19 @@ TEST(OpenPage, ProvidersShowsTheManagementPage)
             EXPECT_EQ(page->property("title").toString(), QStringLiteral("Providers & API Keys"));
         });
 }
+
+// The legal documents page lists the three documents, each of which opens its sheet.
+TEST(OpenPage, LegalDocumentsShowsTheThreeTitles)
+{
+    openOnItsOwn(
+        QStringLiteral("legal-documents"),
+        [](QQuickItem* page) { return findItem(page, QStringLiteral("legalDocumentRow-2")) != nullptr; },
+        [](QQuickItem* page, RootState&) {
+            const char* titles[] = {"Privacy Policy", "Terms of Use", "AI Disclaimer"};
+            for (int document = 0; document < 3; ++document) {
+                QQuickItem* row = findItem(page, QStringLiteral("legalDocumentRow-%1").arg(document));
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->property("title").toString(), QLatin1String(titles[document]));
+            }
+        });
+}
