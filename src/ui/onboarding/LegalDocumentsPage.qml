@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not "ComponentBehavior: Bound": Qt 6.4 refuses to let a Loader build a bound component. The
+// components reach only `root` and their own required properties.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
