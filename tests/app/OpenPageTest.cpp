@@ -141,7 +141,7 @@ TEST(OpenPage, ProvidersShowsTheManagementPage)
         });
 }
 
-// The legal documents page lists the three documents, each of which opens its sheet.
+// The legal documents page lists the three documents; a document opens in its sheet.
 TEST(OpenPage, LegalDocumentsShowsTheThreeTitles)
 {
     openOnItsOwn(
@@ -154,5 +154,14 @@ TEST(OpenPage, LegalDocumentsShowsTheThreeTitles)
                 ASSERT_NE(row, nullptr);
                 EXPECT_EQ(row->property("title").toString(), QLatin1String(titles[document]));
             }
+            // A row's choice opens the document's sheet over the window.
+            page->setProperty("shownDocument", 1);
+            page->setProperty("sheetShown", true);
+            QQuickItem* sheet = nullptr;
+            ASSERT_TRUE(TestSupport::spinUntil([&] {
+                sheet = findItem(page->window()->contentItem(), QStringLiteral("legalDocumentSheet"));
+                return sheet != nullptr;
+            }));
+            EXPECT_EQ(sheet->property("document").toInt(), 1);
         });
 }
