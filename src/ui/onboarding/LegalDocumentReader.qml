@@ -17,6 +17,25 @@ Item {
     readonly property alias reportedEnd: detector.reportedEnd
     signal didReachEnd
 
+    // The reading keys, for a host whose focus sits elsewhere in the sheet: arrows by a line,
+    // Page Up/Down by a screen less a line, Home and End. True when the key was one of them.
+    function scrollForKey(key) {
+        const line = 40
+        const last = Math.max(0, scroll.contentHeight - scroll.height)
+        let y
+        switch (key) {
+        case Qt.Key_Up: y = scroll.contentY - line; break
+        case Qt.Key_Down: y = scroll.contentY + line; break
+        case Qt.Key_PageUp: y = scroll.contentY - (scroll.height - line); break
+        case Qt.Key_PageDown: y = scroll.contentY + (scroll.height - line); break
+        case Qt.Key_Home: y = 0; break
+        case Qt.Key_End: y = last; break
+        default: return false
+        }
+        scroll.contentY = Math.max(0, Math.min(last, y))
+        return true
+    }
+
     Flickable {
         id: scroll
         objectName: "legalReaderScroll"

@@ -17,6 +17,9 @@ Item {
     implicitWidth: 720
     implicitHeight: 640
 
+    // "Done" holds the focus; the reading keys it leaves scroll the document.
+    Keys.onPressed: event => event.accepted = reader.scrollForKey(event.key)
+
     Rectangle {
         anchors.fill: parent
         color: QuorTheme.underPageBackground
@@ -62,6 +65,7 @@ Item {
     }
 
     LegalDocumentReader {
+        id: reader
         objectName: "legalDocumentReader"
         anchors.top: bar.bottom
         anchors.left: parent.left

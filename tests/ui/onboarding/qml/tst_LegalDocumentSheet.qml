@@ -69,6 +69,21 @@ TestCase {
         verify(top > 0 && top <= scroll.height + 16, "marker at " + top)
     }
 
+    function test_readingKeysScrollTheDocument() {
+        const sheet = createTemporaryObject(sheetComponent, testCase, {width: 720, height: 400,
+                                                                      document: Legal.LegalDocument.privacy})
+        const scroll = findChild(sheet, "legalReaderScroll")
+        tryVerify(() => scroll.contentHeight > 2 * scroll.height)
+        const done = findChild(sheet, "legalSheetDoneButton")
+        done.forceActiveFocus()
+        keyClick(Qt.Key_PageDown)
+        verify(scroll.contentY > 0)
+        keyClick(Qt.Key_End)
+        verify(scroll.atYEnd)
+        keyClick(Qt.Key_Home)
+        compare(scroll.contentY, 0)
+    }
+
     function test_doneEmitsDone() {
         const sheet = createTemporaryObject(sheetComponent, testCase, {width: 720, height: 600})
         doneSpy.target = sheet
