@@ -32,6 +32,7 @@ QHash<QString, QUrl>& openablePages()
     static QHash<QString, QUrl> pages{
         {QStringLiteral("model-blocks"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ModelBlocksPage.qml"))},
         {QStringLiteral("providers"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ProviderManagementView.qml"))},
+        {QStringLiteral("legal-documents"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Onboarding/LegalDocumentsPage.qml"))},
     };
     return pages;
 }

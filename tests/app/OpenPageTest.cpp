@@ -140,3 +140,28 @@ TEST(OpenPage, ProvidersShowsTheManagementPage)
             EXPECT_EQ(page->property("title").toString(), QStringLiteral("Providers & API Keys"));
         });
 }
+
+// The legal documents page lists the three documents; a document opens in its sheet.
+TEST(OpenPage, LegalDocumentsShowsTheThreeTitles)
+{
+    openOnItsOwn(
+        QStringLiteral("legal-documents"),
+        [](QQuickItem* page) { return findItem(page, QStringLiteral("legalDocumentRow-2")) != nullptr; },
+        [](QQuickItem* page, RootState&) {
+            const char* titles[] = {"Privacy Policy", "Terms of Use", "AI Disclaimer"};
+            for (int document = 0; document < 3; ++document) {
+                QQuickItem* row = findItem(page, QStringLiteral("legalDocumentRow-%1").arg(document));
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->property("title").toString(), QLatin1String(titles[document]));
+            }
+            // A row's choice opens the document's sheet over the window.
+            page->setProperty("shownDocument", 1);
+            page->setProperty("sheetShown", true);
+            QQuickItem* sheet = nullptr;
+            ASSERT_TRUE(TestSupport::spinUntil([&] {
+                sheet = findItem(page->window()->contentItem(), QStringLiteral("legalDocumentSheet"));
+                return sheet != nullptr;
+            }));
+            EXPECT_EQ(sheet->property("document").toInt(), 1);
+        });
+}

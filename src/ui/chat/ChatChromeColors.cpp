@@ -33,7 +33,6 @@ QColor ChatChromeColors::routeBannerStroke(bool dark)
 
 QColor ChatChromeColors::starterCardShadow() { return QColor::fromRgbF(0, 0, 0, 0.055f); }
 
-QColor ChatChromeColors::sheetDim(bool dark) { return QColor::fromRgbF(0, 0, 0, dark ? 0.45f : 0.22f); }
 
 QVariantList ChatChromeColors::headerScrimStops(const QString& kind, bool dark, const QColor& chatBackground)
 {

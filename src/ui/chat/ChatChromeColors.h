@@ -18,7 +18,6 @@ public:
     Q_INVOKABLE static QColor routeBannerVeil(bool dark);   // already at its 0.85 layer opacity
     Q_INVOKABLE static QColor routeBannerStroke(bool dark);
     Q_INVOKABLE static QColor starterCardShadow(); // under a hovered starter card
-    Q_INVOKABLE static QColor sheetDim(bool dark);  // over the window behind an open sheet
     // The scrim under the header: three {position, color} stops, top to bottom. `kind` is the chat
     // background kind ("none", "solid", "gradient", "image").
     Q_INVOKABLE static QVariantList headerScrimStops(const QString& kind, bool dark, const QColor& chatBackground);

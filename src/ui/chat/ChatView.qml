@@ -107,7 +107,7 @@ Item {
 
     // ---- Sheets, in the order they are attached ----
 
-    ChatSheet {
+    QuorSheet {
         id: settingsSheet
         objectName: "settingsSheet"
         shown: model.showSettings
@@ -121,7 +121,7 @@ Item {
             onLoaded: root.hookUp(item, () => model.showSettings = false)
         }
     }
-    ChatSheet {
+    QuorSheet {
         id: modelPickerSheet
         objectName: "modelPickerSheet"
         shown: model.showModelPicker
@@ -137,7 +137,7 @@ Item {
             onLoaded: root.hookUp(item, () => model.showModelPicker = false)
         }
     }
-    ChatSheet {
+    QuorSheet {
         id: connectProviderSheet
         objectName: "connectProviderSheet"
         minimumWidth: 560
@@ -156,7 +156,7 @@ Item {
             }
         }
     }
-    ChatSheet {
+    QuorSheet {
         id: explanationSheet
         objectName: "routerExplanationSheet"
         shown: model.showRouterExplanation
@@ -176,7 +176,7 @@ Item {
             function onAvoidModel() { model.explanationAvoidModel() }
         }
     }
-    ChatSheet {
+    QuorSheet {
         id: trustCenterSheet
         objectName: "trustCenterSheet"
         shown: model.showTrustCenter
@@ -194,7 +194,7 @@ Item {
 
     // A sheet's content, built only while the sheet is open.
     component SheetContent: Loader {
-        required property ChatSheet sheet
+        required property QuorSheet sheet
         anchors.fill: parent
         active: sheet.visible
         clip: true

@@ -7,7 +7,7 @@ import Quorspan.Chat
 // "Details" of one reply: its counts, date and rating, then the engine's current provider,
 // model and route, which follow the engine while the sheet is open. Closed by Escape or a click
 // outside, as every sheet of the window.
-ChatSheet {
+QuorSheet {
     id: root
     objectName: "responseDetailsSheet"
 

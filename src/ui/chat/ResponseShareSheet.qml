@@ -8,7 +8,7 @@ import Quorspan.Chat
 // Sharing a reply: the desktop has no sharing-service picker, so the sheet offers what would be
 // shared, the redacted text first and then each image attachment, with two targets of ours,
 // "Copy" and "Save…". Nothing observes what the user does; the sheet stays until dismissed.
-ChatSheet {
+QuorSheet {
     id: root
     objectName: "responseShareSheet"
 

@@ -6,7 +6,7 @@ import Quorspan.Chat
 
 // "Select text": the reply exactly as it was written (markers, fences and all, not redacted),
 // selectable, with "Done" to close.
-ChatSheet {
+QuorSheet {
     id: root
     objectName: "selectTextSheet"
 

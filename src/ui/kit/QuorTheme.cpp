@@ -281,6 +281,8 @@ QColor QuorTheme::primaryActionForeground() const
 QColor QuorTheme::ok() const { return toQColor(token(okToken).resolved(m_dark)); }
 QColor QuorTheme::danger() const { return toQColor(token(dangerToken).resolved(m_dark)); }
 QColor QuorTheme::orange() const { return m_dark ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00); }
+QColor QuorTheme::underPageBackground() const { return m_dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC); }
+QColor QuorTheme::sheetDim() const { return QColor::fromRgbF(0, 0, 0, m_dark ? 0.45f : 0.22f); }
 QColor QuorTheme::glassControlStroke() const { return toQColor(GlassChrome::controlStroke().light()); }
 QColor QuorTheme::glassMeta() const { return toQColor(GlassChrome::meta().light()); }
 QColor QuorTheme::zidodaYellow() const { return toQColor(GlassChrome::zidodaYellow().light()); }

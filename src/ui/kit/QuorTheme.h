@@ -55,6 +55,10 @@ class QuorTheme : public QuorRoleColors {
     Q_PROPERTY(QColor danger READ danger NOTIFY darkChanged)
     // The platform's orange (warnings that are not errors), light and dark.
     Q_PROPERTY(QColor orange READ orange NOTIFY darkChanged)
+    // Behind a page shown as a document (a legal text in its sheet), light and dark.
+    Q_PROPERTY(QColor underPageBackground READ underPageBackground NOTIFY darkChanged)
+    // Over the window behind an open in-window sheet.
+    Q_PROPERTY(QColor sheetDim READ sheetDim NOTIFY darkChanged)
     // The text styles: primary, secondary, and tertiary (secondary at 0.6).
     Q_PROPERTY(QColor primaryStyle READ primaryText NOTIFY darkChanged)
     Q_PROPERTY(QColor secondaryStyle READ secondaryText NOTIFY darkChanged)
@@ -119,6 +123,8 @@ public:
     QColor ok() const;
     QColor danger() const;
     QColor orange() const;
+    QColor underPageBackground() const;
+    QColor sheetDim() const;
     QColor glassControlStroke() const;
     QColor glassMeta() const;
     QColor zidodaYellow() const;

@@ -2,11 +2,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quorspan.Kit
-import Quorspan.Chat
 
-// A sheet inside the window: opened while `shown` is true; closing it any way (its own
-// control, Escape, a click outside) reports `dismissed`, which resets the caller's flag. The
-// caller builds the content as the sheet's child.
+// The one sheet inside the window, for every host (chat, settings, first run): opened while
+// `shown` is true; closing it any way (its own control, Escape, a click outside) reports
+// `dismissed`, which resets the caller's flag. The caller builds the content as the sheet's child.
 Popup {
     id: root
 
@@ -36,5 +35,5 @@ Popup {
         border.width: 0.75
         border.color: QuorTheme.separator
     }
-    Overlay.modal: Rectangle { color: ChatChromeColors.sheetDim(QuorTheme.dark) }
+    Overlay.modal: Rectangle { color: QuorTheme.sheetDim }
 }
