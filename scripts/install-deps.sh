@@ -18,6 +18,7 @@ packages=(
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
   python3-pyatspi at-spi2-core dbus-user-session xdotool imagemagick
+  desktop-file-utils appstream x11-utils
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"
