@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running and testing Quorspan need.
 # Idempotent and quick when everything is present: apt-get update runs only when something is missing.
+#   scripts/install-deps.sh --list   prints the packages, one a line, and installs nothing
+#                                    (scripts/check-deps.sh reads the list from here)
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config git
@@ -16,7 +18,12 @@ packages=(
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
   python3-pyatspi at-spi2-core dbus-user-session xdotool imagemagick
+  desktop-file-utils appstream x11-utils
 )
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -28,5 +28,15 @@ fi
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
+wire="${QUORSPAN_WIRE_FIXTURES:-$PWD/../shared/fixtures/wire}"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${skip[@]}" "$@"
+status=0
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${skip[@]}" "$@" || status=$?
+# The replays of recorded provider streams skip in a clone without the shared fixtures beside it;
+# say so, or a green run hides that they did not run.
+if [ ! -d "$wire" ] && [ -f Testing/Temporary/LastTest.log ]; then
+  skipped=$(grep -c 'recorded streams not present' Testing/Temporary/LastTest.log || true)
+  [ "$skipped" -eq 0 ] || echo "$skipped tests skipped: they replay recorded provider streams from" \
+    "${QUORSPAN_WIRE_FIXTURES:-../shared/fixtures/wire}, which is not there"
+fi
+exit "$status"

@@ -11,6 +11,7 @@
 #include "ui/models/ModelRecentsStore.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Quorspan"));
     QGuiApplication::setApplicationVersion(AppInfo::version());
     QGuiApplication::setDesktopFileName(AppInfo::appId());
+    // The brand mark, as the launcher shows it (the task switcher reads it from the window).
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Quorspan/Kit/brand/QuorZidodaMark.svg")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     for (int i = 1; i < argc; ++i)
