@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 #include "AppWindowStores.h"
 #include "routing/CandidateCatalogBuilder.h"
+#include "ui/kit/QuorTheme.h"
 #include "ui/onboarding/OnboardingKeys.h"
 #include "ui/shell/RootState.h"
 #include "ui/shell/WindowSystemRequests.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 namespace {
 class CountingWindowRequests final : public WindowSystemRequests {
@@ -246,6 +248,19 @@ void collectShownNames(QAccessibleInterface* node, QStringList& names)
         collectShownNames(child, names);
     }
 }
+
+// Whether `at` or an item inside it draws the keyboard focus ring: a visible outline 2 px wide
+// in the accent colour.
+bool drawsFocusRing(QQuickItem* at, const QColor& accent)
+{
+    if (!at->isVisible())
+        return false;
+    if (auto* border = at->property("border").value<QObject*>())
+        if (border->property("width").toDouble() == 2 && border->property("color").value<QColor>() == accent)
+            return true;
+    const QList<QQuickItem*> children = at->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return drawsFocusRing(child, accent); });
+}
 } // namespace
 
 // Escape closes the drawer however it was opened, as it closes sheets, and the keyboard focus
@@ -284,4 +299,35 @@ TEST_F(ShellWindowTest, TheClosedDrawerIsNotOnTheAccessibilityBus)
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !shownNames().contains(QStringLiteral("Search conversations")); }));
     QAccessible::setActive(false);
+}
+
+// Tab walks every control of the chat, and each control it reaches shows the focus ring; a
+// click shows none.
+TEST_F(ShellWindowTest, TabWalksTheChatAndEveryControlShowsItsFocusRing)
+{
+    ASSERT_NO_FATAL_FAILURE(startChat());
+    const QColor accent = QuorTheme::shared()->accent();
+    QList<QQuickItem*> visited;
+    for (int step = 0; step < 60; ++step) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* focus = window->activeFocusItem();
+        ASSERT_NE(focus, nullptr) << "after " << step + 1 << " Tabs";
+        if (visited.contains(focus))
+            break;
+        visited.append(focus);
+        if (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))
+            continue; // a text field shows its caret
+        EXPECT_TRUE(drawsFocusRing(focus, accent))
+            << "no focus ring on " << focus->metaObject()->className() << " \""
+            << focus->property("text").toString().toStdString() << "\" (" << focus->objectName().toStdString() << ")";
+    }
+    EXPECT_GE(visited.size(), 3) << "Tab walks the chat's controls";
+
+    QQuickItem* button = item("historyButton");
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return drawer()->property("chatContentInteractive").toBool(); }));
+    auto* ring = button->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible()) << "a click shows no ring";
 }
