@@ -1,16 +1,20 @@
 #include "app/AppStartup.h"
 #include "AppWindowStores.h"
 #include "routing/CandidateCatalogBuilder.h"
+#include "ui/kit/QuorTheme.h"
 #include "ui/onboarding/OnboardingKeys.h"
 #include "ui/shell/RootState.h"
 #include "ui/shell/WindowSystemRequests.h"
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 class CountingWindowRequests final : public WindowSystemRequests {
@@ -63,6 +67,14 @@ protected:
         const QList<QQuickItem*> found = items(QString::fromLatin1(name));
         return found.isEmpty() ? nullptr : found.first();
     }
+    void startChat()
+    {
+        prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
+        prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return item("historyButton") != nullptr; }));
+    }
+    QObject* drawer() const { return item("workspaceContainer")->property("drawer").value<QObject*>(); }
     QPoint centreOf(QQuickItem* it) const { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
 
     void dragFrom(QPoint at)
@@ -222,4 +234,100 @@ TEST_F(ShellWindowTest, TheHeadersHistoryButtonOpensTheDrawerAroundTheChat)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return column->x() == drawer->property("drawerWidth").toDouble(); }));
     EXPECT_NE(item("historySidebar"), nullptr);
     EXPECT_EQ(item("historyButton")->property("text").toString(), QStringLiteral("Close sidebar"));
+}
+
+namespace {
+// The names of the elements a screen reader finds showing under `node`.
+void collectShownNames(QAccessibleInterface* node, QStringList& names)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        names.append(child->text(QAccessible::Name));
+        collectShownNames(child, names);
+    }
+}
+
+// Whether `at` or an item inside it draws the keyboard focus ring: a visible outline 2 px wide
+// in the accent colour.
+bool drawsFocusRing(QQuickItem* at, const QColor& accent)
+{
+    if (!at->isVisible())
+        return false;
+    if (auto* border = at->property("border").value<QObject*>())
+        if (border->property("width").toDouble() == 2 && border->property("color").value<QColor>() == accent)
+            return true;
+    const QList<QQuickItem*> children = at->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return drawsFocusRing(child, accent); });
+}
+} // namespace
+
+// Escape closes the drawer however it was opened, as it closes sheets, and the keyboard focus
+// goes back to the chat.
+TEST_F(ShellWindowTest, EscapeClosesTheDrawerAndFocusReturnsToTheChat)
+{
+    ASSERT_NO_FATAL_FAILURE(startChat());
+    QQuickItem* column = item("chatColumn");
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("historyButton")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return drawer()->property("sidebarInteractive").toBool(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(drawer()->property("isOpen").toBool());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return drawer()->property("chatContentInteractive").toBool(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        QQuickItem* focus = window->activeFocusItem();
+        return focus && column->isAncestorOf(focus);
+    }));
+}
+
+// The sidebar is on the accessibility bus only while it takes input: closed, a screen reader
+// finds none of its controls behind the chat.
+TEST_F(ShellWindowTest, TheClosedDrawerIsNotOnTheAccessibilityBus)
+{
+    QAccessible::setActive(true);
+    ASSERT_NO_FATAL_FAILURE(startChat());
+    auto shownNames = [&] {
+        QStringList names;
+        collectShownNames(QAccessible::queryAccessibleInterface(window), names);
+        return names;
+    };
+    EXPECT_TRUE(shownNames().contains(QStringLiteral("Open chats")));
+    EXPECT_FALSE(shownNames().contains(QStringLiteral("Search conversations")));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("historyButton")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return drawer()->property("sidebarInteractive").toBool(); }));
+    EXPECT_TRUE(shownNames().contains(QStringLiteral("Search conversations")));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !shownNames().contains(QStringLiteral("Search conversations")); }));
+    QAccessible::setActive(false);
+}
+
+// Tab walks every control of the chat, and each control it reaches shows the focus ring; a
+// click shows none.
+TEST_F(ShellWindowTest, TabWalksTheChatAndEveryControlShowsItsFocusRing)
+{
+    ASSERT_NO_FATAL_FAILURE(startChat());
+    const QColor accent = QuorTheme::shared()->accent();
+    QList<QQuickItem*> visited;
+    for (int step = 0; step < 60; ++step) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* focus = window->activeFocusItem();
+        ASSERT_NE(focus, nullptr) << "after " << step + 1 << " Tabs";
+        if (visited.contains(focus))
+            break;
+        visited.append(focus);
+        if (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))
+            continue; // a text field shows its caret
+        EXPECT_TRUE(drawsFocusRing(focus, accent))
+            << "no focus ring on " << focus->metaObject()->className() << " \""
+            << focus->property("text").toString().toStdString() << "\" (" << focus->objectName().toStdString() << ")";
+    }
+    EXPECT_GE(visited.size(), 3) << "Tab walks the chat's controls";
+
+    QQuickItem* button = item("historyButton");
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return drawer()->property("chatContentInteractive").toBool(); }));
+    auto* ring = button->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible()) << "a click shows no ring";
 }

@@ -23,16 +23,31 @@ ApplicationWindow {
     title: "Quorspan"
     color: QuorTheme.chatBackground
 
-    // The controls follow the resolved theme; the accent is the tint.
+    // The controls follow the resolved theme; the accent is the tint. Every role the controls
+    // read is set here: one left to the style keeps its light-desktop colour in the dark scheme
+    // (a switch would read inverted, a combo box's arrows vanish). The shades between the window
+    // and its text are the secondary label laid over the window at rising strength.
+    readonly property color shade: QuorTheme.secondaryLabel
     palette.window: QuorTheme.chatBackground
     palette.windowText: QuorTheme.primaryStyle
     palette.base: QuorTheme.composerBackground
+    palette.alternateBase: Qt.tint(QuorTheme.composerBackground, QuorTheme.chipFill)
     palette.text: QuorTheme.composerForeground
     palette.button: QuorTheme.chipFill
     palette.buttonText: QuorTheme.primaryStyle
+    palette.brightText: QuorTheme.chatBackground
     palette.placeholderText: QuorTheme.secondaryLabel
     palette.highlight: QuorTheme.accent
     palette.highlightedText: QuorTheme.accentOnAccent
+    palette.link: QuorTheme.accent
+    palette.toolTipBase: QuorTheme.composerBackground
+    palette.toolTipText: QuorTheme.composerForeground
+    // Hover and highlighted rows; a switch's off track and pressed rows; borders and scroll bars;
+    // a switch's on track, a combo box's arrows and popup outlines.
+    palette.light: Qt.tint(QuorTheme.chatBackground, QuorTheme.chipFill)
+    palette.midlight: Qt.tint(QuorTheme.chatBackground, Qt.rgba(shade.r, shade.g, shade.b, shade.a * 0.3))
+    palette.mid: Qt.tint(QuorTheme.chatBackground, Qt.rgba(shade.r, shade.g, shade.b, shade.a * 0.5))
+    palette.dark: Qt.tint(QuorTheme.chatBackground, shade)
 
     WindowFrame {
         anchors.fill: parent

@@ -82,6 +82,9 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             interactive: contentWidth > width
 
+            SidewaysWheel {
+                flickable: codeArea
+            }
             Text {
                 id: codeText
                 objectName: "codeText"

@@ -57,6 +57,8 @@ Column {
             Accessible.description: "Opens provider setup"
             palette.button: QuorTheme.runtime.accent
             palette.buttonText: QuorTheme.accentOnAccent
+            // The style's own focus border is accent on accent here.
+            QuorFocusRing {}
             topPadding: 10
             bottomPadding: 10
             background: Rectangle {
@@ -75,6 +77,7 @@ Column {
         AbstractButton {
             id: settingsLink
             objectName: "openSettingsLink"
+            QuorFocusRing {}
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Open Settings"
             Accessible.name: text

@@ -100,4 +100,6 @@ AbstractButton {
             }
         }
     }
+
+    QuorFocusRing {}
 }

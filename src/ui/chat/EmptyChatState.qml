@@ -72,7 +72,8 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "QUORSPAN ROUTER"
                     // 10.5 px; pixel sizes are whole numbers, so as points at the 96 dpi Qt lays out with.
-                    font.pointSize: 10.5 * 72 / 96
+                    // Never smaller than the desktop can read.
+                    font.pointSize: Math.max(QuorTheme.readablePoints, 10.5 * 72 / 96)
                     font.weight: Font.DemiBold
                     font.letterSpacing: 1.0
                     color: QuorTheme.secondaryLabel

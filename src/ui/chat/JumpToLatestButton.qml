@@ -58,4 +58,6 @@ AbstractButton {
             border.color: Qt.rgba(QuorTheme.primaryStyle.r, QuorTheme.primaryStyle.g, QuorTheme.primaryStyle.b, QuorTheme.primaryStyle.a * 0.10)
         }
     }
+
+    QuorFocusRing {}
 }

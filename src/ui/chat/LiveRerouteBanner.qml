@@ -56,6 +56,7 @@ Item {
             }
             AbstractButton {
                 id: dismiss
+                QuorFocusRing {}
                 Layout.alignment: Qt.AlignTop
                 text: "Dismiss"
                 Accessible.name: text

@@ -40,6 +40,9 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             interactive: contentWidth > width
 
+            SidewaysWheel {
+                flickable: scroller
+            }
             Column {
                 id: table
                 Repeater {

@@ -63,4 +63,6 @@ AbstractButton {
         acceptedButtons: Qt.RightButton
         onTapped: root.secondaryClicked()
     }
+
+    QuorFocusRing {}
 }

@@ -71,4 +71,6 @@ AbstractButton {
     rightPadding: 14
     topPadding: 8
     bottomPadding: 8
+
+    QuorFocusRing {}
 }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quorspan.Composer
+import Quorspan.Kit
 
 // Every round button of the composer: shown at 0.94 scale and 0.88 opacity while pressed (eased
 // out over 0.12 s), reacting only inside its circle. It draws nothing itself; `contentItem` is
@@ -28,4 +29,8 @@ AbstractButton {
 
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+
+    QuorFocusRing {
+        controlRadius: Math.min(control.width, control.height) / 2
+    }
 }

@@ -2,14 +2,16 @@ import QtQuick
 import QtQuick.Controls
 
 // Builds a menu from `menu` at each opening and destroys it once closed, so every opening shows
-// the values of its moment. The menu pops up under `anchor`, or above it when there is no room
-// below (the composer sits at the bottom of the window).
+// the values of its moment. The menu pops up under `anchor`, or above it when there is more room
+// there (the composer sits at the bottom of the window), and is never taller than the room on
+// its side: a long menu scrolls rather than being pushed over its own anchor.
 QtObject {
     id: opener
 
     required property Item anchor
     property Component menu: null
     property Menu openMenu: null
+    readonly property real gap: 4
 
     function open(properties) {
         if (opener.openMenu !== null || opener.menu === null)
@@ -23,10 +25,26 @@ QtObject {
                 opener.openMenu = null
             built.destroy()
         })
-        const gap = 4
+        // The menu lays its items out after it opens: it keeps to its side of the anchor at the
+        // height it finally takes.
+        built.height = Qt.binding(() => Math.min(built.implicitHeight, opener.room(built).size))
+        built.popup(opener.anchor, 0, opener.placement(built))
+        built.y = Qt.binding(() => opener.placement(built))
+    }
+
+    // The side the menu goes to and the room there: below when it fits there or there is more
+    // room below than above, else above.
+    function room(menu) {
         const window = opener.anchor.Window.window
-        const bottom = opener.anchor.mapToItem(null, 0, opener.anchor.height).y + gap + built.implicitHeight
-        const fitsBelow = window === null || bottom <= window.height
-        built.popup(opener.anchor, 0, fitsBelow ? opener.anchor.height + gap : -built.implicitHeight - gap)
+        if (window === null)
+            return { below: true, size: menu.implicitHeight }
+        const top = opener.anchor.mapToItem(null, 0, 0).y
+        const below = window.height - (top + opener.anchor.height + opener.gap)
+        const above = top - opener.gap
+        const goesBelow = menu.implicitHeight <= below || below >= above
+        return { below: goesBelow, size: Math.max(0, goesBelow ? below : above) }
+    }
+    function placement(menu) {
+        return opener.room(menu).below ? opener.anchor.height + opener.gap : -menu.height - opener.gap
     }
 }

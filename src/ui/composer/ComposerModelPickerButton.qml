@@ -134,4 +134,8 @@ Item {
     TapHandler {
         onTapped: root.openChipMenu()
     }
+
+    QuorFocusRing {
+        controlRadius: Math.min(control.width, control.height) / 2
+    }
 }

@@ -24,6 +24,16 @@ Menu {
         quickMenu.insertItem(at + 1 + index, object)
     }
 
+    // Cut to the room beside the chip, the list scrolls.
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: quickMenu.contentModel
+        interactive: contentHeight > height
+        clip: true
+        currentIndex: quickMenu.currentIndex
+        ScrollIndicator.vertical: ScrollIndicator {}
+    }
+
     delegate: ComposerMenuItem {
         symbol: subMenu ? "arrow.triangle.branch" : ""
     }

@@ -138,6 +138,16 @@ Item {
                 else
                     cursorPosition = length;
             }
+            // Tab moves on and Shift+Tab back, as in any form, so a keyboard user can leave the
+            // composer; a tab character has no place in a message.
+            activeFocusOnTab: true
+            Keys.onTabPressed: field.moveFocus(true)
+            Keys.onBacktabPressed: field.moveFocus(false)
+            function moveFocus(forward: bool) {
+                const next = field.nextItemInFocusChain(forward)
+                if (next && next !== field)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            }
             Keys.onReturnPressed: event => {
                 if (root.submitsOnReturn && !(event.modifiers & Qt.ShiftModifier))
                     root.submitted();

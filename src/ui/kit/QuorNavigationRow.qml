@@ -90,4 +90,6 @@ AbstractButton {
             color: QuorTheme.tertiaryStyle
         }
     }
+
+    QuorFocusRing {}
 }

@@ -235,28 +235,45 @@ QImage QuorTheme::backgroundImage() const
     return m_image;
 }
 
-void QuorTheme::rebuildFonts()
+double QuorTheme::smallestReadablePoints()
 {
-    const QFont base = QGuiApplication::font();
+    // A desktop that names no smallest font gets Qt's fallback, a default-sized font that can be
+    // larger than the desktop's own text: that says nothing about what is readable.
+    const double general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
+    const double smallest = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont).pointSizeF();
+    const bool stated = smallest > 0 && (general <= 0 || smallest <= general);
+    return std::max(minimumReadablePoints, stated ? smallest : 0.0);
+}
+
+std::array<QFont, 10> QuorTheme::typeScale(const QFont& base, const QFont& fixed, double floorPoints)
+{
+    const double bodyPoints = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 0.75;
     // Sizes relative to the desktop's body size, in the proportions of the platform type scale
-    // the design was drawn with (body 13).
-    auto sized = [&base](double points, QFont::Weight weight = QFont::Normal) {
+    // the design was drawn with (body 13); a style that would come out smaller than the floor is
+    // set at the floor, the others keep their proportions.
+    auto sized = [&](double points, QFont::Weight weight = QFont::Normal) {
         QFont font = base;
-        const double bodyPoints = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 0.75;
-        font.setPointSizeF(bodyPoints * points / 13.0);
+        font.setPointSizeF(std::max(floorPoints, bodyPoints * points / 13.0));
         font.setWeight(weight);
         return font;
     };
     std::array<QFont, 10> fonts{
         sized(13), sized(12), sized(11), sized(10), sized(10), sized(10),
-        sized(13, QFont::DemiBold), sized(17), sized(15), QFont(),
+        sized(13, QFont::DemiBold), sized(17), sized(15), fixed,
     };
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(fonts[0].pointSizeF());
-    fonts[9] = mono;
-    if (fonts == m_fonts)
+    fonts[9].setPointSizeF(fonts[0].pointSizeF());
+    return fonts;
+}
+
+void QuorTheme::rebuildFonts()
+{
+    const double floorPoints = smallestReadablePoints();
+    const std::array<QFont, 10> fonts =
+        typeScale(QGuiApplication::font(), QFontDatabase::systemFont(QFontDatabase::FixedFont), floorPoints);
+    if (fonts == m_fonts && floorPoints == m_readablePoints)
         return;
     m_fonts = fonts;
+    m_readablePoints = floorPoints;
     emit fontsChanged();
 }
 

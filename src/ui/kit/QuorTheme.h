@@ -86,6 +86,8 @@ class QuorTheme : public QuorRoleColors {
     Q_PROPERTY(QFont title2 READ title2 NOTIFY fontsChanged)
     Q_PROPERTY(QFont title3 READ title3 NOTIFY fontsChanged)
     Q_PROPERTY(QFont monospaced READ monospaced NOTIFY fontsChanged)
+    // The smallest size in points any text is set in (texts of a fixed size too).
+    Q_PROPERTY(double readablePoints READ readablePoints NOTIFY fontsChanged)
 public:
     static constexpr int animationMs = 300;
 
@@ -144,6 +146,15 @@ public:
     QFont title2() const { return m_fonts[7]; }
     QFont title3() const { return m_fonts[8]; }
     QFont monospaced() const { return m_fonts[9]; }
+    double readablePoints() const { return m_readablePoints; }
+
+    // No text style is set smaller than this many points, whatever the desktop says.
+    static constexpr double minimumReadablePoints = 8;
+    // The desktop's smallest readable font size in points, at least `minimumReadablePoints`.
+    static double smallestReadablePoints();
+    // The type scale (body, callout, subheadline, footnote, caption, caption2, headline, title2,
+    // title3, monospaced) on the desktop's `base` font, none smaller than `floorPoints`.
+    static std::array<QFont, 10> typeScale(const QFont& base, const QFont& fixed, double floorPoints);
 
     // The active theme's unadjusted colour of a role for the effective appearance, as on screen.
     ThemeColor runtimeColor(ThemeRole role) const { return m_shown[themeRoleCount + std::size_t(role)]; }
@@ -195,4 +206,5 @@ private:
     QImage m_image;
     quint64 m_imageGeneration = 0;
     std::array<QFont, 10> m_fonts;
+    double m_readablePoints = minimumReadablePoints;
 };

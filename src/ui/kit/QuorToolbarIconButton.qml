@@ -44,4 +44,6 @@ AbstractButton {
             color: QuorTheme.toolbarForeground
         }
     }
+
+    QuorFocusRing {}
 }

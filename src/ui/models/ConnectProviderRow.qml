@@ -99,4 +99,6 @@ ItemDelegate {
             }
         }
     }
+
+    QuorFocusRing {}
 }

@@ -172,6 +172,7 @@ Item {
                         text: sheet.leaveTitle
                         flat: true
                         onClicked: sheet.leave()
+                        QuorFocusRing {}
                     }
                 }
             }

@@ -87,6 +87,7 @@ QuorListScreen {
                         delegate: AbstractButton {
                             id: rowButton
                             required property var modelData
+                            QuorFocusRing {}
                             Layout.fillWidth: true
                             Layout.leftMargin: 22
                             hoverEnabled: true

@@ -42,6 +42,7 @@ Flickable {
             delegate: AbstractButton {
                 id: chip
                 required property string modelData
+                QuorFocusRing {}
                 readonly property bool isSelected: root.selection === chip.modelData
 
                 objectName: "filterChip_" + chip.modelData

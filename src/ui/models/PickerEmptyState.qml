@@ -35,6 +35,7 @@ ColumnLayout {
     AbstractButton {
         id: clearButton
         objectName: "clearFiltersButton"
+        QuorFocusRing {}
         Layout.topMargin: 2
         visible: root.picker.showsClearFilters
         text: "Clear filters"

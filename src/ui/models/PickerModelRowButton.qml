@@ -86,4 +86,6 @@ AbstractButton {
             onTriggered: root.addKeyRequested()
         }
     }
+
+    QuorFocusRing {}
 }

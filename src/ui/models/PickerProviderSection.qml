@@ -71,6 +71,7 @@ ColumnLayout {
             AbstractButton {
                 id: seeAll
                 objectName: "seeAll-" + section.providerID
+                QuorFocusRing {}
                 Layout.leftMargin: 34
                 Layout.topMargin: 4
                 visible: section.showsSeeAll

@@ -19,12 +19,13 @@ AbstractButton {
     onClicked: recentRow.picker.selectRecent(recentRow.providerID, recentRow.modelID)
     contentItem: RowLayout {
         spacing: 12
-        ProviderLogoView {
+        ProviderLogo {
+            objectName: "recentLogo"
             providerID: recentRow.providerID
             size: "compact"
             presentation: "contained"
             logoState: "normal"
-            accessibilityHidden: true
+            showsAccessibilityLabel: false
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -50,4 +51,6 @@ AbstractButton {
             }
         }
     }
+
+    QuorFocusRing {}
 }

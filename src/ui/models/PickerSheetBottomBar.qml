@@ -26,6 +26,7 @@ Control {
         AbstractButton {
             id: doneButton
             objectName: "pickerDoneButton"
+            QuorFocusRing {}
             text: "Done"
             hoverEnabled: true
             Accessible.role: Accessible.Button

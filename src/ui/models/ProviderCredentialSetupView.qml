@@ -216,6 +216,7 @@ Page {
                     palette.buttonText: QuorTheme.danger
                     flat: true
                     onClicked: page.confirmClear = true
+                    QuorFocusRing {}
                 }
             }
             QuorFooterText {

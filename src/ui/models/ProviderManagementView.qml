@@ -43,6 +43,7 @@ QuorListScreen {
 
         AbstractButton {
             objectName: "rowButton"
+            QuorFocusRing {}
             Layout.fillWidth: true
             implicitHeight: Math.max(48, label.implicitHeight + 12)
             Accessible.role: Accessible.Button

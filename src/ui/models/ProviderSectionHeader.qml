@@ -44,6 +44,7 @@ RowLayout {
     AbstractButton {
         id: toggle
         objectName: "sectionToggle"
+        QuorFocusRing {}
         Layout.fillWidth: true
         enabled: root.canToggle
         hoverEnabled: true
@@ -139,6 +140,7 @@ RowLayout {
     AbstractButton {
         id: action
         objectName: "sectionAction"
+        QuorFocusRing {}
         visible: layout.actionTitle !== ""
         text: layout.actionTitle
         hoverEnabled: true

@@ -21,6 +21,7 @@ Item {
     AbstractButton {
         id: button
         objectName: "historyArchiveToggle"
+        QuorFocusRing {}
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12

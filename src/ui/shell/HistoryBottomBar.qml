@@ -34,6 +34,7 @@ Item {
 
         AbstractButton {
             objectName: "historySearchButton"
+            QuorFocusRing {}
             text: "Search conversations"
             implicitWidth: 36
             implicitHeight: 36
@@ -62,6 +63,7 @@ Item {
         AbstractButton {
             id: newChat
             objectName: "historyNewChatButton"
+            QuorFocusRing {}
             text: "New Chat"
             implicitHeight: 38
             implicitWidth: newChatRow.implicitWidth + 2 * 15

@@ -219,4 +219,6 @@ SwipeDelegate {
             onClicked: row.sidebarModel.remove(row.conversationId)
         }
     }
+
+    QuorFocusRing {}
 }

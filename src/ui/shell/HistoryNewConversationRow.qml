@@ -18,6 +18,7 @@ Item {
     AbstractButton {
         id: button
         objectName: "historyNewConversationRow"
+        QuorFocusRing {}
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12

@@ -62,6 +62,7 @@ Item {
         }
         AbstractButton {
             objectName: "historySearchCancel"
+            QuorFocusRing {}
             text: "Cancel"
             hoverEnabled: true
             Accessible.name: text

@@ -36,4 +36,6 @@ AbstractButton {
             color: QuorTheme.accentOnAccent
         }
     }
+
+    QuorFocusRing {}
 }

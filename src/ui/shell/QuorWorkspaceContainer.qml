@@ -33,6 +33,8 @@ Item {
         rightToLeft: root.LayoutMirroring.enabled
         drawn: root.drawnProgress
         onIsOpenChanged: {
+            if (drawerState.isOpen && chatLoader.activeFocus)
+                focusMemory.chatItem = root.Window.activeFocusItem
             if (drawerState.isOpen !== root.isOpen)
                 root.isOpenEdited(drawerState.isOpen)
         }
@@ -47,6 +49,15 @@ Item {
                 root.drawnProgress = drawerState.progress
             }
         }
+    }
+
+    // Keyboard focus follows the drawer: into the sidebar once it takes input, so that Escape
+    // from anywhere in it reaches this container and Tab walks its controls, and back to where it
+    // was in the chat once the chat takes input again.
+    QtObject {
+        id: focusMemory
+        property Item chatItem: null
+        property bool returnsToChat: false
     }
 
     NumberAnimation {
@@ -105,7 +116,18 @@ Item {
         height: root.height
         color: QuorTheme.drawerBackground
         enabled: drawerState.sidebarInteractive
+        // Ignoring the layer alone would leave its rows on the accessibility bus: while closed
+        // the sidebar is not drawn at all.
+        visible: drawerState.sidebarInteractive || root.shown > 0
         Accessible.ignored: !drawerState.sidebarInteractive
+        onEnabledChanged: {
+            if (!sidebarLayer.enabled)
+                return
+            focusMemory.returnsToChat = true
+            // The loader is a focus scope: when a control inside goes away (the search field
+            // on cancelling), focus falls back to it and Escape still reaches this container.
+            sidebarLoader.forceActiveFocus()
+        }
 
         Loader {
             id: sidebarLoader
@@ -143,6 +165,17 @@ Item {
             anchors.fill: parent
             sourceComponent: root.content
             enabled: drawerState.chatContentInteractive
+            onEnabledChanged: {
+                if (!chatLoader.enabled || !focusMemory.returnsToChat)
+                    return
+                const remembered = focusMemory.chatItem
+                focusMemory.returnsToChat = false
+                focusMemory.chatItem = null
+                if (remembered && remembered.visible && remembered.enabled)
+                    remembered.forceActiveFocus()
+                else
+                    chatLoader.forceActiveFocus()
+            }
         }
 
         Rectangle {

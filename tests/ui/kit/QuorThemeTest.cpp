@@ -268,3 +268,34 @@ TEST_F(QuorThemeTest, EachBackgroundPhotoGetsItsOwnImageUrl)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return theme->resolved()->backgroundImageUrl().isEmpty(); }));
     EXPECT_NE(theme->resolved()->backgroundKind(), "image");
 }
+
+// A desktop body font from tiny to large: every style keeps its share of the body size, except
+// that none is set below the smallest readable size, on the live theme as on the bare scale.
+TEST(QuorThemeTypeScale, NoStyleFallsBelowTheSmallestReadableSize)
+{
+    const QFont desktopFont = QGuiApplication::font();
+    const double floorPoints = QuorTheme::smallestReadablePoints();
+    EXPECT_GE(floorPoints, QuorTheme::minimumReadablePoints);
+    const std::array<double, 10> shares{13, 12, 11, 10, 10, 10, 13, 17, 15, 13};
+    for (double body : {6.0, 9.0, 11.0, 16.0}) {
+        QFont base = desktopFont;
+        base.setPointSizeF(body);
+        QGuiApplication::setFont(base);
+        FakeSystemAppearance desktop;
+        QuorTheme theme(nullptr, &desktop);
+        const std::array<QFont, 10> live{theme.body(), theme.callout(), theme.subheadline(), theme.footnote(),
+                                         theme.caption(), theme.caption2(), theme.headline(), theme.title2(),
+                                         theme.title3(), theme.monospaced()};
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            const double expected = std::max(floorPoints, body * shares[i] / 13);
+            EXPECT_NEAR(live[i].pointSizeF(), expected, 0.01) << "style " << i << " on a " << body << " pt body";
+        }
+        EXPECT_EQ(theme.headline().weight(), QFont::DemiBold);
+    }
+    QGuiApplication::setFont(desktopFont);
+
+    // The floor is whatever the caller says, never less.
+    const std::array<QFont, 10> scale = QuorTheme::typeScale(desktopFont, desktopFont, 11);
+    for (const QFont& font : scale)
+        EXPECT_GE(font.pointSizeF(), 11);
+}

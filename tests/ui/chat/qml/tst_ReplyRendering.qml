@@ -119,4 +119,28 @@ TestCase {
         mouseClick(named(cards[2], "copyCodeButton"))
         compare(ChatTest.clipboardText(), "")
     }
+
+    // Code and tables scroll sideways with Shift and the wheel, and with a horizontal wheel; a plain
+    // vertical wheel leaves them where they are.
+    function test_sidewaysScrollersTakeShiftWheel() {
+        const wide = "| " + Array(8).fill("a long header text here").join(" | ") + " |\n|" + Array(8).fill("---").join("|") + "|\n| " + Array(8).fill("x").join(" | ") + " |"
+        const message = show("```\n" + "x".repeat(300) + "\n```\n\n" + wide)
+        for (const scroller of [named(message, "codeScroller"), named(message, "tableScroller")]) {
+            verify(scroller.contentWidth > scroller.width)
+            const x = scroller.width / 2
+            const y = scroller.height / 2
+            mouseWheel(scroller, x, y, 0, -120)
+            compare(scroller.contentX, 0, "a plain wheel does not move it sideways")
+            mouseWheel(scroller, x, y, 0, -120, Qt.NoButton, Qt.ShiftModifier)
+            verify(scroller.contentX > 0, "Shift and the wheel move it sideways")
+            const moved = scroller.contentX
+            mouseWheel(scroller, x, y, 0, 120, Qt.NoButton, Qt.ShiftModifier)
+            tryVerify(() => scroller.contentX < moved)
+            for (let i = 0; i < 40; ++i)
+                mouseWheel(scroller, x, y, 0, 120, Qt.NoButton, Qt.ShiftModifier)
+            compare(scroller.contentX, 0, "never past its start")
+            mouseWheel(scroller, x, y, -120, 0)
+            tryVerify(() => scroller.contentX > 0, 2000, "a horizontal wheel moves it too")
+        }
+    }
 }

@@ -25,6 +25,21 @@ TestCase {
         ComposerModelChip { x: 20; y: 20; menus: TestMenus {} }
     }
     Component {
+        id: lowChipComponent
+        ComposerModelChip { x: 20; y: testCase.height - 60; menus: TestMenus {} }
+    }
+    // A window too short for the whole menu on either side of the chip.
+    Component {
+        id: shortWindowComponent
+        Window {
+            property alias chip: chip
+            width: 400
+            height: 300
+            visible: true
+            ComposerModelChip { id: chip; x: 20; y: 130; menus: TestMenus {} }
+        }
+    }
+    Component {
         id: spyComponent
         SignalSpy {}
     }
@@ -176,5 +191,30 @@ TestCase {
         choose(chip, menu.itemAt(menu.count - 1))
         compare(picker.count, 2)
         compare(menus.composer.modelHapticTick, 1)
+    }
+
+    // Wherever the chip sits, its open menu lies wholly above or below it, never over it, with
+    // the menu's recent and provider models laid out at their own heights; where the room is
+    // short, the menu is cut to it and scrolls.
+    function test_chipStaysInSightUnderItsMenu() {
+        verify(MenusFixture.storeKey("openai"))
+        MenusFixture.engine.activeProviderID = "openai"
+        MenusFixture.engine.activeModelID = "gpt-4o"
+        const cramped = createTemporaryObject(shortWindowComponent, testCase)
+        waitForRendering(cramped.contentItem)
+        const first = make(chipComponent)
+        choose(first, openedMenu(first).itemAt(4)) // a recent model: the menu grows a section
+        for (const chip of [first, make(lowChipComponent), cramped.chip]) {
+            const menu = openedMenu(chip)
+            waitForRendering(chip)
+            const top = menu.contentItem.mapToItem(chip, 0, 0).y - menu.topPadding
+            const bottom = top + menu.height
+            verify(bottom <= 0 || top >= chip.height,
+                   `the menu spans ${top}…${bottom}, the chip 0…${chip.height}`)
+            if (menu.height < menu.implicitHeight)
+                verify(menu.contentItem.interactive, "a cut menu scrolls")
+            menu.close()
+            tryVerify(() => chip.openMenu === null)
+        }
     }
 }

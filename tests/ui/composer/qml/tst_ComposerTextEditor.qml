@@ -188,4 +188,39 @@ TestCase {
         editor.focused = true;
         verify(!fieldOf(editor).activeFocus);
     }
+
+    Component {
+        id: formComponent
+        Column {
+            property alias editor: editor
+            property alias before: before
+            property alias after: after
+            Rectangle { id: before; objectName: "before"; width: 20; height: 20; activeFocusOnTab: true }
+            ComposerTextEditor {
+                id: editor
+                width: 300
+                editorHeight: 34
+                presentation: ComposerPresentationController {}
+            }
+            Rectangle { id: after; objectName: "after"; width: 20; height: 20; activeFocusOnTab: true }
+        }
+    }
+
+    // Tab leaves the composer for the next control and Shift+Tab for the one before; neither
+    // types into the draft.
+    function test_tabMovesFocusOn() {
+        const form = createTemporaryObject(formComponent, testCase)
+        const field = findChild(form.editor, "composerField")
+        field.forceActiveFocus()
+        keyClick("a")
+        keyClick(Qt.Key_Tab)
+        verify(form.after.activeFocus, "Tab moved on")
+        compare(field.text, "a")
+        form.before.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(field.activeFocus, "Tab reaches the composer")
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(form.before.activeFocus, "Shift+Tab moved back")
+        compare(field.text, "a")
+    }
 }

@@ -43,4 +43,26 @@ TestCase {
         mouseMove(testCase, 5, 5)
         tryVerify(() => button.background.color.a === 0, 1000)
     }
+
+    // The focus ring: the accent 2 px wide along the button's rounded edge, for keyboard focus
+    // only (Tab, Shift+Tab), never after a click.
+    function test_focusRingShowsKeyboardFocusOnly() {
+        const button = createTemporaryObject(buttonComponent, testCase)
+        const ring = findChild(button, "focusRing")
+        verify(ring)
+        verify(!ring.visible)
+        mouseClick(button)
+        verify(button.activeFocus)
+        verify(!ring.visible, "a click shows no ring")
+        button.focus = false
+        button.forceActiveFocus(Qt.TabFocusReason)
+        verify(ring.visible)
+        compare(ring.border.width, 2)
+        verify(Qt.colorEqual(ring.border.color, QuorTheme.accent))
+        // Around the button with a gap, so it shows on a filled control too.
+        compare(ring.radius, button.background.radius + 4)
+        compare(Qt.rect(ring.x, ring.y, ring.width, ring.height), Qt.rect(-4, -4, button.width + 8, button.height + 8))
+        button.focus = false
+        verify(!ring.visible)
+    }
 }

@@ -24,6 +24,15 @@ TestCase {
         id: header
         ProviderSectionHeader { width: 500 }
     }
+    Component {
+        id: recentRow
+        PickerRecentRow {
+            width: 400
+            picker: ChatModelPickerSheetModel {}
+            providerID: "openai"
+            modelID: "gpt-4o"
+        }
+    }
 
     function test_smartRoutingCaption() {
         const absent = createTemporaryObject(smartRow, testCase)
@@ -63,6 +72,15 @@ TestCase {
         const spy = createTemporaryObject(spyComponent, testCase, {target: h, signalName: "actionRequested"})
         mouseClick(action)
         compare(spy.count, 1)
+    }
+
+    // The recent row's compact logo draws at the medium size: a 40-point square, a 30-point mark.
+    function test_recentRowLogoDrawsMedium() {
+        const row = createTemporaryObject(recentRow, testCase)
+        const logo = findChild(row, "recentLogo")
+        compare(logo.width, 40)
+        compare(logo.layout.markDimension, 30)
+        verify(logo.accessibilityHidden)
     }
 
     Component {
