@@ -8,6 +8,10 @@
 #include "chat/providers/FastEventReader.h"
 #include "chat/providers/GeminiStreamParser.h"
 
+#include <simdjson.h>
+
+#include <string>
+
 namespace {
 using FastRead = FastEventReader::FastRead;
 
@@ -285,4 +289,17 @@ TEST(FastReading, DamagedRecordedEventsReadTheSameBothWays)
             }
         }
     }
+}
+
+// The reader's on-demand front end runs in the kernel simdjson chose for this CPU (whose stage one
+// already runs there), not in the portable one the build's baseline target would give. ctest runs
+// the tests above once more per kernel this CPU can run (SIMDJSON_FORCE_IMPLEMENTATION).
+TEST(FastReading, RunsInTheKernelSimdjsonChoseForThisCpu)
+{
+    const std::string active = simdjson::get_active_implementation()->name();
+#if defined(__x86_64__)
+    EXPECT_EQ(FastEventReader::kernelName(), active);
+#else
+    EXPECT_STREQ(FastEventReader::kernelName(), simdjson::builtin_implementation()->name().c_str());
+#endif
 }
