@@ -59,7 +59,9 @@ struct FastEventKernel {
 namespace FastEventKernels {
 // Compiled for the build's own target: runs anywhere the program runs.
 extern const FastEventKernel builtin;
-#if defined(__x86_64__) || defined(_M_AMD64)
+// Only in optimised builds: unoptimised, simdjson leaves its functions to the linker, which could
+// then keep a kernel's copy of one for the baseline code as well.
+#if (defined(__x86_64__) || defined(_M_AMD64)) && defined(__OPTIMIZE__)
 #define QUORSPAN_FAST_EVENT_X86_KERNELS 1
 // Compiled in target regions; only ever called on a CPU simdjson found able to run them.
 extern const FastEventKernel westmere;
