@@ -5,8 +5,13 @@
 #include "ProviderReplay.h"
 
 #include "chat/providers/AnthropicStreamParser.h"
+#include "chat/providers/FastEventKernel.h"
 #include "chat/providers/FastEventReader.h"
 #include "chat/providers/GeminiStreamParser.h"
+
+#include <simdjson.h>
+
+#include <string>
 
 namespace {
 using FastRead = FastEventReader::FastRead;
@@ -285,4 +290,17 @@ TEST(FastReading, DamagedRecordedEventsReadTheSameBothWays)
             }
         }
     }
+}
+
+// The reader's on-demand front end runs in the kernel simdjson chose for this CPU (whose stage one
+// already runs there), not in the portable one the build's baseline target would give (optimised
+// x86-64 builds; others have only that one). ctest runs the tests above once more in the portable
+// and Westmere kernels (SIMDJSON_FORCE_IMPLEMENTATION).
+TEST(FastReading, RunsInTheKernelSimdjsonChoseForThisCpu)
+{
+#ifdef QUORSPAN_FAST_EVENT_X86_KERNELS
+    EXPECT_EQ(FastEventReader::kernelName(), simdjson::get_active_implementation()->name());
+#else
+    EXPECT_STREQ(FastEventReader::kernelName(), simdjson::builtin_implementation()->name().c_str());
+#endif
 }

@@ -30,4 +30,8 @@ public:
     static FastRead openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk);
     static FastRead anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event);
     static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event);
+
+    // The simdjson kernel the reader runs in ("haswell", "westmere", "fallback", ...): the one
+    // simdjson chose for this CPU at run time, for every CPU the program runs on.
+    static const char* kernelName();
 };

@@ -24,7 +24,9 @@ Canvas {
         id: sweeper
         borderState: root.look.borderState === undefined ? ComposerBorderState.Idle : root.look.borderState
         still: root.still
-        active: root.visible && root.width > 0
+        // Decorative: still while the window is inactive or minimised. Back in front it shows the
+        // clock's phase again, so every card still agrees.
+        active: root.visible && root.width > 0 && root.Window.active && root.Window.visibility !== Window.Minimized
         onAngleChanged: root.requestPaint()
     }
 

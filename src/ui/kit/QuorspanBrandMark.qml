@@ -20,11 +20,13 @@ Item {
     readonly property real backingSide: markSide + 2 * backingPadding
     readonly property real haloDiameter: markSide * 1.28
     // Breathing starts once, on first show, with animatesIdle on and Reduce Motion off; Reduce
-    // Motion coming on stops it for good.
+    // Motion coming on stops it for good. It holds while the mark is hidden or its window inactive or
+    // minimised, and goes on from there when they come back.
     readonly property bool breathing: state.breathing
-    readonly property real haloOpacity: 0.46 + (0.72 - 0.46) * state.breath
-    readonly property real idleScale: animatesIdle ? 1 + 0.012 * state.breath : 1
-    readonly property real idleRotation: animatesIdle ? 0.35 * state.breath : 0
+    readonly property bool breathPaused: breath.paused
+    readonly property real haloOpacity: 0.46 + (0.72 - 0.46) * breath.breath
+    readonly property real idleScale: animatesIdle ? 1 + 0.012 * breath.breath : 1
+    readonly property real idleRotation: animatesIdle ? 0.35 * breath.breath : 0
     readonly property real hoverScale: state.hoverScale
     readonly property bool hovered: hover.hovered
 
@@ -36,8 +38,6 @@ Item {
         id: state
         property bool shown: false
         property bool breathing: false
-        // 0 at rest, 1 at the height of a breath.
-        property real breath: 0
         property real hoverScale: hover.hovered ? 1.018 : 1
         Behavior on hoverScale {
             NumberAnimation { duration: 180; easing: QuorMotion.easeOut }
@@ -61,13 +61,11 @@ Item {
         }
     }
 
-    SequentialAnimation {
-        id: breathAnimation
+    // 0 at rest, 1 at the height of a breath.
+    IdleBreath {
+        id: breath
         running: state.breathing
-        loops: Animation.Infinite
-        onRunningChanged: if (!running) state.breath = 0
-        NumberAnimation { target: state; property: "breath"; to: 1; duration: 6200; easing: QuorMotion.easeInOut }
-        NumberAnimation { target: state; property: "breath"; to: 0; duration: 6200; easing: QuorMotion.easeInOut }
+        paused: !root.visible || !root.Window.active || root.Window.visibility === Window.Minimized
     }
 
     HoverHandler {

@@ -4,17 +4,15 @@ import Quorspan.Kit
 
 // Three dots in the brand gradient that rise and fall one after the other while a reply is being
 // written. Each dot rises 3 and comes back (ease-in-out, 0.5 s each way, forever), dot i starting
-// i × 0.15 s after the first, once, so the lag stays constant. The motion starts when the
-// indicator is first shown; under Reduce Motion the dots stay still.
+// i × 0.15 s after the first, once each time the dots start, so the lag stays constant. The dots
+// move only while they can be seen: shown, in a window that is neither hidden nor minimised (a
+// hidden animation still makes the window redraw). Under Reduce Motion they stay still.
 Row {
     id: root
     spacing: 4
 
-    property bool started: false
-    readonly property bool animating: started && !QuorTheme.reduceMotion
-
-    Component.onCompleted: started = visible
-    onVisibleChanged: if (visible) started = true
+    readonly property bool animating: visible && root.Window.visibility !== Window.Hidden
+                                      && root.Window.visibility !== Window.Minimized && !QuorTheme.reduceMotion
 
     Repeater {
         model: 3

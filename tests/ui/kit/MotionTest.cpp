@@ -1,4 +1,6 @@
+#include "platform/Clock.h"
 #include "theme/Theme.h"
+#include "ui/kit/IdleBreath.h"
 #include "ui/kit/QuorMotion.h"
 #include "ui/kit/ScrollAppear.h"
 
@@ -65,4 +67,57 @@ TEST(ScrollAppear, EffectFollowsHowFarTheRowLiesOutside)
         EXPECT_EQ(still.opacity, 1) << c.name;
         EXPECT_EQ(still.scale, 1) << c.name;
     }
+}
+
+TEST(IdleBreath, BreathesAlongTheEaseOverSixPointTwoSecondsEachWay)
+{
+    const QEasingCurve ease = QuorMotion::easeInOut();
+    for (qint64 ms = 0; ms <= 3 * 12400; ms += 310) {
+        const qint64 within = ms % 12400;
+        const double progress = (within <= 6200 ? within : 12400 - within) / 6200.0;
+        EXPECT_NEAR(IdleBreath::breathAt(ms), ease.valueForProgress(progress), 1e-12) << ms;
+    }
+    EXPECT_EQ(IdleBreath::breathAt(0), 0);
+    EXPECT_EQ(IdleBreath::breathAt(6200), 1);
+    EXPECT_EQ(IdleBreath::breathAt(12400), 0);
+}
+
+TEST(IdleBreath, HoldsWhilePausedResumesWhereItWasAndRestartsFromRest)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    {
+        IdleBreath breath;
+        EXPECT_FALSE(breath.ticking());
+        breath.setRunning(true);
+        EXPECT_TRUE(breath.ticking());
+        clock.advanceMs(3100);
+        breath.step();
+        const double half = IdleBreath::breathAt(3100);
+        EXPECT_DOUBLE_EQ(breath.breath(), half);
+
+        // An inactive or minimised window: no steps, and the time away is not breathing time.
+        breath.setPaused(true);
+        EXPECT_FALSE(breath.ticking());
+        clock.advanceMs(60000);
+        breath.step();
+        EXPECT_DOUBLE_EQ(breath.breath(), half);
+        breath.setPaused(false);
+        EXPECT_TRUE(breath.ticking());
+        breath.step();
+        EXPECT_DOUBLE_EQ(breath.breath(), half);
+        clock.advanceMs(3100);
+        breath.step();
+        EXPECT_DOUBLE_EQ(breath.breath(), 1);
+
+        // Stopped (Reduce Motion): at rest at once, and a new start begins from the bottom.
+        breath.setRunning(false);
+        EXPECT_EQ(breath.breath(), 0);
+        EXPECT_FALSE(breath.ticking());
+        breath.setRunning(true);
+        clock.advanceMs(1000);
+        breath.step();
+        EXPECT_DOUBLE_EQ(breath.breath(), IdleBreath::breathAt(1000));
+    }
+    Clock::install(nullptr);
 }

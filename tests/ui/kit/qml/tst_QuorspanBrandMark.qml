@@ -96,6 +96,22 @@ TestCase {
         compare(mark.haloOpacity, 0.46)
     }
 
+    // Hidden, the mark holds its breath (no redraws for nothing) and, shown again, breathes on
+    // from where it was rather than from rest.
+    function test_hiddenMarkHoldsItsBreathAndResumes() {
+        const mark = make({ animatesIdle: true })
+        tryVerify(() => mark.haloOpacity > 0.47, 5000)
+        mark.visible = false
+        verify(mark.breathPaused)
+        const held = mark.haloOpacity
+        wait(400)
+        compare(mark.haloOpacity, held)
+        mark.visible = true
+        verify(!mark.breathPaused)
+        tryVerify(() => mark.haloOpacity > held, 3000, "breathes on from " + held)
+        verify(mark.breathing)
+    }
+
     function test_hiddenFromAccessibility() {
         const mark = make({})
         compare(mark.Accessible.ignored, true)

@@ -17,6 +17,16 @@ TestCase {
         TypingIndicator {}
     }
 
+    Component {
+        id: hostComponent
+        Item {
+            property alias indicator: indicator
+            width: 30
+            height: 10
+            TypingIndicator { id: indicator }
+        }
+    }
+
     function cleanup() { KitTest.setReduceMotion(false) }
 
     function dots(indicator) {
@@ -83,6 +93,33 @@ TestCase {
         verify(lags[1].length > 0 && lags[2].length > 0, "dots seen rising together")
         fuzzyCompare(median(lags[1]), 150, 50)
         fuzzyCompare(median(lags[1]) + median(lags[2]), 300, 50)
+    }
+
+    // Hidden dots must not move: a running animation makes the whole window redraw at display
+    // rate. Hidden by itself or by its row, and shown again, the indicator rises as before.
+    function test_hiddenDotsStopAndShownDotsMoveAgain_data() {
+        return [{ tag: "itself", hideHost: false }, { tag: "its row", hideHost: true }]
+    }
+
+    function test_hiddenDotsStopAndShownDotsMoveAgain(data) {
+        const host = createTemporaryObject(hostComponent, testCase)
+        const d = dots(host.indicator)
+        tryVerify(() => d[0].rise < -0.5, 2000, "moving while shown")
+        const hidden = data.hideHost ? host : host.indicator
+        hidden.visible = false
+        let changes = 0
+        let last = d.map(dot => dot.rise)
+        for (let n = 0; n < 25; ++n) {
+            wait(20)
+            const now = d.map(dot => dot.rise)
+            for (let i = 0; i < 3; ++i)
+                if (now[i] !== last[i]) ++changes
+            last = now
+        }
+        compare(changes, 0, "hidden dots keep still")
+        compare(last, [0, 0, 0])
+        hidden.visible = true
+        tryVerify(() => d[0].rise < -0.5, 2000, "moving once shown again")
     }
 
     function test_stillUnderReduceMotion() {
