@@ -35,6 +35,7 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -167,7 +168,10 @@ double bareRead(QNetworkAccessManager& network, const QUrl& base)
 struct RunFigures {
     double requestToFinal = 0;   // ms
     double requestToComplete = 0; // every block view built, ms
+    double switchMs = 0;          // the window's thread handling the run's end (views switch to Markdown)
+    double switchToFrameMs = 0;   // from then to the frame that shows it
     double longestGap = 0;
+    double longestGapEnd = 0; // when the frame that ended it came, ms after the request
     int frames = 0;
     std::vector<double> keyLatencies;
 };
@@ -193,6 +197,11 @@ class Window {
 public:
     explicit Window(AgentEngine& engine) : m_engine(engine)
     {
+        // Before the views connect: when the run's end reaches the window's thread.
+        QObject::connect(&engine, &AgentEngine::isRunningChanged, &m_relay, [this] {
+            if (!m_engine.isRunning())
+                m_endedAt = nowMs();
+        });
         m_qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&m_qml);
         component.setData(R"(
@@ -243,6 +252,7 @@ public:
         m_finished.at = -1;
         m_complete.state = 0;
         m_complete.at = -1;
+        m_messages.clear();
         const int typedBefore = int(m_field->property("text").toString().size());
         int posted = 0;
 
@@ -266,6 +276,7 @@ public:
         QEventLoop loop;
         QObject::connect(&m_engine, &AgentEngine::isRunningChanged, &loop, [&] {
             if (!m_engine.isRunning() && m_finished.state.load() == 0) {
+                m_switchedAt = nowMs();
                 look();
                 m_finished.state = 1;
             }
@@ -289,12 +300,17 @@ public:
         RunFigures figures;
         QMutexLocker lock(&m_mutex);
         figures.requestToFinal = m_finished.at - start;
+        figures.switchMs = m_switchedAt - m_endedAt;
+        figures.switchToFrameMs = m_finished.at - m_switchedAt;
         figures.requestToComplete = m_complete.at - start;
         double previous = start;
         for (double swap : m_swaps) {
             if (swap < start || swap > m_complete.at)
                 continue;
-            figures.longestGap = std::max(figures.longestGap, swap - previous);
+            if (swap - previous > figures.longestGap) {
+                figures.longestGap = swap - previous;
+                figures.longestGapEnd = swap - start;
+            }
             previous = swap;
             ++figures.frames;
         }
@@ -335,11 +351,23 @@ private:
         if (m_finished.state.load() != 0 && m_complete.state.load() == 0 && replyComplete())
             m_complete.state = 1;
     }
-    // The last reply shows its Markdown and every block view of it is built.
-    bool replyComplete() const
+    // Delegates of a list view are no QObject children of the window: the items' own tree.
+    static void itemsNamed(QQuickItem* item, const QString& name, QList<QPointer<QQuickItem>>& found)
     {
-        const QList<QQuickItem*> messages = m_window->findChildren<QQuickItem*>(QStringLiteral("markdownMessage"));
-        for (QQuickItem* message : messages) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == name)
+                found.append(child);
+            itemsNamed(child, name, found);
+        }
+    }
+    // The last reply shows its Markdown and every block view of it is built.
+    bool replyComplete()
+    {
+        if (m_messages.isEmpty())
+            itemsNamed(m_window->contentItem(), QStringLiteral("markdownMessage"), m_messages);
+        for (const QPointer<QQuickItem>& message : std::as_const(m_messages)) {
+            if (!message)
+                continue;
             if (message->property("streaming").toBool())
                 return false;
             const QVariant complete = message->property("complete");
@@ -386,7 +414,10 @@ private:
     std::vector<double> m_swaps;
     std::vector<Key> m_keys;
     Shown m_finished;
+    double m_endedAt = 0;
+    double m_switchedAt = 0;
     Shown m_complete;
+    QList<QPointer<QQuickItem>> m_messages; // the reply views, found once the run ended
 };
 
 double median(std::vector<double> values)
@@ -446,15 +477,20 @@ int main(int argc, char** argv)
     double fullRatio = 0;
     for (const bool paced : {false, true}) {
         server.setStream(streamOf(tokens, paced));
-        std::vector<double> finals, completes, bares, gaps;
+        std::vector<double> finals, completes, bares, gaps, switches, switchFrames;
+        QStringList gapTexts;
         std::vector<double> keys;
         int frames = 0;
         for (int run = 0; run < runs; ++run) {
             bares.push_back(bareRead(network, server.baseUrl()));
             const RunFigures figures = window.stream();
             finals.push_back(figures.requestToFinal);
+            switches.push_back(figures.switchMs);
+            switchFrames.push_back(figures.switchToFrameMs);
             completes.push_back(figures.requestToComplete);
             gaps.push_back(figures.longestGap);
+            gapTexts << QStringLiteral("%1 ending %2 ms in, final frame at %3 ms").arg(figures.longestGap, 0, 'f', 0)
+                            .arg(figures.longestGapEnd, 0, 'f', 0).arg(figures.requestToFinal, 0, 'f', 0);
             frames += figures.frames;
             keys.insert(keys.end(), figures.keyLatencies.begin(), figures.keyLatencies.end());
         }
@@ -463,11 +499,13 @@ int main(int argc, char** argv)
             fullRatio = ratio;
         worstGap = std::max(worstGap, *std::max_element(gaps.begin(), gaps.end()));
         allKeys.insert(allKeys.end(), keys.begin(), keys.end());
+        std::printf("  %-10s the run's end: the window's thread switches the reply in %.0f ms, its frame %.0f ms later\n",
+                    paced ? "paced" : "full speed", median(switches), median(switchFrames));
         std::printf("  %-10s request to final frame %.0f ms (every block view built %.0f ms), bare read %.0f ms, ratio %.2f; "
                     "longest frame gap %.0f ms (runs: %s); %d frames; key to frame p50 %.0f ms, p95 %.0f ms, max %.0f ms over %zu keys\n",
                     paced ? "paced" : "full speed", median(finals), median(completes), median(bares), ratio,
                     *std::max_element(gaps.begin(), gaps.end()),
-                    qPrintable([&] { QStringList list; for (double g : gaps) list << QString::number(g, 'f', 0); return list.join(u','); }()),
+                    qPrintable(gapTexts.join(QStringLiteral("; "))),
                     frames / runs, percentile(keys, 0.5), percentile(keys, 0.95), percentile(keys, 1.0), keys.size());
         std::fflush(stdout);
     }

@@ -36,6 +36,7 @@ Item {
 
     implicitHeight: root.streaming ? streamingForm.implicitHeight : blockColumn.implicitHeight
     onStreamingChanged: if (root.streaming) root.streamedHere = true
+    Component.onCompleted: if (root.streaming) root.streamedHere = true
 
     Item {
         id: streamingForm
