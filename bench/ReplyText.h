@@ -20,6 +20,22 @@ public:
         return text;
     }
 
+    // `text` cut into `count` tokens of one to seven characters (four on average), as a stream's
+    // deltas arrive.
+    static QStringList tokens(const QString& text, int count)
+    {
+        std::mt19937 random(7);
+        QStringList tokens;
+        tokens.reserve(count);
+        qsizetype at = 0;
+        for (int i = 0; i < count; ++i) {
+            const qsizetype length = 1 + qsizetype(random() % 7);
+            tokens.append(text.mid(at, length));
+            at += length;
+        }
+        return tokens;
+    }
+
 private:
     explicit ReplyText(unsigned seed) : m_random(seed) {}
 

@@ -2,13 +2,15 @@
 //
 // 1. A 20,000-token reply (reply-like Markdown, about four characters a token) streamed into the
 //    last row through TranscriptModel::setText at the engine's throttle, 30 refreshes a second,
-//    beside the same view showing the finished reply of the same length for the same simulated
-//    time and frame count, in the same run. The benchmark keeps the clock: frames follow a 60 Hz
-//    frame clock (the animation driver advances 1/60 s a frame, so the cursor and the busy
-//    indicator move as they would), every refresh due by a frame's time is applied before it, and
-//    frames are drawn back to back as fast as the machine allows, so 11 minutes of reply take
-//    as long as their frames cost. Every frame repaints the whole window in both views, as a GPU
-//    frame would. A frame's time is the scene graph's sync plus render; the process CPU time covers
+//    beside the same view showing the same reply still streaming but no longer growing (its whole
+//    raw text, the cursor blinking) for the same simulated time and frame count, in the same run:
+//    the baseline draws exactly what the streaming side ends with, so the difference is the cost
+//    of the refreshes. The benchmark keeps the clock: frames follow a 60 Hz frame clock (the
+//    animation driver advances 1/60 s a frame, so the cursor and the busy indicator move as they
+//    would), every refresh due by a frame's time is applied before it, and frames are drawn back
+//    to back as fast as the machine allows, so 11 minutes of reply take as long as their frames
+//    cost. Neither side forces a repaint: the scene graph redraws what changed, as in the window.
+//    A frame's time is the scene graph's sync plus render; the process CPU time covers
 //    everything (refreshes, bindings, polish, sync, render, other threads). Aims: streaming CPU
 //    within 2x of the static reply's, and its 95th-percentile frame under 16 ms.
 // 2. One refresh (a token added to the streaming reply, then the frame it causes) at the end of a
@@ -18,22 +20,16 @@
 // Run: build/bench/TranscriptStreamBench [--tokens=N] [Google Benchmark flags for part 2]
 // (--tokens shortens part 1's reply for a quick look; --tokens=0 skips it.)
 #include "BenchSupport.h"
+#include "QuickBenchEnvironment.h"
 #include "ReplyText.h"
 
 #include "chat/ChatMessage.h"
 #include "chat/SavedConversation.h"
 #include "engine/AgentEngine.h"
-#include "platform/AppPaths.h"
-#include "platform/FakeSystemAppearance.h"
-#include "platform/KeychainStore.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneStateStore.h"
 #include "ui/chat/TranscriptViewModel.h"
-#include "ui/kit/QuorTheme.h"
 
 #include <QAbstractAnimation>
 #include <QAnimationDriver>
-#include <QColor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -43,14 +39,12 @@
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <numeric>
-#include <random>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
@@ -73,21 +67,6 @@ double cpuSeconds(clockid_t clock)
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
-
-// `text` cut into tokens of one to seven characters (four on average), as deltas arrive.
-QStringList tokensOf(const QString& text, int count)
-{
-    std::mt19937 random(7);
-    QStringList tokens;
-    tokens.reserve(count);
-    qsizetype at = 0;
-    for (int i = 0; i < count; ++i) {
-        const qsizetype length = 1 + qsizetype(random() % 7);
-        tokens.append(text.mid(at, length));
-        at += length;
-    }
-    return tokens;
-}
 
 ChatMessage message(ChatRole role, const QString& text)
 {
@@ -125,39 +104,11 @@ private:
     double m_elapsed = 0;
 };
 
-// What one process needs for a chat view: every folder below a temporary root, settings and
-// keyring in memory, the window state in the temporary folder, the theme over a light desktop.
-struct Environment {
-    QTemporaryDir root;
-    PreferenceStore preferences;
-    MemoryKeychainStore keychain;
-    std::unique_ptr<JsonSceneStateStore> sceneState;
-    std::unique_ptr<FakeSystemAppearance> appearance;
-    std::unique_ptr<QuorTheme> theme;
+// The chat views' stores and theme, with the frame clock driving the animations.
+struct Environment : QuickBenchEnvironment {
     FrameClock clock;
-
-    Environment()
-    {
-        AppPaths::setTestRoot(root.path());
-        PreferenceStore::install(&preferences);
-        KeychainStore::install(&keychain);
-        sceneState = std::make_unique<JsonSceneStateStore>(JsonSceneStateStore::defaultPath());
-        SceneStateStore::install(sceneState.get());
-        appearance = std::make_unique<FakeSystemAppearance>(&preferences);
-        appearance->setColorScheme(SystemAppearance::ColorScheme::light);
-        theme = std::make_unique<QuorTheme>(nullptr, appearance.get());
-        QuorTheme::install(theme.get());
-        clock.install();
-    }
-    ~Environment()
-    {
-        clock.uninstall();
-        QuorTheme::install(nullptr);
-        SceneStateStore::install(nullptr);
-        KeychainStore::install(nullptr);
-        PreferenceStore::install(nullptr);
-        AppPaths::setTestRoot(QString());
-    }
+    Environment() { clock.install(); }
+    ~Environment() { clock.uninstall(); }
 };
 Environment* environment = nullptr;
 
@@ -206,14 +157,11 @@ public:
         double syncAndRender = 0;
         double syncAndRenderCpu = 0; // the same on this thread's CPU clock, whatever else the machine runs
     };
-    // One frame at the next tick of the frame clock. The background alternates between two
-    // near-identical shades, so every frame repaints the whole window, changed or not.
+    // One frame at the next tick of the frame clock.
     FrameTimes frame()
     {
         environment->clock.step(1000.0 / FramesPerSecond);
         QCoreApplication::sendPostedEvents(); // Qt.callLater: the list keeps its end in view
-        m_parity = !m_parity;
-        m_root->setProperty("color", m_parity ? QColor(250, 250, 250) : QColor(250, 250, 251));
         FrameTimes times;
         QElapsedTimer timer;
         timer.start();
@@ -250,7 +198,6 @@ private:
     std::unique_ptr<QQuickItem> m_root;
     QQuickItem* m_list = nullptr;
     TranscriptViewModel* m_rows = nullptr;
-    bool m_parity = false;
 };
 
 struct RunFigures {
@@ -327,14 +274,14 @@ RunFigures streamReply(const QStringList& tokens, int& parses)
     return figures;
 }
 
-// The finished reply of the same length, drawn for the same number of frames.
+// The same reply, streaming but no longer growing, drawn for the same number of frames.
 RunFigures showStaticReply(const QString& text, int frameCount)
 {
     Scene scene;
-    SavedConversation conversation;
-    conversation.transcript.append(message(ChatRole::User, QStringLiteral("Write me the long guide we talked about.")));
-    conversation.transcript.append(message(ChatRole::Assistant, text));
-    scene.engine().load(conversation);
+    scene.engine().load(SavedConversation{});
+    scene.transcript().append(message(ChatRole::User, QStringLiteral("Write me the long guide we talked about.")));
+    scene.setStreaming(true);
+    scene.transcript().append(message(ChatRole::Assistant, text));
     scene.scrollToEnd();
 
     std::vector<Scene::FrameTimes> frames;
@@ -349,14 +296,14 @@ RunFigures showStaticReply(const QString& text, int frameCount)
 
 void compareStreamingWithStatic(int tokenCount)
 {
-    const QStringList tokens = tokensOf(ReplyText::atLeast(qsizetype(tokenCount) * 7), tokenCount);
+    const QStringList tokens = ReplyText::tokens(ReplyText::atLeast(qsizetype(tokenCount) * 7), tokenCount);
     const QString reply = tokens.join(QString());
     int parses = 0;
     const RunFigures streaming = streamReply(tokens, parses);
     const RunFigures still = showStaticReply(reply, streaming.frames);
     const double simulated = streaming.frames / FramesPerSecond;
     std::printf("reply of %d tokens (%lld characters), %d refreshes at %.0f/s over %.0f s of frame-clock time, "
-                "%d frames at %.0f Hz each, drawn back to back (every frame a full repaint)\n",
+                "%d frames at %.0f Hz each, drawn back to back\n",
                 tokenCount, qlonglong(reply.size()), tokenCount, RefreshesPerSecond, simulated, streaming.frames, FramesPerSecond);
     auto line = [](const char* name, const RunFigures& f) {
         std::printf("  %-9s frame (sync+render) mean %.2f ms, p95 %.2f ms (thread CPU: mean %.2f, p95 %.2f); "
@@ -375,7 +322,7 @@ void compareStreamingWithStatic(int tokenCount)
 // each iteration adds a token and draws the frame it causes.
 void refreshAtEnd(benchmark::State& state, const SavedConversation& before)
 {
-    const QStringList tokens = tokensOf(ReplyText::atLeast(qsizetype(2000 + RefreshRuns + 10) * 7, 5), 2000 + RefreshRuns + 10);
+    const QStringList tokens = ReplyText::tokens(ReplyText::atLeast(qsizetype(2000 + RefreshRuns + 10) * 7, 5), 2000 + RefreshRuns + 10);
     Scene scene;
     scene.engine().load(before);
     scene.setStreaming(true);

@@ -22,13 +22,14 @@ private:
     qsizetype m_next = 0;
 };
 
-QStringList htmlOf(const QList<StyledText>& styled)
+// One form (rich text, plain words) of each styled text.
+QStringList each(const QList<StyledText>& styled, QString (StyledText::*form)() const)
 {
-    QStringList html;
-    html.reserve(styled.size());
+    QStringList forms;
+    forms.reserve(styled.size());
     for (const StyledText& text : styled)
-        html.append(text.toHtml());
-    return html;
+        forms.append((text.*form)());
+    return forms;
 }
 }
 
@@ -54,13 +55,15 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
         case MarkdownBlock::Kind::Quote:
             entry.styled = styled.takeOne();
             row.styledText = entry.styled.toHtml();
+            row.plainText = entry.styled.plainText();
             break;
         case MarkdownBlock::Kind::UnorderedList:
         case MarkdownBlock::Kind::OrderedList: {
             const QStringList items = value.items();
             entry.items = stableDisplayValues(items);
             entry.styledItems = styled.take(items.size());
-            row.styledItems = htmlOf(entry.styledItems);
+            row.styledItems = each(entry.styledItems, &StyledText::toHtml);
+            row.plainItems = each(entry.styledItems, &StyledText::plainText);
             const bool ordered = value.kind() == MarkdownBlock::Kind::OrderedList;
             for (const StableDisplayValue<QString>& item : std::as_const(entry.items)) {
                 row.itemKeys.append(keyOf<QString>(item.id));
@@ -72,12 +75,14 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
         case MarkdownBlock::Kind::Table: {
             const auto* table = value.as<MarkdownBlock::Table>();
             entry.styledHeaders = styled.take(table->headers.size());
-            row.styledHeaders = htmlOf(entry.styledHeaders);
+            row.styledHeaders = each(entry.styledHeaders, &StyledText::toHtml);
+            row.plainHeaders = each(entry.styledHeaders, &StyledText::plainText);
             entry.rows = stableDisplayValues(table->rows);
             for (const StableDisplayValue<QStringList>& bodyRow : std::as_const(entry.rows)) {
                 entry.styledRows.append(styled.take(bodyRow.value.size()));
                 row.rows.append(bodyRow.value);
-                row.styledRows.append(htmlOf(entry.styledRows.last()));
+                row.styledRows.append(each(entry.styledRows.last(), &StyledText::toHtml));
+                row.plainRows.append(each(entry.styledRows.last(), &StyledText::plainText));
                 row.rowKeys.append(keyOf<QStringList>(bodyRow.id));
                 row.rowShaded.append(bodyRow.index % 2 == 0);
             }
@@ -111,6 +116,7 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case TextRole: return block.text();
     case StyledTextRole: return row.styledText;
+    case PlainTextRole: return row.plainText;
     case LevelRole:
         if (const auto* heading = block.as<MarkdownBlock::Heading>())
             return heading->level;
@@ -125,6 +131,7 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
     }
     case ItemsRole: return block.items();
     case StyledItemsRole: return row.styledItems;
+    case PlainItemsRole: return row.plainItems;
     case ItemKeysRole: return row.itemKeys;
     case BadgesRole: return row.badges;
     case HeadersRole:
@@ -132,8 +139,10 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
             return table->headers;
         return QStringList();
     case StyledHeadersRole: return row.styledHeaders;
+    case PlainHeadersRole: return row.plainHeaders;
     case RowsRole: return row.rows;
     case StyledRowsRole: return row.styledRows;
+    case PlainRowsRole: return row.plainRows;
     case RowKeysRole: return row.rowKeys;
     case RowShadedRole: return row.rowShaded;
     case ColumnWidthsRole: return row.columnWidths;
@@ -162,5 +171,9 @@ QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
         {RowKeysRole, "rowKeys"},
         {RowShadedRole, "rowShaded"},
         {ColumnWidthsRole, "columnWidths"},
+        {PlainTextRole, "plainText"},
+        {PlainItemsRole, "plainItems"},
+        {PlainHeadersRole, "plainHeaders"},
+        {PlainRowsRole, "plainRows"},
     };
 }

@@ -22,23 +22,28 @@
 //                              the same when the same text is parsed again
 //   text          string       paragraph/quote text, heading content, code content (as written)
 //   styledText    string       rich text of `text` (not for code): set `textFormat: Text.RichText`
+//   plainText     string       the words of `styledText` as a screen reader gets them (no markup)
 //   level         int          heading level 1..3; 0 for other kinds
 //   language      string|undefined  a code block's language; undefined when the fence named none
 //   hasLanguage   bool         whether `language` is present (never an empty string when it is)
 //   items         list<string> list items as written
 //   styledItems   list<string> rich text of each item
+//   plainItems    list<string> the words of each item, as plainText is to styledText
 //   itemKeys      list<string> identity of each item (value and occurrence within the list)
 //   badges        list<int>    an ordered list's numbers, 1..n whatever the text wrote;
 //                              empty for an unordered list
 //   headers       list<string> table header texts (at least 2)
 //   styledHeaders list<string> rich text of each header
+//   plainHeaders  list<string> the words of each header
 //   rows          list<list<string>> table body rows, each exactly as long as `headers`
 //   styledRows    list<list<string>> rich text of each cell
+//   plainRows     list<list<string>> the words of each cell
 //   rowKeys       list<string> identity of each body row
 //   rowShaded     list<bool>   body rows 0, 2, 4 … (counted from 0) are shaded
 //   columnWidths  list<real>   one width in points per column (MarkdownTable::columnWidths)
 // Index i of the per-item and per-row lists belongs together (items[i], styledItems[i],
-// itemKeys[i], badges[i]; rows[i], styledRows[i], rowKeys[i], rowShaded[i]).
+// plainItems[i], itemKeys[i], badges[i]; rows[i], styledRows[i], plainRows[i], rowKeys[i],
+// rowShaded[i]).
 //
 // The rich text escapes every piece of model text and every link target and holds only <i>,
 // <b>, <code>, <s>, <a href>, <br> and one pre-wrap <span>: nothing in it loads a resource.
@@ -73,6 +78,10 @@ public:
         RowKeysRole,
         RowShadedRole,
         ColumnWidthsRole,
+        PlainTextRole,
+        PlainItemsRole,
+        PlainHeadersRole,
+        PlainRowsRole,
     };
     Q_ENUM(Role)
 
@@ -112,12 +121,16 @@ private:
         Entry entry;
         QString key;
         QString styledText;
+        QString plainText;
         QStringList styledItems;
+        QStringList plainItems;
         QStringList itemKeys;
         QVariantList badges;
         QStringList styledHeaders;
+        QStringList plainHeaders;
         QVariantList rows;
         QVariantList styledRows;
+        QVariantList plainRows;
         QStringList rowKeys;
         QVariantList rowShaded;
         QVariantList columnWidths;

@@ -105,6 +105,23 @@ QString StyledText::toHtml() const
     return html;
 }
 
+QString StyledText::plainText() const
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (TextClasses::isLineBreak(unit)) {
+            plain.append(u'\n');
+            if (unit == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            plain.append(unit == QChar::Nbsp ? u' ' : QChar(unit));
+        }
+    }
+    return plain;
+}
+
 void StyledText::insertInto(QTextCursor& cursor, const QTextCharFormat& base) const
 {
     forEachPiece(*this, [&cursor, &base](QStringView piece, const QList<const StyledRange*>& covering) {

@@ -35,6 +35,11 @@ struct StyledText {
     // No other tag is ever written, so nothing in it loads a resource.
     QString toHtml() const;
 
+    // The words as a screen reader gets them: the text with each line break (CR LF as one) a line
+    // feed and each no-break space a space, which is what the rich text form reads back as plain
+    // text, without a rich text parse.
+    QString plainText() const;
+
     // Appends the text at the cursor with `base` as the format of unstyled text: italic,
     // bold, a fixed-pitch font, strike-out, and an anchor (with underline) for the runs.
     void insertInto(QTextCursor& cursor, const QTextCharFormat& base) const;

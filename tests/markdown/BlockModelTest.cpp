@@ -6,6 +6,7 @@
 #include "markdown/MarkdownTable.h"
 
 #include <QAbstractItemModelTester>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 using namespace MarkdownTesting;
@@ -106,6 +107,52 @@ TEST(MarkdownBlockModel, rolesOfEveryKind)
     EXPECT_EQ(roleOf(model, 5, "styledRows").toList().size(), 3);
     EXPECT_EQ(roleOf(model, 5, "rowShaded").toList(), (QVariantList {true, false, true}));
     EXPECT_EQ(roleOf(model, 5, "columnWidths").toList(), (QVariantList {92.0, 92.0, 92.0}));
+}
+
+// Screen readers got each block's words from its rich text read back as plain text; the model
+// now hands them over with the block, and they must be the same words.
+TEST(MarkdownBlockModel, plainTextRolesAreTheWordsOfTheRichText)
+{
+    const auto readBack = [](const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); };
+    const QStringList texts {
+        "Some **bold**, *italic*, `code()`, ~~struck~~ and a [link](https://example.com/?a=1&b=2) here.",
+        "Line one\nline two  \nline three\\\nfour",
+        "CR LF\r\nbreak and a lone\rreturn, a\u2028line and a\u2029paragraph separator",
+        "No-break\u00a0space, tab\there, &amp; entities &lt;b&gt; \"quotes\" and 'apostrophes' <img src=\"x.png\">",
+        "  leading and trailing spaces  ",
+        "Emoji 👨‍👩‍👧‍👦 and combining e\u0301 and RTL שלום",
+        "# Heading with **bold**\n\n> a *quoted* line\n> and `another`",
+        "- item **one**\n- item\u00a0two\n  continued\n\n3. first\n4. second [l](u)",
+        "| **A** | B&C |\n|---|---|\n| `x` | y\u00a0z |\n| <i>1</i> | 2 |",
+    };
+    for (const QString& text : texts) {
+        MarkdownBlockModel model(text);
+        const QHash<int, QByteArray> names = model.roleNames();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const auto role = [&](const char* name) { return model.data(model.index(row), names.key(name)); };
+            EXPECT_EQ(role("plainText").toString(), role("styledText").toString().isEmpty() ? QString() : readBack(role("styledText").toString())) << text;
+            const QStringList styledItems = role("styledItems").toStringList();
+            const QStringList plainItems = role("plainItems").toStringList();
+            ASSERT_EQ(plainItems.size(), styledItems.size()) << text;
+            for (qsizetype i = 0; i < styledItems.size(); ++i)
+                EXPECT_EQ(plainItems.at(i), readBack(styledItems.at(i))) << text;
+            const QStringList styledHeaders = role("styledHeaders").toStringList();
+            const QStringList plainHeaders = role("plainHeaders").toStringList();
+            ASSERT_EQ(plainHeaders.size(), styledHeaders.size()) << text;
+            for (qsizetype i = 0; i < styledHeaders.size(); ++i)
+                EXPECT_EQ(plainHeaders.at(i), readBack(styledHeaders.at(i))) << text;
+            const QVariantList styledRows = role("styledRows").toList();
+            const QVariantList plainRows = role("plainRows").toList();
+            ASSERT_EQ(plainRows.size(), styledRows.size()) << text;
+            for (qsizetype r = 0; r < styledRows.size(); ++r) {
+                const QStringList cells = styledRows.at(r).toStringList();
+                const QStringList plainCells = plainRows.at(r).toStringList();
+                ASSERT_EQ(plainCells.size(), cells.size()) << text;
+                for (qsizetype i = 0; i < cells.size(); ++i)
+                    EXPECT_EQ(plainCells.at(i), readBack(cells.at(i))) << text;
+            }
+        }
+    }
 }
 
 TEST(MarkdownBlockModel, emptyReplyHasNoRows)

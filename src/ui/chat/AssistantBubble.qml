@@ -15,6 +15,8 @@ Item {
     required property var blocks
     // The reply's action bar, built by the caller under a finished reply.
     property Component actionBar: null
+    // What is on screen (the transcript), for the reply's text to build what is seen first.
+    property Item viewport: null
 
     readonly property bool usesImageBackground: MessageBubbleStyle.usesImageBackground(QuorTheme.resolved.backgroundKind, QuorTheme.resolved.backgroundImageUrl)
     readonly property color assistantSurface: MessageBubbleStyle.assistantSurface(root.usesImageBackground, QuorTheme.resolved.reduceTransparency, QuorTheme.chatBackground, QuorTheme.assistantBubbleBackground)
@@ -86,6 +88,7 @@ Item {
                 text: root.text
                 streaming: root.isStreaming
                 blocks: root.blocks
+                viewport: root.viewport
                 foreground: QuorTheme.assistantBubbleForeground
             }
         }

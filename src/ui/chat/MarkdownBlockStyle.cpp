@@ -1,17 +1,9 @@
 #include "ui/chat/MarkdownBlockStyle.h"
 
 #include <QFontMetricsF>
-#include <QTextDocumentFragment>
 #include <cmath>
 
 qreal MarkdownBlockStyle::lineHeight(const QFont& font, qreal extra) { return std::ceil(QFontMetricsF(font).lineSpacing() + extra); }
-
-QString MarkdownBlockStyle::plainText(const QString& html)
-{
-    // The rich text holds only escaped text and a few inline tags (see StyledText), so reading it
-    // back loads nothing.
-    return QTextDocumentFragment::fromHtml(html).toPlainText();
-}
 
 QFont MarkdownBlockStyle::italic(const QFont& font)
 {

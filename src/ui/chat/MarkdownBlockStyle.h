@@ -16,7 +16,7 @@ struct MarkdownBlockModelForeign {
     QML_UNCREATABLE("made by the transcript")
 };
 
-// Measures the block views need from fonts, and the words of a styled text for screen readers.
+// Measures the block views need from fonts, and the link colour of a styled text.
 class MarkdownBlockStyle : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,6 +32,4 @@ public:
     // from the item. Only the link tags the styled text writes are touched; the model's own
     // text is escaped and holds none.
     Q_INVOKABLE static QString tintLinks(const QString& html, const QColor& color);
-    // The text of a block's rich text as a reader says it: no markup, line breaks kept.
-    Q_INVOKABLE static QString plainText(const QString& html);
 };

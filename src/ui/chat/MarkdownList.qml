@@ -10,6 +10,7 @@ Column {
     id: root
 
     property var styledItems: []
+    property var plainItems: []
     property var itemKeys: []
     property var badges: []
     property bool ordered: false
@@ -61,6 +62,7 @@ Column {
                 x: marker.width + 9
                 width: row.width - x
                 html: root.styledItems[row.index]
+                accessibleText: root.plainItems[row.index] ?? ""
             }
         }
     }

@@ -6,8 +6,16 @@ import Quorspan.Chat
 
 // A reply's text. While it streams: the text exactly as it arrives (markup visible), never
 // parsed, with the cursor at its bottom right. Afterwards: the reply's blocks, one under the
-// other. A streamed refresh lays out only the tail: the text up to the last paragraph break is
-// a settled piece that stays laid out while the tail grows.
+// other.
+//
+// A streamed refresh lays out only what changed: the text is cut into pieces at its line feeds
+// (StreamingTextModel), each piece its own plain text item; the pieces before the last are
+// final and stay laid out while the tail grows. Stacked, they show what one item with the whole
+// text would.
+//
+// When a reply finishes streaming, only the blocks that cover the part of it on screen (in
+// `viewport`, the transcript) are built at once; the others follow a few at a time, standing in
+// meanwhile as their estimated heights. A reply shown already finished builds every block.
 Item {
     id: root
 
@@ -16,62 +24,89 @@ Item {
     // The finished reply's blocks (a MarkdownBlockModel); null while streaming.
     property var blocks: null
     property color foreground: QuorTheme.assistantBubbleForeground
+    // The item whose bounds are what is on screen; null: the window.
+    property Item viewport: null
+    // Every block of the finished reply has its view (always true while streaming).
+    readonly property bool complete: root.streaming || range.complete
+
+    // The reply streamed here, so its blocks come in as described above.
+    property bool streamedHere: false
+    // The streaming form's height at the last refresh.
+    property real streamedHeight: 0
 
     implicitHeight: root.streaming ? streamingForm.implicitHeight : blockColumn.implicitHeight
+    onStreamingChanged: if (root.streaming) root.streamedHere = true
+    Component.onCompleted: if (root.streaming) root.streamedHere = true
 
     Item {
         id: streamingForm
         objectName: "streamingText"
         visible: root.streaming
         width: root.width
-        implicitHeight: Math.max(settled.visible ? settled.height + tail.height : tail.height, cursor.height)
+        implicitHeight: Math.max(pieces.implicitHeight, cursor.height)
+        onImplicitHeightChanged: if (root.streaming) root.streamedHeight = implicitHeight
 
-        // Where the settled part ends: after the last blank line that is followed by more text.
-        readonly property int split: {
-            if (!root.streaming)
-                return 0
-            const at = root.text.lastIndexOf("\n\n")
-            return at < 0 ? 0 : at + 2
+        // The widest line of the settled pieces: they never change, so it is measured again only
+        // when one settles or the width changes.
+        property real settledWidth: 0
+        property real tailWidth: 0
+        function measureSettled() {
+            let widest = 0
+            for (let i = 0; i < pieceRepeater.count - 1; ++i) {
+                const piece = pieceRepeater.itemAt(i)
+                if (piece)
+                    widest = Math.max(widest, piece.contentWidth)
+            }
+            streamingForm.settledWidth = widest
         }
 
-        Text {
-            id: settled
-            // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
-            Accessible.role: Accessible.StaticText
-            Accessible.name: settled.text
-            objectName: "streamingSettledText"
-            visible: streamingForm.split > 0
-            width: parent.width - cursor.width - 1
-            text: root.text.substring(0, streamingForm.split - 2)
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.ceil(fontMetrics.lineSpacing + 3)
-            font: QuorTheme.body
-            color: root.foreground
-            // The blank line that separated it from the tail.
-            height: implicitHeight + (visible ? lineHeight : 0)
+        StreamingTextModel {
+            id: streamedPieces
+            text: root.streaming ? root.text : ""
         }
-        Text {
-            id: tail
-            // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
-            Accessible.role: Accessible.StaticText
-            Accessible.name: tail.text
-            objectName: "streamingTailText"
-            y: settled.visible ? settled.height : 0
+        Column {
+            id: pieces
+            objectName: "streamingPieces"
             width: parent.width - cursor.width - 1
-            text: root.text.substring(streamingForm.split)
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.ceil(fontMetrics.lineSpacing + 3)
-            font: QuorTheme.body
-            color: root.foreground
+            Repeater {
+                id: pieceRepeater
+                model: streamedPieces
+                onCountChanged: Qt.callLater(streamingForm.measureSettled)
+                delegate: Text {
+                    id: piece
+                    required property int index
+                    required text
+                    required property bool spaced
+                    readonly property bool isTail: piece.index === pieceRepeater.count - 1
+                    objectName: piece.isTail ? "streamingTailText" : "streamingSettledText"
+                    // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: piece.text
+                    width: pieces.width
+                    // The blank line that separates it from the piece before.
+                    topPadding: piece.spaced ? piece.lineHeight : 0
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.ceil(fontMetrics.lineSpacing + 3)
+                    font: QuorTheme.body
+                    color: root.foreground
+                    onContentWidthChanged: {
+                        if (piece.isTail)
+                            streamingForm.tailWidth = piece.contentWidth
+                        else
+                            Qt.callLater(streamingForm.measureSettled)
+                    }
+                    onIsTailChanged: if (piece.isTail) streamingForm.tailWidth = piece.contentWidth
+                    Component.onCompleted: if (piece.isTail) streamingForm.tailWidth = piece.contentWidth
+                }
+            }
         }
         // Beside the text, level with its bottom edge.
         StreamingCursor {
             id: cursor
-            x: Math.max(settled.visible ? settled.contentWidth : 0, tail.contentWidth) + 1
+            objectName: "streamingCursor"
+            x: Math.max(streamingForm.settledWidth, streamingForm.tailWidth) + 1
             y: streamingForm.implicitHeight - height
             visible: root.streaming
         }
@@ -81,23 +116,68 @@ Item {
         font: QuorTheme.body
     }
 
+    MarkdownBlockRange {
+        id: range
+        blocks: root.streaming ? null : root.blocks
+        width: blockColumn.width
+        lineHeight: MarkdownBlockStyle.lineHeight(QuorTheme.body, 3)
+        characterWidth: fontMetrics.averageCharacterWidth
+        spacing: blockColumn.spacing
+        onBlocksChanged: {
+            if (!range.blocks)
+                return
+            if (!root.streamedHere) {
+                range.showAll()
+                return
+            }
+            // What part of the reply is on screen: from its top down to the viewport's bottom, or
+            // (when its end is in view, as while following it) the viewport's height up from its end.
+            const view = root.viewport ? root.viewport : (root.Window.window ? root.Window.window.contentItem : null)
+            if (!view) {
+                range.showAll()
+                return
+            }
+            const top = root.mapFromItem(view, 0, 0).y
+            const bottom = top + view.height
+            const endInView = bottom >= root.streamedHeight - 1
+            const margin = 0.25 * view.height + 100
+            range.showCovering(endInView ? view.height + margin : Math.max(0, bottom) + margin, endInView)
+        }
+    }
+    // The blocks not built yet, a few more each frame, and never more than half a frame's time.
+    Timer {
+        interval: 16
+        repeat: true
+        running: !root.streaming && range.count > 0 && !range.complete
+        onTriggered: range.grow(6)
+    }
+
     Column {
         id: blockColumn
         objectName: "blockColumn"
         visible: !root.streaming
         width: root.width
         spacing: 14
+        Item {
+            objectName: "blocksAbove"
+            visible: range.first > 0
+            width: blockColumn.width
+            height: range.heightAbove
+            Accessible.ignored: true
+        }
         Repeater {
-            model: root.streaming ? null : root.blocks
+            model: range
             delegate: DelegateChooser {
                 role: "kind"
                 DelegateChoice {
                     roleValue: MarkdownBlockModel.Paragraph
                     MarkdownText {
                         required property string styledText
+                        required property string plainText
                         objectName: "paragraphBlock"
                         width: blockColumn.width
                         html: styledText
+                        accessibleText: plainText
                         color: root.foreground
                     }
                 }
@@ -106,6 +186,7 @@ Item {
                     Item {
                         id: heading
                         required property string styledText
+                        required property string plainText
                         required property int level
                         objectName: "headingBlock"
                         readonly property real topInset: heading.level <= 2 ? 2 : 0
@@ -117,6 +198,7 @@ Item {
                             y: heading.topInset
                             width: heading.width
                             html: heading.styledText
+                            accessibleText: heading.plainText
                             lineSpacingExtra: 2
                             color: root.foreground
                             font: heading.level === 1 ? QuorKitRules.styledFont(QuorTheme.title3, Font.Bold)
@@ -129,6 +211,7 @@ Item {
                     roleValue: MarkdownBlockModel.UnorderedList
                     MarkdownList {
                         required styledItems
+                        required plainItems
                         required itemKeys
                         objectName: "unorderedListBlock"
                         width: blockColumn.width
@@ -139,6 +222,7 @@ Item {
                     roleValue: MarkdownBlockModel.OrderedList
                     MarkdownList {
                         required styledItems
+                        required plainItems
                         required itemKeys
                         required badges
                         objectName: "orderedListBlock"
@@ -160,9 +244,11 @@ Item {
                     roleValue: MarkdownBlockModel.Quote
                     MarkdownQuote {
                         required property string styledText
+                        required property string plainText
                         objectName: "quoteBlock"
                         width: blockColumn.width
                         html: styledText
+                        plain: plainText
                     }
                 }
                 DelegateChoice {
@@ -176,7 +262,9 @@ Item {
                     roleValue: MarkdownBlockModel.Table
                     MarkdownTable {
                         required styledHeaders
+                        required plainHeaders
                         required styledRows
+                        required plainRows
                         required rowShaded
                         required columnWidths
                         objectName: "tableBlock"
@@ -184,6 +272,13 @@ Item {
                     }
                 }
             }
+        }
+        Item {
+            objectName: "blocksBelow"
+            visible: range.count > range.last
+            width: blockColumn.width
+            height: range.heightBelow
+            Accessible.ignored: true
         }
     }
 }

@@ -9,6 +9,7 @@ Rectangle {
     id: root
 
     property string html: ""
+    property string plain: ""
 
     implicitHeight: quoteText.implicitHeight + 18
     radius: 12
@@ -30,6 +31,7 @@ Rectangle {
         y: 9
         width: root.width - x - 11
         html: root.html
+        accessibleText: root.plain
         font: MarkdownBlockStyle.italic(QuorTheme.callout)
         color: Qt.rgba(QuorTheme.assistantBubbleForeground.r, QuorTheme.assistantBubbleForeground.g, QuorTheme.assistantBubbleForeground.b, QuorTheme.assistantBubbleForeground.a * 0.88)
     }

@@ -10,7 +10,9 @@ Item {
     id: root
 
     property var styledHeaders: []
+    property var plainHeaders: []
     property var styledRows: []
+    property var plainRows: []
     property var rowShaded: []
     property var columnWidths: []
 
@@ -53,6 +55,7 @@ Item {
                         readonly property bool header: tableRow.index === 0
                         readonly property bool shaded: !tableRow.header && root.rowShaded[tableRow.index - 1] === true
                         readonly property var cells: tableRow.header ? root.styledHeaders : root.styledRows[tableRow.index - 1]
+                        readonly property var plainCells: tableRow.header ? root.plainHeaders : root.plainRows[tableRow.index - 1]
                         objectName: tableRow.header ? "tableHeaderRow" : "tableBodyRow"
                         width: root.tableWidth
                         height: cellRow.height
@@ -82,6 +85,7 @@ Item {
                                         y: tableRow.header ? 9 : 10
                                         width: cell.width - 20
                                         html: tableRow.cells ? (tableRow.cells[cell.index] ?? "") : ""
+                                        accessibleText: tableRow.plainCells ? (tableRow.plainCells[cell.index] ?? "") : ""
                                         lineSpacingExtra: 2
                                         font: QuorKitRules.styledFont(QuorTheme.caption, tableRow.header ? Font.Bold : Font.Normal)
                                         color: tableRow.header ? QuorTheme.assistantBubbleForeground : root.bodyText

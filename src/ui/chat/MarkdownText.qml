@@ -10,6 +10,8 @@ Text {
     id: root
 
     property string html: ""
+    // The words of `html` for screen readers (the block model's plain text).
+    property string accessibleText: ""
     property real lineSpacingExtra: 3
 
     width: parent ? parent.width : implicitWidth
@@ -25,7 +27,7 @@ Text {
 
     // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
     Accessible.role: Accessible.StaticText
-    Accessible.name: MarkdownBlockStyle.plainText(root.html)
+    Accessible.name: root.accessibleText
 
     HoverHandler {
         cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor

@@ -156,6 +156,7 @@ ListView {
                     isStreaming: assistantRow.isStreaming
                     toolEvents: assistantRow.toolEvents
                     blocks: assistantRow.blocks
+                    viewport: root
                     actionBar: root.actionBar !== null ? root.actionBar : replyActions
                     Component {
                         id: replyActions

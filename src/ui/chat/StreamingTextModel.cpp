@@ -1,0 +1,120 @@
+#include "ui/chat/StreamingTextModel.h"
+
+#include <algorithm>
+#include <utility>
+
+StreamingTextModel::StreamingTextModel(QObject* parent) : QAbstractListModel(parent), m_pieces{Piece{}} {}
+
+QList<StreamingTextModel::Piece> StreamingTextModel::cut(QStringView text, qsizetype from, bool spaced)
+{
+    QList<Piece> pieces;
+    qsizetype start = from;
+    for (qsizetype at = text.indexOf(u'\n', from); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'\n', at)) {
+        if (text.at(at + 1) == u'\n') {
+            pieces.append(Piece{start, at - start, spaced});
+            start = at + 2;
+            spaced = true;
+            at = start;
+        } else if (at - start >= LongPiece) {
+            pieces.append(Piece{start, at - start, spaced});
+            start = at + 1;
+            spaced = false;
+            at = start;
+        } else {
+            ++at;
+        }
+    }
+    pieces.append(Piece{start, text.size() - start, spaced});
+    return pieces;
+}
+
+void StreamingTextModel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    const QString previous = std::exchange(m_text, text);
+    const Piece tail = m_pieces.last();
+    // The cut before the tail may have read the tail's first character, so that one must stay too.
+    const qsizetype kept = std::min(previous.size(), tail.start + 1);
+    const int tailRow = int(m_pieces.size()) - 1;
+    if (text.size() >= kept && QStringView(text).first(kept) == QStringView(previous).first(kept)) {
+        replaceFrom(tailRow, cut(text, tail.start, tail.spaced), previous);
+    } else {
+        const QList<Piece> pieces = cut(text);
+        int first = 0;
+        const int common = int(std::min(pieces.size(), m_pieces.size()));
+        while (first < common && pieces.at(first).spaced == m_pieces.at(first).spaced
+               && QStringView(text).sliced(pieces.at(first).start, pieces.at(first).length)
+                      == QStringView(previous).sliced(m_pieces.at(first).start, m_pieces.at(first).length))
+            ++first;
+        // The rows before `first` show the same words; only where they sit in the text moved.
+        for (int row = 0; row < first; ++row)
+            m_pieces[row] = pieces.at(row);
+        replaceFrom(first, pieces.mid(first), previous);
+    }
+    emit textChanged();
+}
+
+void StreamingTextModel::replaceFrom(int first, const QList<Piece>& pieces, const QString& previousText)
+{
+    const int oldCount = int(m_pieces.size()) - first;
+    const int newCount = int(pieces.size());
+    // Rows past the old end are added (or past the new end removed) first, so no row ever names
+    // a place beyond the text while the others are announced.
+    if (newCount < oldCount) {
+        beginRemoveRows({}, first + newCount, first + oldCount - 1);
+        m_pieces.resize(first + newCount);
+        endRemoveRows();
+    }
+    int changedFrom = -1;
+    int changedTo = -1;
+    for (int k = 0; k < std::min(oldCount, newCount); ++k) {
+        const int row = first + k;
+        const Piece before = m_pieces.at(row);
+        const Piece& after = pieces.at(k);
+        m_pieces[row] = after;
+        const bool same = before.spaced == after.spaced && before.length == after.length
+            && QStringView(previousText).sliced(before.start, before.length) == pieceText(after);
+        if (!same) {
+            if (changedFrom < 0)
+                changedFrom = row;
+            changedTo = row;
+        }
+    }
+    if (changedFrom >= 0)
+        emit dataChanged(index(changedFrom), index(changedTo), {TextRole, SpacedRole});
+    if (newCount > oldCount) {
+        beginInsertRows({}, first + oldCount, first + newCount - 1);
+        m_pieces.append(pieces.mid(oldCount));
+        endInsertRows();
+    }
+}
+
+QStringView StreamingTextModel::pieceText(const Piece& piece) const
+{
+    const qsizetype start = std::min(piece.start, m_text.size());
+    return QStringView(m_text).sliced(start, std::min(piece.length, m_text.size() - start));
+}
+
+int StreamingTextModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_pieces.size());
+}
+
+QVariant StreamingTextModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Piece& piece = m_pieces.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case TextRole: return pieceText(piece).toString();
+    case SpacedRole: return piece.spaced;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> StreamingTextModel::roleNames() const
+{
+    return {{TextRole, "text"}, {SpacedRole, "spaced"}};
+}

@@ -1,0 +1,244 @@
+// The pieces a streaming reply's raw text is cut into (the text stays the same, only the tail row
+// changes while the text grows), and the run of block views a finished reply builds first and
+// grows afterwards.
+#include "markdown/MarkdownBlockModel.h"
+#include "ui/chat/MarkdownBlockRange.h"
+#include "ui/chat/StreamingTextModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+using Piece = StreamingTextModel::Piece;
+
+// The text back from the rows: each piece after its separator, a blank line or a line feed.
+QString joined(const StreamingTextModel& model)
+{
+    QString text;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        if (row > 0)
+            text += index.data(StreamingTextModel::SpacedRole).toBool() ? QStringLiteral("\n\n") : QStringLiteral("\n");
+        text += index.data(StreamingTextModel::TextRole).toString();
+    }
+    return text;
+}
+
+QStringList rows(const StreamingTextModel& model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts.append((model.index(row).data(StreamingTextModel::SpacedRole).toBool() ? QStringLiteral("+") : QString())
+                     + model.index(row).data(StreamingTextModel::TextRole).toString());
+    return texts;
+}
+
+// A reply with what a streamed text holds: paragraphs, runs of blank lines, a line feed at the
+// end of a piece, a long listing without blank lines, CR LF, and a line far longer than a piece.
+QString awkwardReply()
+{
+    QString listing;
+    for (int i = 0; i < 400; ++i)
+        listing += QStringLiteral("    line %1 of the listing\n").arg(i);
+    return QStringLiteral("# Title\n\nFirst **paragraph** with a line\nbreak.\n\n\n\nAfter three blank lines.\r\n\r\nCR LF above.\n\n```\n")
+        + listing + QStringLiteral("```\n\n") + QString(5000, u'x') + QStringLiteral("\n\nThe end.\n");
+}
+} // namespace
+
+TEST(StreamingTextModel, piecesAreTheTextCutAtLineFeeds)
+{
+    struct Case {
+        QString text;
+        QStringList rows; // "+" marks a piece after a blank line
+    };
+    const QList<Case> cases {
+        {"", {""}},
+        {"one line", {"one line"}},
+        {"a\nb", {"a\nb"}},
+        {"a\n\nb", {"a", "+b"}},
+        {"a\n\n", {"a", "+"}},
+        {"a\n", {"a\n"}},
+        {"a\n\n\nb", {"a", "+\nb"}},
+        {"a\n\n\n\nb", {"a", "+", "+b"}},
+        {"\n\na", {"", "+a"}},
+        {"a\r\n\r\nb", {"a\r\n\r\nb"}},
+    };
+    for (const Case& c : cases) {
+        StreamingTextModel model;
+        model.setText(c.text);
+        EXPECT_EQ(rows(model), c.rows) << c.text.toStdString();
+        EXPECT_EQ(joined(model), c.text) << c.text.toStdString();
+    }
+    // A long run of lines without a blank one settles at a line feed once a piece is long.
+    const QString line = QString(99, u'y') + u'\n';
+    const QString listing = line.repeated(60) + QStringLiteral("end");
+    const QList<Piece> pieces = StreamingTextModel::cut(listing);
+    ASSERT_GT(pieces.size(), 2);
+    for (const Piece& piece : pieces.first(pieces.size() - 1)) {
+        EXPECT_GE(piece.length, StreamingTextModel::LongPiece);
+        EXPECT_LT(piece.length, StreamingTextModel::LongPiece + line.size());
+        EXPECT_FALSE(piece.spaced && piece.start > 0);
+    }
+}
+
+TEST(StreamingTextModel, growingTextChangesOnlyTheTailRowAndAddsRowsAtTheEnd)
+{
+    const QString reply = awkwardReply();
+    StreamingTextModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    // Deltas of one to seven characters, as a stream brings them.
+    for (qsizetype at = 0, step = 1; at < reply.size(); at += step, step = step % 7 + 1) {
+        const int rowsBefore = model.rowCount();
+        const QStringList settledBefore = rows(model).first(rowsBefore - 1);
+        changed.clear();
+        inserted.clear();
+        model.setText(reply.left(at + step));
+        ASSERT_EQ(joined(model), reply.left(at + step));
+        // The settled rows keep their words; a change names the old tail row only.
+        ASSERT_EQ(rows(model).first(rowsBefore - 1), settledBefore);
+        for (const QList<QVariant>& args : std::as_const(changed)) {
+            ASSERT_EQ(args.at(0).toModelIndex().row(), rowsBefore - 1);
+            ASSERT_EQ(args.at(1).toModelIndex().row(), rowsBefore - 1);
+        }
+        for (const QList<QVariant>& args : std::as_const(inserted))
+            ASSERT_EQ(args.at(1).toInt(), rowsBefore);
+    }
+    EXPECT_TRUE(removed.isEmpty());
+    EXPECT_TRUE(reset.isEmpty());
+    // Grown a little at a time, the pieces are those of the whole text cut at once.
+    StreamingTextModel whole;
+    whole.setText(reply);
+    EXPECT_EQ(rows(model), rows(whole));
+    EXPECT_GT(model.rowCount(), 8);
+}
+
+TEST(StreamingTextModel, anyOtherChangeAnnouncesOnlyTheRowsThatDiffer)
+{
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+        int firstChanged; // -1: no row changed in place
+    };
+    const QList<Case> cases {
+        {"a new reply", "One.\n\nTwo.\n\nThree.", "Other.", 0},
+        {"emptied", "One.\n\nTwo.", "", 0},
+        {"middle piece edited", "One.\n\nTwo.\n\nThree.", "One.\n\nTwo!\n\nThree.", 1},
+        {"tail cut back", "One.\n\nTwo.\n\nThree.", "One.\n\nTw", 1},
+        {"the tail's first character, which decided the cut before it", QString(2100, u'a') + "\nb", QString(2100, u'a') + "\n\nb", 1},
+        {"blank lines added before the tail", "One.\n\nTwo.", "One.\n\n\n\nTwo.", 1},
+    };
+    for (const Case& c : cases) {
+        StreamingTextModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setText(c.before);
+        const QStringList before = rows(model);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setText(c.after);
+        EXPECT_EQ(joined(model), c.after) << c.name;
+        StreamingTextModel fresh;
+        fresh.setText(c.after);
+        EXPECT_EQ(rows(model), rows(fresh)) << c.name;
+        int firstChanged = -1;
+        for (const QList<QVariant>& args : std::as_const(changed)) {
+            const int row = args.at(0).toModelIndex().row();
+            firstChanged = firstChanged < 0 ? row : std::min(firstChanged, row);
+        }
+        EXPECT_EQ(firstChanged, c.firstChanged) << c.name;
+        // The rows before the first change kept their words.
+        for (int row = 0; row < (c.firstChanged < 0 ? 0 : c.firstChanged); ++row)
+            EXPECT_EQ(rows(model).at(row), before.at(row)) << c.name;
+    }
+}
+
+namespace {
+QString longReply(int paragraphs)
+{
+    QString text;
+    for (int i = 0; i < paragraphs; ++i)
+        text += QStringLiteral("Paragraph %1 has **some** words, enough for two lines or so at the width of a reply card.\n\n").arg(i);
+    return text + QStringLiteral("- last\n- list");
+}
+
+QStringList keysOf(const QAbstractItemModel& model)
+{
+    QStringList keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys.append(model.index(row, 0).data(MarkdownBlockModel::KeyRole).toString());
+    return keys;
+}
+
+void measure(MarkdownBlockRange& range)
+{
+    range.setProperty("width", 500);
+    range.setProperty("lineHeight", 22);
+    range.setProperty("characterWidth", 7);
+    range.setProperty("spacing", 14);
+}
+} // namespace
+
+TEST(MarkdownBlockRange, startsWithTheBlocksThatCoverTheScreenThenGrowsToAll)
+{
+    struct Case {
+        const char* name;
+        bool fromEnd;
+    };
+    for (const Case& c : {Case{"the reply's end in view", true}, Case{"its top in view", false}}) {
+        MarkdownBlockModel blocks(longReply(200));
+        MarkdownBlockRange range;
+        QAbstractItemModelTester tester(&range, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        measure(range);
+        range.setBlocks(&blocks);
+        EXPECT_EQ(range.rowCount(), 0) << c.name;
+        range.showCovering(700, c.fromEnd);
+        // Two lines a paragraph: some ten blocks cover 700 points, far from all 201.
+        ASSERT_GT(range.rowCount(), 5) << c.name;
+        ASSERT_LT(range.rowCount(), 40) << c.name;
+        EXPECT_EQ(c.fromEnd ? range.last() : range.first(), c.fromEnd ? blocks.count() : 0) << c.name;
+        EXPECT_GT(c.fromEnd ? range.heightAbove() : range.heightBelow(), 100 * 14) << c.name;
+        EXPECT_EQ(c.fromEnd ? range.heightBelow() : range.heightAbove(), 0) << c.name;
+        // The rows are the model's, in order.
+        const QStringList all = keysOf(blocks);
+        EXPECT_EQ(keysOf(range), all.mid(range.first(), range.last() - range.first())) << c.name;
+
+        // Each step adds at least one block next to the built ones, until all are there.
+        int steps = 0;
+        while (!range.complete()) {
+            const int before = range.rowCount();
+            range.grow(0);
+            ASSERT_GT(range.rowCount(), before) << c.name;
+            ++steps;
+        }
+        EXPECT_EQ(keysOf(range), all) << c.name;
+        EXPECT_EQ(range.heightAbove(), 0) << c.name;
+        EXPECT_EQ(range.heightBelow(), 0) << c.name;
+        EXPECT_GT(steps, 100) << c.name;
+    }
+}
+
+TEST(MarkdownBlockRange, estimatesGrowWithTheTextAndNewBlocksStartOver)
+{
+    MarkdownBlockModel blocks(QStringLiteral("Short.\n\n") + QString(700, u'w') + QStringLiteral("\n\n```\na\nb\nc\n```"));
+    MarkdownBlockRange range;
+    measure(range);
+    range.setBlocks(&blocks);
+    EXPECT_EQ(range.estimatedHeight(0), 22);
+    EXPECT_EQ(range.estimatedHeight(1), 10 * 22); // 71 characters a line at 500 points
+    EXPECT_GT(range.estimatedHeight(2), 3 * 22 * 0.85);
+    range.showAll();
+    EXPECT_TRUE(range.complete());
+
+    MarkdownBlockModel other(QStringLiteral("Another reply."));
+    QSignalSpy reset(&range, &QAbstractItemModel::modelReset);
+    range.setBlocks(&other);
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(range.rowCount(), 0);
+    EXPECT_FALSE(range.complete());
+    range.setBlocks(nullptr);
+    EXPECT_TRUE(range.complete());
+}
