@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Quorspan.Chat
+import Quorspan.Models
 import Quorspan.ChatTest
 
 TestCase {
@@ -189,6 +190,20 @@ TestCase {
         mouseClick(named(view, "connectProviderButton"))
         compare(view.viewModel.showConnectProvider, true)
         view.viewModel.draft = ""
+    }
+
+    // The sheet is built and shown before the chat hands it the engine; it still lists every
+    // provider on its first showing, with no "Try Again" in between.
+    function test_theConnectSheetListsTheProvidersOnItsFirstShowing() {
+        const view = makeView([])
+        mouseClick(named(view, "connectProviderButton"))
+        const sheet = named(view, "connectProviderSheet")
+        tryVerify(() => sheet.opened)
+        const content = named(sheet.contentItem, "connectProviderSheetContent")
+        compare(content.model.loadState, ConnectProviderSheetModel.Loaded)
+        const list = named(sheet.contentItem, "providerList")
+        compare(list.count, 12)
+        verify(named(list, "providerrow-openai").visible)
     }
 
     function test_startersStepAsideWhileComposing() {
