@@ -130,8 +130,13 @@ Item {
         minimumHeight: 640
         idealWidth: 720
         idealHeight: 760
+        // Qt 6.4 lets a modal sheet eat the wheel over a sheet opened above it from its own
+        // content, so "Providers & API Keys" would not scroll. The picker's sheets are modal
+        // themselves and cover this one while open, so it need not be.
+        modal: !(modelPickerContent.item && modelPickerContent.item.nestedSheetOpen === true)
         onDismissed: model.showModelPicker = false
         SheetContent {
+            id: modelPickerContent
             sheet: modelPickerSheet
             sourceComponent: root.modelPickerComponent ? root.modelPickerComponent : modelPickerDefault
             onLoaded: root.hookUp(item, () => model.showModelPicker = false)

@@ -161,6 +161,7 @@ QuorListScreen {
 
     Flickable {
         id: scroller
+        objectName: "providerManagementScroller"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
