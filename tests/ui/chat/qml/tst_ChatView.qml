@@ -158,6 +158,15 @@ TestCase {
             const r = save.mapToItem(view, 0, 0, save.width, save.height)
             return r.y >= bounds.y && r.y + r.height <= bounds.y + bounds.height
         }, 2000, "Save inside the sheet")
+
+        // Escape closes only the sheet above; the picker stays, and Escape then closes it.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !providers.visible)
+        wait(50)
+        verify(sheet.visible)
+        verify(sheet.modal)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
     }
 
     function test_settingsOpensFromTheHeaderAndClosesWithItsButton() {
