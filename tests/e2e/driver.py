@@ -69,9 +69,10 @@ def _text(acc):
 class App:
     """One run of the quorspan binary in its own home folder on the journey's display."""
 
-    def __init__(self, binary, home, shots, display, name="app", args=()):
+    def __init__(self, binary, home, shots, display, name="app", args=(), env=None):
         self.binary = binary
         self.args = list(args)
+        self.extra_env = dict(env or {})
         self.home = home
         self.shots = shots
         self.display = display
@@ -98,6 +99,7 @@ class App:
             "QT_SCALE_FACTOR": "1",
             "LC_ALL": "C.UTF-8",
         })
+        env.update(self.extra_env)
         return env
 
     def start(self):

@@ -93,4 +93,74 @@ def choose_model(context):
     app.quit()
 
 
-ALL = [choose_model]
+
+def _wheel_down_to(app, role, name, bottom):
+    """Turns the mouse wheel down over the middle of the window, a notch at a time, until the
+    control is showing and ends above `bottom` (the sheet's lower edge); returns it."""
+    import time
+    import pyatspi
+    from driver import _showing, _walk
+    fx, fy, fw, fh = app.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    app._pointer_to(fx + fw // 2, fy + fh // 2)
+    for _notch in range(40):
+        for acc in _walk(app.root):
+            try:
+                if acc.getRoleName() != role or (acc.name or "") != name or not _showing(acc):
+                    continue
+                _x, y, _w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            except Exception:
+                continue
+            if y + h <= bottom:
+                return acc
+        app._xdotool("click", "5")
+        time.sleep(0.15)
+    raise StepFailed(f"the wheel did not bring {role} {name!r} above {bottom}")
+
+
+def providers_and_keys_scroll(context):
+    """A model whose provider has no key opens "Providers & API Keys" over the picker; the mouse
+    wheel scrolls it down to the custom endpoint, whose key editor opens with its "Save" wholly
+    inside the sheet."""
+    import pyatspi
+    from journeys import CUSTOM_ROW
+    from journey_first_connect import RefusingProxy
+    home = context.home("providers-over-picker")
+    context.seed(home)
+    proxy = RefusingProxy()
+    app = context.launch(home, "providers-over-picker", env=proxy.environment())
+    pass_onboarding(app)
+    open_picker(app)
+    app.click("text", SEARCH)
+    app.type("claude")
+
+    # A model row of a provider without a key, on screen (rows of a folded section read as showing).
+    def row_on_screen():
+        for acc in model_rows(app, "Claude Sonnet"):
+            _x, y, _w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if h > 0 and app._inside_window(y, h):
+                return acc
+        return None
+    row = _poll("a Claude model row on screen", row_on_screen, 15)
+    app.click("push button", row.name)
+    title = app.find("heading", "Providers & API Keys")
+    # The sheet is the innermost dialog holding the page's title.
+    sheets = [d for d in app.all_showing("dialog")
+              if title.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[1]
+              >= d.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[1]]
+    _sx, sy, _sw, sh = min((d.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for d in sheets), key=lambda e: e[3])
+    custom = CUSTOM_ROW + ", connected"
+    row = _wheel_down_to(app, "push button", custom, sy + sh)
+    app._pointer_to(*(lambda e: (e[0] + e[2] // 2, e[1] + e[3] // 2))(row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
+    app._xdotool("click", "1")
+    _wheel_down_to(app, "push button", "Save", sy + sh)
+    app.screenshot("providers-over-picker")
+    app.key("Escape")
+    app.absent("heading", "Providers & API Keys")
+    app.find("text", SEARCH)
+    app.screenshot("back-on-picker")
+    # Closing the window after this page leaves the process running (a fault of its own, noted
+    # for its fix); the runner ends the app.
+    proxy.close()
+
+
+ALL = [choose_model, providers_and_keys_scroll]

@@ -34,8 +34,8 @@ class Context:
         if done.returncode != 0:
             raise StepFailed("seeding the provider failed: " + done.stderr.strip())
 
-    def launch(self, home, name, args=()):
-        app = App(self.binary, home, self.shots, self.display, name, args)
+    def launch(self, home, name, args=(), env=None):
+        app = App(self.binary, home, self.shots, self.display, name, args, env)
         self.apps.append(app)
         return app.start()
 

@@ -130,8 +130,23 @@ Item {
         minimumHeight: 640
         idealWidth: 720
         idealHeight: 760
+        // Qt 6.4 lets a modal sheet eat the wheel over a sheet opened above it from its own
+        // content, so "Providers & API Keys" would not scroll. The picker's sheets are modal
+        // themselves and cover this one while open, so it need not be, nor close by itself; it
+        // takes both back only after the key or click that closed the sheet above has passed.
+        readonly property bool nestedOpen: modelPickerContent.item !== null && modelPickerContent.item.nestedSheetOpen === true
+        property bool covered: false
+        onNestedOpenChanged: {
+            if (modelPickerSheet.nestedOpen)
+                modelPickerSheet.covered = true
+            else
+                Qt.callLater(() => modelPickerSheet.covered = modelPickerSheet.nestedOpen)
+        }
+        modal: !modelPickerSheet.covered
+        closePolicy: modelPickerSheet.covered ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
         onDismissed: model.showModelPicker = false
         SheetContent {
+            id: modelPickerContent
             sheet: modelPickerSheet
             sourceComponent: root.modelPickerComponent ? root.modelPickerComponent : modelPickerDefault
             onLoaded: root.hookUp(item, () => model.showModelPicker = false)

@@ -76,6 +76,7 @@ void TranscriptFollow::attachEngine()
                    m_chat->setShowJumpToLatest(false);
                m_wasRunning = now;
            })
+        << connect(engine, &AgentEngine::lastErrorChanged, this, &TranscriptFollow::showNewError)
         << connect(m_transcript, &TranscriptModel::countChanged, this, &TranscriptFollow::sync)
         << connect(m_transcript, &QAbstractItemModel::modelReset, this, &TranscriptFollow::sync)
         << connect(m_transcript, &QAbstractItemModel::dataChanged, this,
@@ -83,6 +84,17 @@ void TranscriptFollow::attachEngine()
                        if (bottomRight.row() == m_count - 1 && (roles.isEmpty() || roles.contains(TranscriptModel::TextRole)))
                            sync();
                    });
+}
+
+void TranscriptFollow::showNewError()
+{
+    // The error line sits just above the end of the list, and a refusal written while the user
+    // is elsewhere (or while a growing attachment strip shrinks the list) must not go unseen.
+    if (!m_chat || !m_chat->engine() || m_chat->engine()->lastErrorText().isEmpty())
+        return;
+    m_chat->setIsNearBottom(true);
+    m_chat->setShowJumpToLatest(false);
+    emit scrollToEndRequested(!m_reduceMotion);
 }
 
 void TranscriptFollow::sync()

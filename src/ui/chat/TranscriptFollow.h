@@ -13,13 +13,14 @@ class TranscriptModel;
 // list's `atYEnd`) and carries out `scrollToEndRequested`; the state lives in the chat view
 // model (`isNearBottom`, `showJumpToLatest`, `jumpToLatestToken`).
 //
-// Four watched values, none handled for its initial value:
+// Five watched values, none handled for its initial value:
 // - the message count: at the bottom, an animated scroll (at once under Reduce Motion);
 //   elsewhere the button shows;
 // - the last message's text (when the count stayed the same): at the bottom, a scroll without
 //   animation, so a streaming reply stays in view; elsewhere the button shows while a run is in
 //   flight and hides otherwise;
 // - the engine's run ending: the button hides;
+// - a new error text: the end (where the error line sits) at once, the button hides, a scroll;
 // - the button's token: at the bottom at once, the button hides, an animated scroll.
 class TranscriptFollow : public QObject {
     Q_OBJECT
@@ -47,6 +48,7 @@ signals:
 private:
     void attachEngine();
     void sync();
+    void showNewError();
     bool running() const;
 
     QPointer<ChatViewModel> m_chat;

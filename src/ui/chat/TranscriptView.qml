@@ -50,6 +50,8 @@ ListView {
     }
     function pin() {
         root.pinning = true
+        // The list lays out changes once a frame; its end is measured from the current layout.
+        root.forceLayout()
         root.positionViewAtEnd()
         if (root.contentY < root.endY())
             root.contentY = root.endY()
@@ -72,11 +74,35 @@ ListView {
             root.pin()
     }
 
+    // An empty conversation's welcome fills the view and stands for its end as well: a
+    // conversation opened over it is followed to its end. A move towards the end never leaves
+    // it: the list nudges itself so while the bottom bar grows and the view shrinks under it.
+    property real lastContentY: 0
     onContentYChanged: {
-        if (!root.pinning && !scroller.running)
-            follow.atEnd = root.contentY >= root.endY() - 1
+        const towardsEnd = root.contentY >= root.lastContentY
+        root.lastContentY = root.contentY
+        if (root.pinning || root.resetting || scroller.running)
+            return
+        const atEnd = root.count === 0 || root.contentY >= root.endY() - 1
+        if (atEnd || !towardsEnd)
+            follow.atEnd = atEnd
+    }
+    // Another conversation replaces the rows at once; the list then jumps back to its start by
+    // itself, which says nothing about where the user is. Once it has settled, the end is kept
+    // in view if the user was there.
+    property bool resetting: false
+    Connections {
+        target: rowModel
+        function onModelAboutToBeReset() { root.resetting = true }
+        function onModelReset() { Qt.callLater(root.settleAfterReset) }
+    }
+    function settleAfterReset() {
+        root.resetting = false
+        root.keepPinned()
     }
     onContentHeightChanged: Qt.callLater(root.keepPinned)
+    // The list re-estimates the rows above the view as it builds them, moving its origin.
+    onOriginYChanged: Qt.callLater(root.keepPinned)
     onHeightChanged: Qt.callLater(root.keepPinned)
     onMovementStarted: scroller.stop()
     // The target is read on every step, so content that grows meanwhile is still reached.

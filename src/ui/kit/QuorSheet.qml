@@ -35,5 +35,8 @@ Popup {
         border.width: 0.75
         border.color: QuorTheme.separator
     }
+    // Dimmed the same while a sheet above it makes it modeless for a moment.
+    dim: true
     Overlay.modal: Rectangle { color: QuorTheme.sheetDim }
+    Overlay.modeless: Rectangle { color: QuorTheme.sheetDim }
 }

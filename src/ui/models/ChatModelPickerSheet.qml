@@ -11,10 +11,13 @@ import Quorspan.Models
 // engine and closes it on `done()`. Escape closes it, or first steps back from a pushed page.
 FocusScope {
     id: root
+    objectName: "chatModelPickerSheet"
 
     property AgentEngine engine: null
     readonly property alias picker: picker
     readonly property alias stack: stack
+    // One of the picker's own sheets ("Providers & API Keys", a model's details) is open over it.
+    readonly property bool nestedSheetOpen: configurationSheet.visible || detailsSheet.visible
     signal done()
 
     focus: true

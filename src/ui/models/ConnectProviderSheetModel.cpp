@@ -18,6 +18,8 @@ void ConnectProviderSheetModel::setEngine(AgentEngine* engine)
         return;
     emit engineChanged();
     rebuild();
+    if (m_evaluationPending)
+        evaluate();
 }
 
 void ConnectProviderSheetModel::setAllowsSkip(bool allowsSkip)
@@ -127,7 +129,12 @@ void ConnectProviderSheetModel::setLoadState(LoadState state)
 void ConnectProviderSheetModel::evaluate()
 {
     setLoadState(LoadState::Loading);
-    setLoadState(engine() && !engine()->connectableProviders().isEmpty() ? LoadState::Loaded : LoadState::Empty);
+    // Hosts hand the engine over after the sheet is built and shown: without one yet the sheet
+    // keeps loading and evaluates as soon as it arrives, so its first showing lists providers.
+    m_evaluationPending = !engine();
+    if (m_evaluationPending)
+        return;
+    setLoadState(engine()->connectableProviders().isEmpty() ? LoadState::Empty : LoadState::Loaded);
 }
 
 void ConnectProviderSheetModel::setPath(const QStringList& path)

@@ -51,7 +51,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Evaluates the catalogue: loading, then at once loaded or empty. Run when the sheet shows
-    // and by "Try Again".
+    // and by "Try Again". Without an engine it stays loading until one is set.
     Q_INVOKABLE void evaluate();
     Q_INVOKABLE void clearSearch() { setSearchText({}); }
     Q_INVOKABLE void open(const QString& providerID);
@@ -85,4 +85,5 @@ private:
     QStringList m_path;
     QStringList m_visible;
     bool m_dismissDisabled = true;
+    bool m_evaluationPending = false;
 };

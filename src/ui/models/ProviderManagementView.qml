@@ -162,6 +162,7 @@ QuorListScreen {
 
     Flickable {
         id: scroller
+        objectName: "providerManagementScroller"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds

@@ -6,25 +6,28 @@ import Quorspan.Kit
 import Quorspan.Shell
 
 // The search band that replaces the title band while searching: the field and "Cancel", which
-// leaves search and empties the query. The field is not focused by itself.
+// leaves search and empties the query. The field is not focused by itself. Unlike the title
+// band it has no room of its own for the window controls: `leadingInset` moves it clear of them.
 Item {
     id: header
     objectName: "historySearchHeader"
 
     required property HistorySidebarModel sidebarModel
+    property real leadingInset: 0
 
     implicitHeight: row.implicitHeight + 8 + 10
 
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 16
+        anchors.leftMargin: 16 + header.leadingInset
         anchors.rightMargin: 16
         anchors.topMargin: 8
         anchors.bottomMargin: 10
         spacing: 10
 
         Rectangle {
+            objectName: "historySearchBox"
             Layout.fillWidth: true
             implicitHeight: field.implicitHeight + 2 * 9
             radius: 12

@@ -16,6 +16,9 @@ Item {
 
     required property QtObject engine
     property real progress: 1
+    // Where the sidebar starts at the window's top-left corner, under the window controls, how
+    // far its search band moves in (the window's page inset, as list pages take it).
+    property real leadingInset: 0
     readonly property HistorySidebarModel sidebarModel: historyModel
 
     // Search, cancel and the archive toggle: the kit's snappy spring, a short ease-out under
@@ -68,6 +71,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 sidebarModel: historyModel
+                leadingInset: sidebar.leadingInset
                 opacity: historyModel.isSearching ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: sidebar.toggleDuration; easing: sidebar.toggleEasing } }

@@ -33,6 +33,7 @@ Item {
         spacing: 12
 
         Text {
+            objectName: "historyTitleText"
             text: "Quorspan"
             textFormat: Text.PlainText
             font: HistorySidebarStyle.font(QuorTheme.body, 17, Font.DemiBold)

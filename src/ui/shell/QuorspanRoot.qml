@@ -1,6 +1,7 @@
 // Not "ComponentBehavior: Bound": the gates below build the components handed to them from their
 // own files, which a bound component refuses. The components still reach only `root`.
 import QtQuick
+import QtQuick.Controls
 import Quorspan.Chat
 import Quorspan.Onboarding
 import Quorspan.Shell
@@ -14,6 +15,12 @@ Item {
     required property RootState rootState
     readonly property int minimumContentWidth: 920
     readonly property int minimumContentHeight: 600
+    // The window's own page stack starts this at its top-left corner, under the window controls,
+    // and says how far controls there move in.
+    readonly property real pageLeadingInset: {
+        const inset = root.StackView.view ? root.StackView.view.pageLeadingInset : undefined
+        return inset === undefined ? 0 : inset
+    }
 
     QuorspanAgentsSplashGate {
         anchors.fill: parent
@@ -76,6 +83,7 @@ Item {
             sidebar: Component {
                 HistorySidebar {
                     engine: root.rootState.engine
+                    leadingInset: root.pageLeadingInset
                     onCloseRequested: {
                         if (workspace.chatModel)
                             workspace.chatModel.closeHistory()

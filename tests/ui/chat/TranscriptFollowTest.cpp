@@ -118,6 +118,27 @@ TEST_F(TranscriptFollowTest, LatestMarksTheBottomAtOnceAndScrolls)
     EXPECT_EQ(requests().size(), 1);
 }
 
+TEST_F(TranscriptFollowTest, ANewErrorIsBroughtIntoViewWhereverTheUserIs)
+{
+    startFollowing();
+    follow.setAtEnd(false);
+    // The error line sits just above the end: writing an error scrolls to it.
+    engine->setLastError(QStringLiteral("File type not allowed: setup.exe"));
+    EXPECT_EQ(requests(), QList<bool>{true});
+    EXPECT_TRUE(model->isNearBottom());
+    EXPECT_FALSE(model->showJumpToLatest());
+
+    // Clearing the error asks for nothing.
+    scrolls->clear();
+    follow.setAtEnd(false);
+    engine->setLastError(std::nullopt);
+    EXPECT_TRUE(requests().isEmpty());
+
+    follow.setReduceMotion(true);
+    engine->setLastError(QStringLiteral("setup.iso is too large (max 12 MB)."));
+    EXPECT_EQ(requests(), QList<bool>{false});
+}
+
 TEST(WorkingStatusTest, StatusLosesItsEllipsisAndTheElapsedTimeCountsFromEachChange)
 {
     ManualClock clock;

@@ -99,13 +99,31 @@ TEST_F(ConnectProviderSheetModelTest, RowsFollowTheConnectedSet)
     EXPECT_EQ(sheet.data(sheet.index(1), ConnectProviderSheetModel::AccessibleNameRole).toString(), label + QStringLiteral(", connected"));
 }
 
+TEST_F(ConnectProviderSheetModelTest, ShownBeforeTheEngineArrivesListsProvidersWhenItDoes)
+{
+    // The chat builds and shows the sheet first and hands it the engine afterwards.
+    sheet.evaluate();
+    EXPECT_EQ(sheet.loadState(), ConnectProviderSheetModel::LoadState::Loading);
+    makeEngine({});
+    sheet.setEngine(engine.get());
+    EXPECT_EQ(sheet.loadState(), ConnectProviderSheetModel::LoadState::Loaded);
+    EXPECT_EQ(sheet.visibleCount(), 12);
+
+    // Evaluated once: another engine later does not evaluate again by itself.
+    sheet.setEngine(nullptr);
+    makeEngine({"custom"});
+    sheet.setEngine(engine.get());
+    EXPECT_EQ(sheet.loadState(), ConnectProviderSheetModel::LoadState::Loaded);
+}
+
 TEST_F(ConnectProviderSheetModelTest, EmptyCatalogueAndTryAgain)
 {
-    makeSheet({"only"});
-    sheet.setEngine(nullptr);
-    sheet.evaluate();
+    makeSheet({"custom"}); // the custom endpoint never takes a key here
     EXPECT_EQ(sheet.loadState(), ConnectProviderSheetModel::LoadState::Empty);
+    sheet.setEngine(nullptr);
+    makeEngine({"only"});
     sheet.setEngine(engine.get());
+    EXPECT_EQ(sheet.loadState(), ConnectProviderSheetModel::LoadState::Empty);
     QSignalSpy states(&sheet, &ConnectProviderSheetModel::loadStateChanged);
     sheet.evaluate(); // "Try Again": loading, then loaded at once
     EXPECT_EQ(states.count(), 2);

@@ -95,8 +95,35 @@ TestCase {
         compare(view.viewModel.photoItems.length, 0) // emptied, so the same photo again is a change
     }
 
-    function test_aPickedFileJoinsThePendingListAndARefusalShowsInTheTranscript() {
+    // The error line lies wholly within the list's visible height.
+    function errorInView(view) {
+        const list = findChild(view, "transcript")
+        const line = findChild(list, "errorText")
+        if (!line || !line.visible || line.text === "")
+            return false
+        const y = line.mapToItem(list, 0, 0).y
+        return y >= 0 && y + line.height <= list.height
+    }
+
+    function test_aPickedFileJoinsThePendingListAndARefusalShowsInTheTranscript_data() {
+        return [
+            { tag: "in a new chat", conversation: 0 },
+        ]
+    }
+    function test_aPickedFileJoinsThePendingListAndARefusalShowsInTheTranscript(data) {
         const view = makeView()
+        const list = findChild(view, "transcript")
+        if (data.conversation > 0) {
+            const entries = []
+            for (let i = 0; i < data.conversation; ++i)
+                entries.push({ role: i % 2 === 0 ? "user" : "assistant", text: "A line long enough to wrap once or twice in the card. ".repeat(5) })
+            ChatTest.seed(entries)
+            tryCompare(list, "count", data.conversation)
+            waitForRendering(list)
+            wait(500) // the follow's scroll to the end has run
+            list.positionViewAtBeginning()
+            tryVerify(() => !view.viewModel.isNearBottom)
+        }
         const dialog = pickers(view).fileImporter
         const note = ChatTest.writeFile("note.txt", "Pack for the trip")
         const script = ChatTest.writeFile("setup.exe", "MZ")
@@ -112,5 +139,9 @@ TestCase {
         tryVerify(() => view.engine.lastError === "File type not allowed: setup.exe", 5000)
         compare(pendingNames(view), ["note.txt"])
         compare(view.viewModel.showFileImporter, false)
+        // The refusal is on screen, also once the strip has grown to hold the accepted file.
+        tryVerify(() => errorInView(view), 3000, "the refusal in view")
+        wait(600)
+        tryVerify(() => errorInView(view), 3000, "the refusal still in view once the strip has settled")
     }
 }

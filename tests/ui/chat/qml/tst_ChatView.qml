@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Quorspan.Chat
+import Quorspan.Models
 import Quorspan.ChatTest
 
 TestCase {
@@ -124,6 +125,50 @@ TestCase {
         compare(view.viewModel.showModelPicker, false)
     }
 
+    // "Providers & API Keys" over the picker, inside the chat's sheet: the wheel scrolls it, and
+    // the custom endpoint's key editor, once opened, can be brought wholly inside the sheet.
+    function test_providersAndKeysOverThePickerScrollWithTheWheel() {
+        const view = makeView(["openai"])
+        view.viewModel.showModelPicker = true
+        const sheet = named(view, "modelPickerSheet")
+        tryVerify(() => sheet.opened)
+        const pickerSheet = named(sheet.contentItem, "chatModelPickerSheet")
+        pickerSheet.picker.openConfiguration("anthropic")
+        const providers = named(pickerSheet, "configurationSheet")
+        tryVerify(() => providers.opened)
+        const scroller = named(providers.contentItemLoaded, "providerManagementScroller")
+        tryVerify(() => scroller.contentHeight > scroller.height)
+        compare(scroller.contentY, 0)
+        const centre = scroller.mapToItem(view, scroller.width / 2, scroller.height / 2)
+        mouseWheel(view, centre.x, centre.y, 0, -120)
+        tryVerify(() => scroller.contentY > 0, 2000, "a wheel notch scrolls the page")
+
+        // Open the custom endpoint's editor and scroll to the end: "Save" lies inside the sheet.
+        const custom = named(providers.contentItemLoaded, "providerrow-custom")
+        for (let i = 0; i < 40 && !scroller.atYEnd; ++i)
+            mouseWheel(view, centre.x, centre.y, 0, -120)
+        tryVerify(() => scroller.atYEnd)
+        mouseClick(named(custom, "rowButton"))
+        tryVerify(() => named(custom, "keyEditor").visible)
+        for (let i = 0; i < 40; ++i)
+            mouseWheel(view, centre.x, centre.y, 0, -120)
+        const save = named(custom, "saveKey")
+        const bounds = providers.contentItem.mapToItem(view, 0, 0, providers.contentItem.width, providers.contentItem.height)
+        tryVerify(() => {
+            const r = save.mapToItem(view, 0, 0, save.width, save.height)
+            return r.y >= bounds.y && r.y + r.height <= bounds.y + bounds.height
+        }, 2000, "Save inside the sheet")
+
+        // Escape closes only the sheet above; the picker stays, and Escape then closes it.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !providers.visible)
+        wait(50)
+        verify(sheet.visible)
+        verify(sheet.modal)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+    }
+
     function test_settingsOpensFromTheHeaderAndClosesWithItsButton() {
         const view = makeView([])
         mouseClick(named(view, "settingsButton"))
@@ -189,6 +234,20 @@ TestCase {
         mouseClick(named(view, "connectProviderButton"))
         compare(view.viewModel.showConnectProvider, true)
         view.viewModel.draft = ""
+    }
+
+    // The sheet is built and shown before the chat hands it the engine; it still lists every
+    // provider on its first showing, with no "Try Again" in between.
+    function test_theConnectSheetListsTheProvidersOnItsFirstShowing() {
+        const view = makeView([])
+        mouseClick(named(view, "connectProviderButton"))
+        const sheet = named(view, "connectProviderSheet")
+        tryVerify(() => sheet.opened)
+        const content = named(sheet.contentItem, "connectProviderSheetContent")
+        compare(content.model.loadState, ConnectProviderSheetModel.Loaded)
+        const list = named(sheet.contentItem, "providerList")
+        compare(list.count, 12)
+        verify(named(list, "providerrow-openai").visible)
     }
 
     function test_startersStepAsideWhileComposing() {

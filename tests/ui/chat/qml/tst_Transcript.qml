@@ -83,6 +83,52 @@ TestCase {
         tryVerify(() => !findChild(view, "emptyChatStarters") && !findChild(view, "emptyChatProviderState"))
     }
 
+    // A conversation taller than three windows: paragraphs of several lines each.
+    function longConversation(topic) {
+        const entries = []
+        const paragraph = `${topic}: a line of the kind a real reply holds, long enough to wrap across the card. `.repeat(6)
+        for (let i = 0; i < 24; ++i)
+            entries.push({ role: i % 2 === 0 ? "user" : "assistant", text: `${paragraph}\n\n${paragraph}` })
+        return entries
+    }
+    // The end marker lies within the list's visible height.
+    function endInView(view) {
+        const list = named(view, "transcript")
+        const end = named(list, "transcriptEnd")
+        const y = end.mapToItem(list, 0, 0).y
+        return y >= 0 && y <= list.height
+    }
+
+    function test_aLongConversationOpensAtItsEnd_data() {
+        return [
+            { tag: "from a new chat", before: [], reduceMotion: false },
+            { tag: "from a new chat, Reduce Motion", before: [], reduceMotion: true },
+            { tag: "from another followed conversation", before: [{ role: "user", text: "Short" }, { role: "assistant", text: "Short reply" }], reduceMotion: false },
+            { tag: "from another long one at its end", before: "long", reduceMotion: false },
+            { tag: "from another long one at its end, Reduce Motion", before: "long", reduceMotion: true },
+        ]
+    }
+    function test_aLongConversationOpensAtItsEnd(data) {
+        ChatTest.setReduceMotion(data.reduceMotion)
+        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        const list = named(view, "transcript")
+        if (data.before === "long" || data.before.length > 0) {
+            ChatTest.seed(data.before === "long" ? longConversation("Earlier") : data.before)
+            tryVerify(() => endInView(view), 3000, "the earlier conversation followed to its end")
+        }
+        waitForRendering(list)
+        ChatTest.seed(longConversation("Camping"))
+        tryCompare(list, "count", 24)
+        tryVerify(() => list.contentHeight > 3 * list.height, 3000, "a conversation taller than three windows")
+        tryVerify(() => endInView(view), 3000, "the end of the reopened conversation in view")
+        compare(view.viewModel.showJumpToLatest, false)
+        verify(view.viewModel.isNearBottom)
+        // And it stays there once everything has settled.
+        wait(400)
+        verify(endInView(view))
+        compare(view.viewModel.showJumpToLatest, false)
+    }
+
     function test_emptyConversationShowsTheWelcomeAndTheErrorLine() {
         const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
         const list = named(view, "transcript")

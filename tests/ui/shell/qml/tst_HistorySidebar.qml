@@ -101,6 +101,55 @@ TestCase {
         compare(rowTitles(sidebar), ["Tea"])
     }
 
+    // The sidebar as the window shows it: at the top-left corner of the window's page stack,
+    // under the one set of window controls.
+    Component {
+        id: windowComponent
+        WindowFrame {
+            id: frame
+            property alias pages: pages
+            width: 320
+            height: 640
+            StackView {
+                id: pages
+                readonly property real pageLeadingInset: QuorKitRules.metrics.windowControlsReserve
+                anchors.fill: parent
+                initialItem: Item {
+                    id: page
+                    readonly property real inset: page.StackView.view ? page.StackView.view.pageLeadingInset : 0
+                    HistorySidebar {
+                        objectName: "sidebarUnderTheControls"
+                        width: 320
+                        height: 640
+                        engine: HistoryTest.engine
+                        leadingInset: page.inset
+                    }
+                }
+            }
+        }
+    }
+
+    function test_neitherHeaderLiesUnderTheWindowControls() {
+        const frame = createTemporaryObject(windowComponent, testCase)
+        const sidebar = findChild(frame, "sidebarUnderTheControls")
+        const controls = findChild(frame, "windowControls")
+        waitForRendering(sidebar)
+        const dots = controls.mapToItem(frame, 0, 0, controls.width, controls.height)
+        const clear = (name, item) => {
+            const r = item.mapToItem(frame, 0, 0, item.width, item.height)
+            const overlaps = r.x < dots.x + dots.width && dots.x < r.x + r.width
+                          && r.y < dots.y + dots.height && dots.y < r.y + r.height
+            verify(!overlaps, `${name} at ${r.x},${r.y} ${r.width}×${r.height} lies under the controls at ${dots.x},${dots.y} ${dots.width}×${dots.height}`)
+        }
+        clear("the title", findChild(sidebar, "historyTitleText"))
+        clear("Settings", findChild(sidebar, "historySettingsButton"))
+
+        mouseClick(findChild(sidebar, "historySearchButton"))
+        tryVerify(() => findChild(sidebar, "historySearchHeader").opacity === 1)
+        clear("the search box", findChild(sidebar, "historySearchBox"))
+        clear("Cancel", findChild(sidebar, "historySearchCancel"))
+    }
+
     function test_theArchiveToggleShowsCountAndTurnsItsChevron() {
         for (const t of ["One", "Two", "Three"])
             HistoryTest.add(t, 1, false, true)
