@@ -76,6 +76,9 @@ Item {
             sidebar: Component {
                 HistorySidebar {
                     engine: root.rootState.engine
+                    // Made closed: the container moves it from here, and a closed sidebar
+                    // reads no conversations (the first frame never waits for them).
+                    progress: 0
                     onCloseRequested: {
                         if (workspace.chatModel)
                             workspace.chatModel.closeHistory()
