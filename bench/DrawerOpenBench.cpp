@@ -3,8 +3,8 @@
 // conversation file changes on disk (as another machine's copy arriving through the sync folder
 // would), so each reload has a row to update. The press makes a fresh sidebar (the drawer makes
 // one after every close) that fills its rows on the first frame of the opening, and the reload
-// runs off the main thread; the longest stretch the main thread spends on either is the frame a
-// person could see stall.
+// runs off the main thread; the longest stretch of main-thread CPU time spent on either is the
+// frame a person could see stall.
 #include "BenchSupport.h"
 
 #include "engine/ConversationStore.h"
@@ -15,7 +15,6 @@
 #include "ui/shell/WorkspaceDrawer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -24,6 +23,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -49,6 +49,15 @@ void write(const QString& folder, const SavedConversation& c)
     QFile file(QDir(folder).filePath(ConversationStore::fileName(c.id)));
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(c.toJson()).toJson(QJsonDocument::Compact));
+}
+
+// The main thread's own CPU time: what it spends is what a frame would wait for, however busy
+// the machine is with other work.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double longestStepMs = 0; // over every press of the benchmark that ran last
@@ -88,15 +97,14 @@ void pressUntilPublished(benchmark::State& state, int count)
         published = false;
         state.ResumeTiming();
 
-        QElapsedTimer step;
-        step.start();
+        double step = threadCpuMs();
         WorkspaceMotion::settle(flag, [&](bool open) { flag = open; drawer.setIsOpen(open); }, true);
         sidebar->setProgress(0.05); // the opening's first frame shows the sidebar
-        longestStepMs = std::max(longestStepMs, step.nsecsElapsed() / 1e6);
+        longestStepMs = std::max(longestStepMs, threadCpuMs() - step);
         while (!published) {
-            step.restart();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            longestStepMs = std::max(longestStepMs, step.nsecsElapsed() / 1e6);
+            step = threadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longestStepMs = std::max(longestStepMs, threadCpuMs() - step);
         }
 
         state.PauseTiming();
@@ -126,8 +134,8 @@ void BM_OpenWithManySaved(benchmark::State& state)
 void BM_OpenWithNoneSaved(benchmark::State& state) { pressUntilPublished(state, 0); }
 }
 
-BENCHMARK(BM_OpenWithManySaved)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_OpenWithNoneSaved)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenWithManySaved)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(20);
+BENCHMARK(BM_OpenWithNoneSaved)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(20);
 
 int main(int argc, char** argv)
 {
