@@ -60,7 +60,8 @@ double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-double longestStepMs = 0; // over every press of the benchmark that ran last
+// Per press of the benchmark that ran last, the longest main-thread step.
+QList<double> longestSteps;
 
 void pressUntilPublished(benchmark::State& state, int count)
 {
@@ -82,7 +83,7 @@ void pressUntilPublished(benchmark::State& state, int count)
     bool flag = false;
     bool published = false;
     QObject::connect(&store, &ConversationStore::backgroundLoadFinished, [&] { published = true; });
-    longestStepMs = 0;
+    longestSteps.clear();
     int press = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -97,6 +98,7 @@ void pressUntilPublished(benchmark::State& state, int count)
         published = false;
         state.ResumeTiming();
 
+        double longestStepMs = 0;
         double step = threadCpuMs();
         WorkspaceMotion::settle(flag, [&](bool open) { flag = open; drawer.setIsOpen(open); }, true);
         sidebar->setProgress(0.05); // the opening's first frame shows the sidebar
@@ -108,6 +110,7 @@ void pressUntilPublished(benchmark::State& state, int count)
         }
 
         state.PauseTiming();
+        longestSteps.append(longestStepMs);
         if (sidebar->rowCount() < count)
             state.SkipWithError("the sidebar does not list every conversation");
         if (count > 0 && sidebar->rowConversation(saved[(press - 1) % saved.size()].id)->title
@@ -120,16 +123,17 @@ void pressUntilPublished(benchmark::State& state, int count)
         drawer.setIsOpen(false);
         state.ResumeTiming();
     }
-    state.counters["longest_main_thread_step_ms"] = longestStepMs;
+    state.counters["longest_main_thread_step_ms"] = *std::max_element(longestSteps.begin(), longestSteps.end());
     QThreadPool::globalInstance()->waitForDone();
     ConversationStore::install(nullptr);
 }
 
-double longestWithMany = 0;
+QList<double> stepsWithMany;
 void BM_OpenWithManySaved(benchmark::State& state)
 {
     pressUntilPublished(state, ConversationCount);
-    longestWithMany = longestStepMs;
+    stepsWithMany = longestSteps;
+    std::sort(stepsWithMany.begin(), stepsWithMany.end());
 }
 void BM_OpenWithNoneSaved(benchmark::State& state) { pressUntilPublished(state, 0); }
 }
@@ -142,10 +146,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const auto times = BenchSupport::runAndCompare(argc, argv, "BM_OpenWithManySaved", "BM_OpenWithNoneSaved");
-    if (times)
+    if (times && !stepsWithMany.isEmpty())
         std::printf("press to reloaded rows published: %d saved %.1f ms, none saved %.2f ms, ratio %.0f; longest "
-                    "main-thread step with %d saved %.1f ms (aim: published within 100 ms, no step over 50 ms)\n",
+                    "main-thread step of a press with %d saved: median %.1f ms, worst %.1f ms (aim: published "
+                    "within 100 ms, no step over 50 ms)\n",
                     ConversationCount, times->measured, times->baseline, times->ratio(), ConversationCount,
-                    longestWithMany);
+                    stepsWithMany.at(stepsWithMany.size() / 2), stepsWithMany.last());
     return 0;
 }
