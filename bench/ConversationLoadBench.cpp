@@ -1,6 +1,8 @@
-// Loading every saved conversation measured beside merely reading the same files' bytes, in the
-// same run: the drawer reloads the whole folder each time it opens, so decoding may cost at most
-// three times the reading it cannot avoid.
+// The first load of every saved conversation (what a start-up does: the store reads its folder on
+// one background thread) measured beside merely reading the same files' bytes on one thread, in
+// the same run: listing them may cost at most three times the reading it cannot avoid. Both sides
+// are also timed by the CPU the whole process spends, so a load that spread over more threads
+// could not look cheaper than it is. A reload that finds nothing changed is timed beside them.
 #include "BenchSupport.h"
 
 #include "engine/ConversationStore.h"
@@ -11,7 +13,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 namespace {
@@ -116,21 +120,41 @@ private:
     qint64 m_bytes = 0;
 };
 
-void BM_LoadAll(benchmark::State& state)
+void BM_FirstLoad(benchmark::State& state)
+{
+    PreferenceStore preferences;
+    FakeSyncFolder sync;
+    std::optional<ConversationStore> store;
+    for (auto _ : state) {
+        state.PauseTiming(); // the last store's teardown is not part of loading
+        store.reset();
+        state.ResumeTiming();
+        store.emplace(Corpus::get().folder(), &preferences, &sync);
+        if (store->savedConversations().size() != ConversationCount)
+            state.SkipWithError("not every conversation loaded");
+        if (store->lastLoadCounts().read != ConversationCount)
+            state.SkipWithError("the first load did not read every file");
+    }
+    state.counters["bytes"] = double(Corpus::get().bytes());
+}
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinWarmUpTime(1.0)->MinTime(2.0);
+
+// The drawer's reload when no file changed since the last load.
+void BM_ReloadUnchanged(benchmark::State& state)
 {
     PreferenceStore preferences;
     FakeSyncFolder sync;
     ConversationStore store(Corpus::get().folder(), &preferences, &sync);
+    store.savedConversations();
     for (auto _ : state) {
         store.loadAll();
-        if (store.savedConversations().size() != ConversationCount)
-            state.SkipWithError("not every conversation loaded");
+        if (store.lastLoadCounts().read != 0 || store.savedConversations().size() != ConversationCount)
+            state.SkipWithError("an unchanged file was read again");
     }
-    state.counters["bytes"] = double(Corpus::get().bytes());
 }
-BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+BENCHMARK(BM_ReloadUnchanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(1.0);
 
-// The floor: the same listing and the same reads, without decoding a byte.
+// The floor: the same listing and the same reads on one thread, without decoding a byte.
 void BM_ReadBytesOnly(benchmark::State& state)
 {
     const QDir dir(Corpus::get().folder());
@@ -148,17 +172,26 @@ void BM_ReadBytesOnly(benchmark::State& state)
             state.SkipWithError("short read");
     }
 }
-BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinWarmUpTime(1.0)->MinTime(2.0);
 }
 
 int main(int argc, char** argv)
 {
-    const auto times = BenchSupport::runAndCompare(argc, argv, "BM_LoadAll", "BM_ReadBytesOnly");
-    if (!times)
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BenchSupport::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto wall = BenchSupport::compare(reporter.perIteration, "BM_FirstLoad", "BM_ReadBytesOnly");
+    const auto cpu = BenchSupport::compare(reporter.cpuPerIteration, "BM_FirstLoad", "BM_ReadBytesOnly");
+    if (!wall || !cpu)
         return 0; // a filter left one out: nothing to compare
-    const double ratio = times->ratio(); // both in milliseconds
-    std::printf("loadAll of %d conversations (%.1f MB) %.1f ms, reading the bytes only %.1f ms, ratio %.2f "
-                "(aim: at most 3)\n",
-                ConversationCount, double(Corpus::get().bytes()) / 1e6, times->measured, times->baseline, ratio);
-    return ratio <= 3.0 ? 0 : 1;
+    const auto reload = reporter.perIteration.find("BM_ReloadUnchanged");
+    std::printf("first load of %d conversations (%.1f MB) on one thread %.1f ms (CPU %.1f ms), reading the bytes "
+                "only on one thread %.1f ms (CPU %.1f ms), ratio %.2f (CPU %.2f) (aim: at most 3); a reload with "
+                "nothing changed %.1f ms\n",
+                ConversationCount, double(Corpus::get().bytes()) / 1e6, wall->measured, cpu->measured, wall->baseline,
+                cpu->baseline, wall->ratio(), cpu->ratio(),
+                reload == reporter.perIteration.end() ? 0.0 : reload->second);
+    return std::max(wall->ratio(), cpu->ratio()) <= 3.0 ? 0 : 1;
 }

@@ -1,12 +1,17 @@
-// A press on the history button until the drawer starts to animate, with 10,000 saved
-// conversations on disk beside the same with none, in the same run: opening reloads the store,
-// and that must not hold up the window, so the two should cost about the same.
+// A press on the history button until the sidebar's rows hold what the reload found, with 10,000
+// saved conversations on disk beside the same with none, in the same run. Between presses one
+// conversation file changes on disk (as another machine's copy arriving through the sync folder
+// would), so each reload has a row to update. The press makes a fresh sidebar (the drawer makes
+// one after every close) that fills its rows on the first frame of the opening, and the reload
+// runs off the main thread; the longest stretch of main-thread CPU time spent on either is the
+// frame a person could see stall.
 #include "BenchSupport.h"
 
 #include "engine/ConversationStore.h"
 #include "platform/FakeSyncFolder.h"
 #include "platform/PreferenceStore.h"
 #include "ui/chat/WorkspaceMotion.h"
+#include "ui/shell/HistorySidebarModel.h"
 #include "ui/shell/WorkspaceDrawer.h"
 
 #include <QDir>
@@ -16,84 +21,136 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
 constexpr int ConversationCount = 10000;
 
-// A folder of `count` conversations of a few turns each.
-std::unique_ptr<QTemporaryDir> folderWith(int count)
+SavedConversation conversation(int n)
 {
-    auto dir = std::make_unique<QTemporaryDir>();
-    for (int n = 0; n < count; ++n) {
-        SavedConversation c;
-        c.title = QStringLiteral("Conversation %1").arg(n);
-        for (int t = 0; t < 4; ++t) {
-            ChatMessage message;
-            message.role = t % 2 ? ChatRole::Assistant : ChatRole::User;
-            message.text = QStringLiteral("A message of a typical length that says something about turn %1. ").arg(t).repeated(6);
-            c.transcript.append(message);
-        }
-        QFile file(QDir(dir->path()).filePath(ConversationStore::fileName(c.id)));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QJsonDocument(c.toJson()).toJson(QJsonDocument::Compact));
+    SavedConversation c;
+    c.title = QStringLiteral("Conversation %1").arg(n);
+    c.date = QDateTime::fromSecsSinceEpoch(1700000000 + n * 600, Qt::UTC);
+    c.modelID = n % 2 ? QStringLiteral("claude-sonnet-4-5") : QStringLiteral("gpt-4o");
+    for (int t = 0; t < 4; ++t) {
+        ChatMessage message;
+        message.role = t % 2 ? ChatRole::Assistant : ChatRole::User;
+        message.text = QStringLiteral("A message of a typical length that says something about turn %1. ").arg(t).repeated(6);
+        c.transcript.append(message);
     }
-    return dir;
+    return c;
 }
 
-// Presses the button, measures until the drawer asks the view to animate, then lets the reload
-// finish and closes the drawer again outside the measured time (so a fixed number of presses:
-// the paused reloads do not count towards a minimum time).
-void pressUntilAnimating(benchmark::State& state, int count)
+void write(const QString& folder, const SavedConversation& c)
 {
-    auto dir = folderWith(count);
+    QFile file(QDir(folder).filePath(ConversationStore::fileName(c.id)));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(c.toJson()).toJson(QJsonDocument::Compact));
+}
+
+// The main thread's own CPU time: what it spends is what a frame would wait for, however busy
+// the machine is with other work.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Per press of the benchmark that ran last, the longest main-thread step.
+QList<double> longestSteps;
+
+void pressUntilPublished(benchmark::State& state, int count)
+{
+    QTemporaryDir dir;
+    QList<SavedConversation> saved;
+    for (int n = 0; n < count; ++n) {
+        saved.append(conversation(n));
+        write(dir.path(), saved.last());
+    }
     PreferenceStore preferences;
     FakeSyncFolder sync;
-    ConversationStore store(dir->path(), &preferences, &sync);
+    ConversationStore store(dir.path(), &preferences, &sync);
     ConversationStore::install(&store);
+    store.savedConversations(); // the start-up's own load, long done when a person first opens the drawer
     WorkspaceDrawer drawer;
     drawer.setSchedule([](int, std::function<void()>) {});
     drawer.setContainerWidth(1180);
     drawer.appear();
     bool flag = false;
-    bool animating = false;
-    QObject::connect(&drawer, &WorkspaceDrawer::progressChanged, [&] { animating = drawer.progressAnimated(); });
+    bool published = false;
+    QObject::connect(&store, &ConversationStore::backgroundLoadFinished, [&] { published = true; });
+    longestSteps.clear();
+    int press = 0;
     for (auto _ : state) {
-        animating = false;
-        WorkspaceMotion::settle(flag, [&](bool open) { flag = open; drawer.setIsOpen(open); }, true);
-        if (!animating)
-            state.SkipWithError("the drawer did not start animating");
         state.PauseTiming();
-        while (store.isLoadingInBackground())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // A moment between presses, as a person leaves one: the previous reload's freeing and
-        // thread wind-down would otherwise land inside the next press.
+        if (!saved.isEmpty()) {
+            SavedConversation& changed = saved[press++ % saved.size()];
+            changed.title += QLatin1Char('.');
+            write(dir.path(), changed);
+        }
+        auto sidebar = std::make_unique<HistorySidebarModel>();
+        sidebar->setProgress(0);
+        sidebar->setStore(&store);
+        published = false;
+        state.ResumeTiming();
+
+        double longestStepMs = 0;
+        double step = threadCpuMs();
+        WorkspaceMotion::settle(flag, [&](bool open) { flag = open; drawer.setIsOpen(open); }, true);
+        sidebar->setProgress(0.05); // the opening's first frame shows the sidebar
+        longestStepMs = std::max(longestStepMs, threadCpuMs() - step);
+        while (!published) {
+            step = threadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longestStepMs = std::max(longestStepMs, threadCpuMs() - step);
+        }
+
+        state.PauseTiming();
+        longestSteps.append(longestStepMs);
+        if (sidebar->rowCount() < count)
+            state.SkipWithError("the sidebar does not list every conversation");
+        if (count > 0 && sidebar->rowConversation(saved[(press - 1) % saved.size()].id)->title
+                             != saved[(press - 1) % saved.size()].title)
+            state.SkipWithError("the reload did not reach the sidebar's rows");
+        sidebar.reset();
+        // A moment between presses, as a person leaves one.
         QThread::msleep(30);
         flag = false;
         drawer.setIsOpen(false);
         state.ResumeTiming();
     }
-    if (store.savedConversations().size() != count)
-        state.SkipWithError("the reload did not publish every conversation");
+    state.counters["longest_main_thread_step_ms"] = *std::max_element(longestSteps.begin(), longestSteps.end());
     QThreadPool::globalInstance()->waitForDone();
     ConversationStore::install(nullptr);
 }
 
-void BM_OpenWithManySaved(benchmark::State& state) { pressUntilAnimating(state, ConversationCount); }
-void BM_OpenWithNoneSaved(benchmark::State& state) { pressUntilAnimating(state, 0); }
+QList<double> stepsWithMany;
+void BM_OpenWithManySaved(benchmark::State& state)
+{
+    pressUntilPublished(state, ConversationCount);
+    stepsWithMany = longestSteps;
+    std::sort(stepsWithMany.begin(), stepsWithMany.end());
+}
+void BM_OpenWithNoneSaved(benchmark::State& state) { pressUntilPublished(state, 0); }
 }
 
-BENCHMARK(BM_OpenWithManySaved)->Unit(benchmark::kMicrosecond)->Iterations(30);
-BENCHMARK(BM_OpenWithNoneSaved)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_OpenWithManySaved)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(20);
+BENCHMARK(BM_OpenWithNoneSaved)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(20);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const auto times = BenchSupport::runAndCompare(argc, argv, "BM_OpenWithManySaved", "BM_OpenWithNoneSaved");
-    if (times)
-        std::printf("press to first animation: %d saved %.1f us, none saved %.1f us, ratio %.2f (aim: within 1.10)\n",
-                    ConversationCount, times->measured, times->baseline, times->ratio());
+    if (times && !stepsWithMany.isEmpty())
+        std::printf("press to reloaded rows published: %d saved %.1f ms, none saved %.2f ms, ratio %.0f; longest "
+                    "main-thread step of a press with %d saved: median %.1f ms, worst %.1f ms (aim: published "
+                    "within 100 ms, no step over 50 ms)\n",
+                    ConversationCount, times->measured, times->baseline, times->ratio(), ConversationCount,
+                    stepsWithMany.at(stepsWithMany.size() / 2), stepsWithMany.last());
     return 0;
 }

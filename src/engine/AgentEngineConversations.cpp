@@ -168,7 +168,8 @@ SavedConversation AgentEngine::makeSavedRecord()
         record.providerID = activeProviderID();
         record.modelID = selectedModel();
     }
-    if (const auto stored = ConversationStore::shared()->conversation(m_conversationID)) {
+    // The flags are all the list keeps of the stored copy; its messages are not read for them.
+    if (const ConversationSummaryRef stored = ConversationStore::shared()->summary(m_conversationID)) {
         record.isPinned = stored->isPinned;
         record.pinnedAt = stored->pinnedAt;
         record.isArchived = stored->isArchived;

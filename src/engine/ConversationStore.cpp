@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 
 QUOR_LOGGING_CATEGORY(lcConversationStore, "ConversationStore")
 
@@ -50,16 +51,20 @@ QByteArray encoded(const SavedConversation& record)
 }
 
 template <typename Keep>
-QList<SavedConversation> keptWhere(const QList<SavedConversation>& records, Keep keep)
+QList<ConversationSummaryRef> keptWhere(const QList<ConversationSummaryRef>& summaries, Keep keep)
 {
-    QList<SavedConversation> out;
-    std::copy_if(records.begin(), records.end(), std::back_inserter(out), keep);
+    QList<ConversationSummaryRef> out;
+    std::copy_if(summaries.begin(), summaries.end(), std::back_inserter(out),
+                 [&keep](const ConversationSummaryRef& s) { return keep(*s); });
     return out;
 }
 
-QDateTime pinKey(const SavedConversation& record) { return record.pinnedAt.value_or(record.date); }
+// Records and summaries sort alike: both carry the same flags and dates.
+template <typename Record>
+QDateTime pinKey(const Record& record) { return record.pinnedAt.value_or(record.date); }
 
-bool comesBefore(const SavedConversation& a, const SavedConversation& b)
+template <typename Record>
+bool comesBefore(const Record& a, const Record& b)
 {
     if (a.isArchived != b.isArchived)
         return !a.isArchived;
@@ -73,6 +78,17 @@ bool comesBefore(const SavedConversation& a, const SavedConversation& b)
     }
     return a.date > b.date;
 }
+
+QStringList jsonNames(const QString& folder)
+{
+    // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file. Plain
+    // files only: opening a pipe would wait for a writer.
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return !name.endsWith(Extension) || name.size() == Extension.size(); });
+    return names;
+}
+
+QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 }
 
 ConversationStore::ConversationStore(QObject* parent)
@@ -88,7 +104,9 @@ ConversationStore::ConversationStore(QString localFolder, PreferenceStore* prefe
     , m_sync(syncFolder ? syncFolder : SyncFolder::shared())
 {
     AtomicFile::removeLeftovers(m_localFolder, isOwnFileName);
-    loadAll();
+    // The first load reads in the background, so that making the store (for the window's first
+    // frame, say) waits for nobody; the first read of the list waits for it instead.
+    startBackgroundRead();
     connect(m_preferences, &PreferenceStore::changed, this, [this](const QString& key) {
         if (key == SyncPreferenceKey)
             emit iCloudChatSyncEnabledChanged();
@@ -116,28 +134,52 @@ ConversationStore* ConversationStore::shared()
 
 void ConversationStore::install(ConversationStore* store) { installedStore = store; }
 
-QList<SavedConversation> ConversationStore::pinnedConversations() const
+const QList<ConversationSummaryRef>& ConversationStore::savedConversations()
 {
-    return keptWhere(m_saved, [](const SavedConversation& c) { return c.isPinned && !c.isArchived; });
+    ensureLoaded();
+    return m_saved;
 }
 
-QList<SavedConversation> ConversationStore::recentConversations() const
+QList<ConversationSummaryRef> ConversationStore::pinnedConversations()
 {
-    return keptWhere(m_saved, [](const SavedConversation& c) { return !c.isPinned && !c.isArchived; });
+    return keptWhere(savedConversations(), [](const ConversationSummary& c) { return c.isPinned && !c.isArchived; });
 }
 
-QList<SavedConversation> ConversationStore::archivedConversations() const
+QList<ConversationSummaryRef> ConversationStore::recentConversations()
 {
-    return keptWhere(m_saved, [](const SavedConversation& c) { return c.isArchived; });
+    return keptWhere(savedConversations(), [](const ConversationSummary& c) { return !c.isPinned && !c.isArchived; });
 }
 
-std::optional<SavedConversation> ConversationStore::conversation(const QUuid& id) const
+QList<ConversationSummaryRef> ConversationStore::archivedConversations()
 {
-    for (const SavedConversation& record : m_saved) {
-        if (record.id == id)
-            return record;
+    return keptWhere(savedConversations(), [](const ConversationSummary& c) { return c.isArchived; });
+}
+
+ConversationSummaryRef ConversationStore::summary(const QUuid& id)
+{
+    for (const ConversationSummaryRef& listed : savedConversations()) {
+        if (listed->id == id)
+            return listed;
     }
+    return nullptr;
+}
+
+std::optional<SavedConversation> ConversationStore::conversation(const QUuid& id)
+{
+    if (!summary(id))
+        return std::nullopt;
+    std::optional<SavedConversation> record = readWhole(m_pathOf.value(id));
+    if (record && record->id == id)
+        return record;
+    forget(id); // what a load would have done with this file
     return std::nullopt;
+}
+
+void ConversationStore::forget(const QUuid& id)
+{
+    m_pathOf.remove(id);
+    if (m_saved.removeIf([&](const ConversationSummaryRef& c) { return c->id == id; }) > 0)
+        emit savedConversationsChanged();
 }
 
 bool ConversationStore::syncWanted() const
@@ -195,7 +237,7 @@ QCoro::Task<void> ConversationStore::refreshUbiquityOffMain()
     m_lookupRunning = false;
     emit ubiquityLookupFinished();
     if (iCloudChatSyncEnabled() && shouldMirror())
-        loadAll();
+        loadAllInBackground();
 }
 
 void ConversationStore::applyUbiquityRoot(const QString& root)
@@ -248,14 +290,19 @@ void ConversationStore::setLastError(const QString& text)
     emit lastErrorChanged();
 }
 
-void ConversationStore::publish(QList<SavedConversation> records)
+void ConversationStore::publish(QList<ConversationSummaryRef> summaries)
 {
-    m_saved = sorted(std::move(records));
+    summaries = sorted(std::move(summaries));
+    // A load that found nothing new hands back the very same summaries: nobody needs to hear.
+    if (summaries == m_saved)
+        return;
+    m_saved = std::move(summaries);
     emit savedConversationsChanged();
 }
 
 bool ConversationStore::save(const SavedConversation& record)
 {
+    ensureLoaded();
     ensureLocalDirectory();
     const QByteArray bytes = encoded(record);
     const bool written = write(record.id, bytes, m_localFolder);
@@ -265,30 +312,32 @@ bool ConversationStore::save(const SavedConversation& record)
         setLastError(SaveFailedText);
         return false;
     }
-    QList<SavedConversation> records = m_saved;
-    const auto existing = std::find_if(records.begin(), records.end(),
-                                       [&](const SavedConversation& c) { return c.id == record.id; });
-    if (existing != records.end())
-        *existing = record;
+    const auto summary = std::make_shared<const ConversationSummary>(ConversationSummary::of(record));
+    const QString path = QDir(m_localFolder).filePath(fileName(record.id));
+    m_pathOf.insert(record.id, path);
+    QList<ConversationSummaryRef> summaries = m_saved;
+    const auto existing = std::find_if(summaries.begin(), summaries.end(),
+                                       [&](const ConversationSummaryRef& c) { return c->id == record.id; });
+    if (existing != summaries.end())
+        *existing = summary;
     else
-        records.prepend(record); // ties with a stored record put the new one first
-    publish(std::move(records));
+        summaries.prepend(summary); // ties with a stored record put the new one first
+    publish(std::move(summaries));
     if (m_backgroundRunning)
-        m_writesDuringRead.insert(record.id, record);
+        m_writesDuringRead.insert(record.id, std::pair{summary, path});
     setLastError(QString());
     return true;
 }
 
 void ConversationStore::remove(const QUuid& id)
 {
+    ensureLoaded();
     QFile::remove(QDir(m_localFolder).filePath(fileName(id)));
     if (shouldMirror())
         QFile::remove(QDir(m_ubiquityDirectory).filePath(fileName(id)));
     if (m_backgroundRunning)
         m_writesDuringRead.insert(id, std::nullopt);
-    const auto removed = m_saved.removeIf([&](const SavedConversation& c) { return c.id == id; });
-    if (removed > 0)
-        emit savedConversationsChanged();
+    forget(id);
 }
 
 void ConversationStore::loadAll()
@@ -296,7 +345,7 @@ void ConversationStore::loadAll()
     ensureLocalDirectory();
     ++m_foregroundLoads;
     const bool mirror = shouldMirror();
-    applyLoaded(readMerged(m_localFolder, mirror ? m_ubiquityDirectory : QString(), true), mirror);
+    applyLoaded(readMerged(m_localFolder, mirror ? m_ubiquityDirectory : QString(), m_cache, true), mirror);
 }
 
 void ConversationStore::loadAllInBackground()
@@ -310,54 +359,62 @@ void ConversationStore::loadAllInBackground()
     startBackgroundRead();
 }
 
+void ConversationStore::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    if (m_backgroundRunning) {
+        // The first read is under way: take its result now rather than from the event loop.
+        m_read.waitForFinished();
+        finishBackgroundRead(m_read.result(), m_readMirror, m_readForegroundLoads);
+    }
+    if (!m_loaded)
+        loadAll();
+}
+
 void ConversationStore::startBackgroundRead()
 {
     ensureLocalDirectory();
     m_backgroundRunning = true;
     m_backgroundWanted = false;
     m_writesDuringRead.clear();
-    const bool mirror = shouldMirror();
-    const quint64 foregroundLoads = m_foregroundLoads;
-    QtConcurrent::run(QThreadPool::globalInstance(),
-                      [local = m_localFolder, cloud = mirror ? m_ubiquityDirectory : QString(), hook = m_backgroundReadHook] {
-                          // One thread reads, so the window keeps the other cores for the drawer's
-                          // animation; nobody waits for this list.
-                          QList<DecodedFile> table = readMerged(local, cloud, false);
-                          if (hook)
-                              hook();
-                          return table;
-                      })
-        .then(this, [this, mirror, foregroundLoads](QList<DecodedFile> table) {
-            // A read that finished before this continuation was attached would run it right here,
-            // inside the caller's call; the list is always published from the event loop instead.
-            QMetaObject::invokeMethod(
-                this,
-                [this, mirror, foregroundLoads, table = std::move(table)]() mutable {
-                    finishBackgroundRead(std::move(table), mirror, foregroundLoads);
-                },
-                Qt::QueuedConnection);
-        });
+    m_readMirror = shouldMirror();
+    m_readForegroundLoads = m_foregroundLoads;
+    const quint64 read = ++m_reads;
+    m_read = QtConcurrent::run(QThreadPool::globalInstance(),
+                               [local = m_localFolder, cloud = m_readMirror ? m_ubiquityDirectory : QString(),
+                                cache = m_cache, hook = m_backgroundReadHook] {
+                                   // One thread reads, so the window keeps the other cores for
+                                   // drawing; nobody waits for this list.
+                                   ReadResult result = readMerged(local, cloud, cache, false);
+                                   if (hook)
+                                       hook();
+                                   return result;
+                               });
+    m_read.then(this, [this, read](QFuture<ReadResult> done) {
+        // A read that finished before this continuation was attached would run it right here,
+        // inside the caller's call; the list is always published from the event loop instead.
+        QMetaObject::invokeMethod(
+            this,
+            [this, read, done] {
+                // Taken already when someone needed the list before the event loop came round.
+                if (read == m_reads && m_backgroundRunning)
+                    finishBackgroundRead(done.result(), m_readMirror, m_readForegroundLoads);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void ConversationStore::finishBackgroundRead(QList<DecodedFile> table, bool mirror, quint64 foregroundLoads)
+void ConversationStore::finishBackgroundRead(ReadResult result, bool mirror, quint64 foregroundLoads)
 {
     // A foreground load since the start read later than this one did; its list stands.
     if (foregroundLoads == m_foregroundLoads) {
         for (auto write = m_writesDuringRead.cbegin(); write != m_writesDuringRead.cend(); ++write) {
-            const auto found = std::find_if(table.begin(), table.end(),
-                                            [&](const DecodedFile& f) { return f.record.id == write.key(); });
-            if (found != table.end())
-                table.erase(found);
+            result.table.removeIf([&](const Listed& entry) { return entry.summary->id == write.key(); });
             if (write.value())
-                table.append(DecodedFile{*write.value(), QByteArray()});
+                result.table.append(Listed{write.value()->first, write.value()->second, std::nullopt});
         }
-        // Records written meanwhile are on disk as they are; the mirror pass skips them by
-        // carrying their encoding as the file's bytes.
-        for (DecodedFile& entry : table) {
-            if (m_writesDuringRead.contains(entry.record.id))
-                entry.bytes = encoded(entry.record);
-        }
-        applyLoaded(std::move(table), mirror);
+        applyLoaded(std::move(result), mirror);
     }
     m_writesDuringRead.clear();
     m_backgroundRunning = false;
@@ -367,86 +424,27 @@ void ConversationStore::finishBackgroundRead(QList<DecodedFile> table, bool mirr
         emit backgroundLoadFinished();
 }
 
-QList<ConversationStore::DecodedFile> ConversationStore::readMerged(const QString& localFolder, const QString& cloudFolder,
-                                                                   bool parallel)
+ConversationStore::FileStamp ConversationStore::stampFrom(const struct stat& info)
 {
-    const bool mirror = !cloudFolder.isEmpty();
-    QList<DecodedFile> table = readFolder(localFolder, mirror, parallel);
-    QHash<QUuid, qsizetype> index;
-    index.reserve(table.size());
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        // A later file with an id already seen replaces the earlier one, in its place.
-        const auto found = index.constFind(table[i].record.id);
-        if (found != index.constEnd()) {
-            table[*found] = std::move(table[i]);
-            continue;
-        }
-        index.insert(table[i].record.id, kept);
-        if (kept != i)
-            table[kept] = std::move(table[i]);
-        ++kept;
-    }
-    table.resize(kept);
-
-    if (mirror) {
-        for (DecodedFile& cloud : readFolder(cloudFolder, false, parallel)) {
-            const auto found = index.constFind(cloud.record.id);
-            if (found == index.constEnd()) {
-                index.insert(cloud.record.id, table.size());
-                table.append(std::move(cloud));
-            } else if (cloud.record.date > table[*found].record.date) {
-                table[*found] = std::move(cloud); // only a strictly later copy wins
-            }
-        }
-    }
-    return table;
+    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
+    return FileStamp{qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), quint64(info.st_ino),
+                     quint64(info.st_dev)};
 }
 
-void ConversationStore::applyLoaded(QList<DecodedFile> table, bool mirror)
+std::optional<ConversationStore::FileStamp> ConversationStore::stampOf(const QString& path)
 {
-    if (mirror) {
-        for (const DecodedFile& entry : table) {
-            // A file that already holds exactly this record needs no second write.
-            const QByteArray bytes = encoded(entry.record);
-            if (bytes != entry.bytes)
-                write(entry.record.id, bytes, m_localFolder);
-        }
-    }
-    QList<SavedConversation> records;
-    records.reserve(table.size());
-    for (DecodedFile& entry : table)
-        records.append(std::move(entry.record));
-    publish(std::move(records));
-}
-
-QList<SavedConversation> ConversationStore::sorted(QList<SavedConversation> records)
-{
-    std::stable_sort(records.begin(), records.end(), comesBefore);
-    return records;
-}
-
-QList<SavedConversation> ConversationStore::decodeConversations(const QString& folder)
-{
-    QList<SavedConversation> records;
-    for (DecodedFile& file : readFolder(folder, false))
-        records.append(std::move(file.record));
-    return records;
-}
-
-std::optional<ConversationStore::DecodedFile> ConversationStore::readFile(const QString& folder, const QString& name,
-                                                                         bool keepBytes)
-{
-    QFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    // Files are replaced whole, never grown in place: one read of the size the open file has.
-    QByteArray bytes(file.size(), Qt::Uninitialized);
-    const qint64 got = file.read(bytes.data(), bytes.size());
-    if (got < 0)
+    return stampFrom(info);
+}
+
+std::optional<SavedConversation> ConversationStore::readWhole(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    bytes.truncate(got);
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
@@ -455,34 +453,169 @@ std::optional<ConversationStore::DecodedFile> ConversationStore::readFile(const 
         return std::nullopt;
     const QJsonValue id = object.value(QLatin1String("id"));
     if (id.isUndefined() || id.isNull())
-        record->id = idFromFileName(name);
-    const bool ownName = keepBytes && name == fileName(record->id);
-    return DecodedFile{std::move(*record), ownName ? std::move(bytes) : QByteArray()};
+        record->id = idFromFileName(fileNameOf(path));
+    return record;
 }
 
-QList<ConversationStore::DecodedFile> ConversationStore::readFolder(const QString& folder, bool keepBytes, bool parallel)
+QList<ConversationStore::Listed> ConversationStore::readFolder(const QString& folder, const FileCache& cache,
+                                                              FileCache& newCache, LoadCounts& counts, bool parallel)
 {
-    QList<DecodedFile> out;
+    struct Seen {
+        QString path;
+        std::optional<FileStamp> stamp;
+        ConversationSummaryRef summary;
+        bool read = false;
+    };
     if (folder.isEmpty())
-        return out;
-    // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file.
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    names.removeIf([](const QString& name) { return !name.endsWith(Extension) || name.size() == Extension.size(); });
-    // Decoding dominates a load of many files; when someone waits it runs on every core while
-    // this thread waits (and helps). The results keep the listing order.
-    const auto read = [&folder, keepBytes](const QString& name) { return readFile(folder, name, keepBytes); };
-    QList<std::optional<DecodedFile>> decoded;
+        return {};
+    const QString prefix = folder + QLatin1Char('/');
+    const auto look = [&prefix, &cache](const QString& name) {
+        Seen seen{prefix + name, stampOf(prefix + name), nullptr, false};
+        if (!seen.stamp)
+            return seen; // gone meanwhile, or not a plain file
+        const auto cached = cache.constFind(seen.path);
+        if (cached != cache.constEnd() && cached->stamp == *seen.stamp) {
+            seen.summary = cached->summary;
+            return seen;
+        }
+        seen.read = true;
+        QFile file(seen.path);
+        if (!file.open(QIODevice::ReadOnly))
+            return seen;
+        // Files are replaced whole, never grown in place: one read of the size the open file
+        // has, into a buffer with room for the parser to read past its end.
+        QByteArray bytes;
+        bytes.reserve(file.size() + ConversationSummary::readPadding);
+        bytes.resize(file.size());
+        const qint64 got = file.read(bytes.data(), bytes.size());
+        // What was read is what the open file holds, whatever happened to the path meanwhile.
+        struct stat info;
+        if (got < 0 || ::fstat(file.handle(), &info) != 0)
+            return seen;
+        seen.stamp = stampFrom(info);
+        bytes.truncate(got);
+        if (std::optional<ConversationSummary> summary = ConversationSummary::fromFileBytes(bytes, idFromFileName(name)))
+            seen.summary = std::make_shared<const ConversationSummary>(std::move(*summary));
+        return seen;
+    };
+    const QStringList names = jsonNames(folder);
+    // When someone waits, the files are read on every core while this thread waits (and helps).
+    // The results keep the listing order.
+    QList<Seen> looked;
     if (parallel) {
-        decoded = QtConcurrent::blockingMapped<QList<std::optional<DecodedFile>>>(names, read);
+        looked = QtConcurrent::blockingMapped<QList<Seen>>(names, look);
     } else {
-        decoded.reserve(names.size());
+        looked.reserve(names.size());
         for (const QString& name : names)
-            decoded.append(read(name));
+            looked.append(look(name));
     }
-    out.reserve(decoded.size());
-    for (std::optional<DecodedFile>& file : decoded) {
-        if (file)
-            out.append(std::move(*file));
+    QList<Listed> out;
+    out.reserve(looked.size());
+    for (Seen& seen : looked) {
+        if (!seen.stamp)
+            continue;
+        ++counts.listed;
+        counts.read += seen.read ? 1 : 0;
+        newCache.insert(seen.path, CachedFile{*seen.stamp, seen.summary});
+        if (seen.summary)
+            out.append(Listed{std::move(seen.summary), std::move(seen.path), std::nullopt});
     }
     return out;
+}
+
+ConversationStore::ReadResult ConversationStore::readMerged(const QString& localFolder, const QString& cloudFolder,
+                                                           const FileCache& cache, bool parallel)
+{
+    ReadResult result;
+    QList<Listed>& table = result.table;
+    table = readFolder(localFolder, cache, result.cache, result.counts, parallel);
+    QHash<QUuid, qsizetype> index;
+    index.reserve(table.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        // A later file with an id already seen replaces the earlier one, in its place.
+        const auto found = index.constFind(table[i].summary->id);
+        if (found != index.constEnd()) {
+            table[*found] = std::move(table[i]);
+            continue;
+        }
+        index.insert(table[i].summary->id, kept);
+        if (kept != i)
+            table[kept] = std::move(table[i]);
+        ++kept;
+    }
+    table.resize(kept);
+
+    if (cloudFolder.isEmpty())
+        return result;
+    for (Listed& cloud : readFolder(cloudFolder, cache, result.cache, result.counts, parallel)) {
+        const auto found = index.constFind(cloud.summary->id);
+        if (found != index.constEnd() && !(cloud.summary->date > table[*found].summary->date))
+            continue; // only a strictly later copy wins
+        // A winner is copied into the local folder, so it is read whole; one that does not read
+        // whole is skipped, as a load of whole files would have skipped it.
+        std::optional<SavedConversation> whole = readWhole(cloud.path);
+        if (!whole || whole->id != cloud.summary->id)
+            continue;
+        if (found != index.constEnd() && !(whole->date > table[*found].summary->date))
+            continue;
+        Listed winner{std::make_shared<const ConversationSummary>(ConversationSummary::of(*whole)), cloud.path,
+                      std::move(whole)};
+        if (found == index.constEnd()) {
+            index.insert(winner.summary->id, table.size());
+            table.append(std::move(winner));
+        } else {
+            table[*found] = std::move(winner);
+        }
+    }
+    return result;
+}
+
+void ConversationStore::applyLoaded(ReadResult result, bool mirror)
+{
+    m_pathOf.clear();
+    m_pathOf.reserve(result.table.size());
+    QList<ConversationSummaryRef> summaries;
+    summaries.reserve(result.table.size());
+    for (Listed& entry : result.table) {
+        QString path = std::move(entry.path);
+        // A sync-folder copy that won is written to the local folder; the local files already
+        // hold every other record of the table.
+        if (mirror && entry.fromCloud && write(entry.summary->id, encoded(*entry.fromCloud), m_localFolder))
+            path = QDir(m_localFolder).filePath(fileName(entry.summary->id));
+        m_pathOf.insert(entry.summary->id, path);
+        summaries.append(std::move(entry.summary));
+    }
+    m_cache = std::move(result.cache);
+    m_lastLoadCounts = result.counts;
+    m_loaded = true;
+    publish(std::move(summaries));
+}
+
+QList<SavedConversation> ConversationStore::sorted(QList<SavedConversation> records)
+{
+    std::stable_sort(records.begin(), records.end(), comesBefore<SavedConversation>);
+    return records;
+}
+
+QList<ConversationSummaryRef> ConversationStore::sorted(QList<ConversationSummaryRef> summaries)
+{
+    std::stable_sort(summaries.begin(), summaries.end(),
+                     [](const ConversationSummaryRef& a, const ConversationSummaryRef& b) { return comesBefore(*a, *b); });
+    return summaries;
+}
+
+QList<SavedConversation> ConversationStore::decodeConversations(const QString& folder)
+{
+    const QString prefix = folder + QLatin1Char('/');
+    const QList<std::optional<SavedConversation>> decoded =
+        QtConcurrent::blockingMapped<QList<std::optional<SavedConversation>>>(
+            folder.isEmpty() ? QStringList() : jsonNames(folder),
+            [&prefix](const QString& name) { return readWhole(prefix + name); });
+    QList<SavedConversation> records;
+    for (const std::optional<SavedConversation>& record : decoded) {
+        if (record)
+            records.append(*record);
+    }
+    return records;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "chat/ConversationSummary.h"
 #include "chat/SavedConversation.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -14,15 +16,22 @@
 
 class PreferenceStore;
 class SyncFolder;
+struct stat;
 
 // The user's saved conversations: one JSON file per conversation in the chats folder, and the
 // sorted list the history sidebar shows. While chat sync is on and a sync folder is present,
 // every write and delete is mirrored into "<sync folder>/Documents/Mirelo_Chats", and loading
 // merges that folder in (the later `date` wins, the local copy on a tie).
 //
-// Called on the main thread, and every call but two is done when it returns: `loadAll` decodes its
-// files on the thread pool but waits for them. The sync-folder lookup and `loadAllInBackground`
-// finish later.
+// The list holds summaries (ConversationSummary): a load reads of each file only what the rows
+// show, and a file whose size, times and inode are those of the last load is not read again. A
+// whole conversation is read from its file when someone asks for it (`conversation`); saving
+// always takes a whole record, so a summary can never overwrite one.
+//
+// Called on the main thread. The store reads its folder in the background as soon as it is
+// made, so making it holds nobody up; whoever reads the list first waits for that read, so the
+// list is complete whenever it is read. `loadAll` decodes on the thread pool but waits for it;
+// the sync-folder lookup and `loadAllInBackground` finish later.
 class ConversationStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
@@ -33,8 +42,9 @@ public:
     static inline const QString SyncPreferenceKey = QStringLiteral("iCloudChatSyncEnabled");
     static inline const QString SaveFailedText = QStringLiteral("Could not save chat.");
 
-    // Loads at once, then looks for the sync folder in the background and follows its changes.
-    // Defaults: <documents>/Mirelo_Chats, the shared preferences and the shared sync folder.
+    // Starts reading the chats folder, then looks for the sync folder in the background and
+    // follows its changes. Defaults: <documents>/Mirelo_Chats, the shared preferences and the
+    // shared sync folder.
     explicit ConversationStore(QObject* parent = nullptr);
     ConversationStore(QString localFolder, PreferenceStore* preferences, SyncFolder* syncFolder,
                       QObject* parent = nullptr);
@@ -45,11 +55,19 @@ public:
     static ConversationStore* shared();            // the installed store, created on first use otherwise
     static void install(ConversationStore* store); // not owned
 
-    const QList<SavedConversation>& savedConversations() const { return m_saved; }
-    QList<SavedConversation> pinnedConversations() const;
-    QList<SavedConversation> recentConversations() const;
-    QList<SavedConversation> archivedConversations() const;
-    std::optional<SavedConversation> conversation(const QUuid& id) const;
+    // The list and its parts, in the store's order. The first read waits for the first load.
+    const QList<ConversationSummaryRef>& savedConversations();
+    QList<ConversationSummaryRef> pinnedConversations();
+    QList<ConversationSummaryRef> recentConversations();
+    QList<ConversationSummaryRef> archivedConversations();
+    // The listed summary with that id, or null.
+    ConversationSummaryRef summary(const QUuid& id);
+    // The whole conversation, read from its file now. A listed conversation whose file no longer
+    // reads leaves the list, as the next load would have left it out: nullopt, as for an id that
+    // is not listed.
+    std::optional<SavedConversation> conversation(const QUuid& id);
+    // Whether the first load has published its list.
+    bool isLoaded() const { return m_loaded; }
 
     QString lastError() const { return m_lastError; }
     bool iCloudAvailable() const { return m_iCloudAvailable; }
@@ -76,6 +94,14 @@ public:
     // record the thread, hold a read that has finished reading).
     void setBackgroundReadHookForTesting(std::function<void()> hook) { m_backgroundReadHook = std::move(hook); }
 
+    // What the last load that published did: the "*.json" files it listed, and how many of them
+    // it had to read because they were new or had changed since the load before.
+    struct LoadCounts {
+        int listed = 0;
+        int read = 0;
+    };
+    LoadCounts lastLoadCounts() const { return m_lastLoadCounts; }
+
     QCoro::Task<void> refreshUbiquityOffMain();
     bool isLookingUp() const { return m_lookupRunning; }
     void applyUbiquityRoot(const QString& root); // empty: no sync folder
@@ -83,8 +109,9 @@ public:
 
     // Not archived first, then pinned (by pin time, else date), then newest; stable.
     static QList<SavedConversation> sorted(QList<SavedConversation> records);
-    // Every "*.json" file of the folder that reads as a conversation, in name order; the rest is
-    // skipped silently.
+    static QList<ConversationSummaryRef> sorted(QList<ConversationSummaryRef> summaries);
+    // Every "*.json" file of the folder that reads as a whole conversation, in name order; the
+    // rest is skipped silently.
     static QList<SavedConversation> decodeConversations(const QString& folder);
 
 signals:
@@ -96,29 +123,61 @@ signals:
     void backgroundLoadFinished(); // no further background read is pending
 
 private:
-    struct DecodedFile {
-        SavedConversation record;
-        QByteArray bytes; // the file as read, when it sits under the record's own name
+    // What identifies one state of a file: an atomic replace gives a new inode, any write a new
+    // change time, so a file that matches was not touched.
+    struct FileStamp {
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
     };
-    static std::optional<DecodedFile> readFile(const QString& folder, const QString& name, bool keepBytes);
-    // `parallel`: decode on every core while the caller waits; otherwise on the calling thread.
-    static QList<DecodedFile> readFolder(const QString& folder, bool keepBytes, bool parallel = true);
-    // One record per id: the local files, then (with `cloudFolder`) the sync folder's strictly
+    struct CachedFile {
+        FileStamp stamp;
+        ConversationSummaryRef summary; // null: the file did not read
+    };
+    using FileCache = QHash<QString, CachedFile>; // by path
+    struct Listed {
+        ConversationSummaryRef summary;
+        QString path;                             // the file it was read from
+        std::optional<SavedConversation> fromCloud; // a sync-folder copy that won, read whole
+    };
+    struct ReadResult {
+        QList<Listed> table; // one per id
+        FileCache cache;
+        LoadCounts counts;
+    };
+    static FileStamp stampFrom(const struct stat& info);
+    static std::optional<FileStamp> stampOf(const QString& path); // none: gone, or not a plain file
+    static std::optional<SavedConversation> readWhole(const QString& path);
+    // `parallel`: read on every core while the caller waits; otherwise on the calling thread.
+    // Files whose stamp `cache` holds are not read again.
+    static QList<Listed> readFolder(const QString& folder, const FileCache& cache, FileCache& newCache,
+                                    LoadCounts& counts, bool parallel);
+    // One entry per id: the local files, then (with `cloudFolder`) the sync folder's strictly
     // later copies and its conversations the local folder lacks.
-    static QList<DecodedFile> readMerged(const QString& localFolder, const QString& cloudFolder, bool parallel);
-    void applyLoaded(QList<DecodedFile> table, bool mirror);
+    static ReadResult readMerged(const QString& localFolder, const QString& cloudFolder, const FileCache& cache,
+                                 bool parallel);
+    void applyLoaded(ReadResult result, bool mirror);
+    void ensureLoaded();
     void startBackgroundRead();
-    void finishBackgroundRead(QList<DecodedFile> table, bool mirror, quint64 foregroundLoads);
+    void finishBackgroundRead(ReadResult result, bool mirror, quint64 foregroundLoads);
     bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
     void ensureLocalDirectory();
     void setLastError(const QString& text);
-    void publish(QList<SavedConversation> records);
+    void publish(QList<ConversationSummaryRef> summaries);
+    void forget(const QUuid& id);
     bool syncWanted() const;
 
     QString m_localFolder;
     QPointer<PreferenceStore> m_preferences;
     QPointer<SyncFolder> m_sync;
-    QList<SavedConversation> m_saved;
+    QList<ConversationSummaryRef> m_saved;
+    QHash<QUuid, QString> m_pathOf; // where each listed conversation is read from
+    FileCache m_cache;
+    LoadCounts m_lastLoadCounts;
+    bool m_loaded = false;
     QString m_lastError;
     bool m_iCloudAvailable = false;
     QString m_ubiquityDirectory;
@@ -127,8 +186,12 @@ private:
 
     bool m_backgroundRunning = false;
     bool m_backgroundWanted = false;
+    quint64 m_reads = 0; // numbers the background reads, so each result is taken once
+    QFuture<ReadResult> m_read;
+    bool m_readMirror = false;
+    quint64 m_readForegroundLoads = 0;
     quint64 m_foregroundLoads = 0; // a foreground load during a background read makes its result stale
-    // What was saved (a record) or removed (none) while the background read ran, by id.
-    QHash<QUuid, std::optional<SavedConversation>> m_writesDuringRead;
+    // What was saved (a summary and its file) or removed (none) while the background read ran, by id.
+    QHash<QUuid, std::optional<std::pair<ConversationSummaryRef, QString>>> m_writesDuringRead;
     std::function<void()> m_backgroundReadHook;
 };

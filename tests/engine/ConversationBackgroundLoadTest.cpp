@@ -90,7 +90,8 @@ TEST_F(ConversationBackgroundLoad, WritesMadeWhileItReadsWinOverWhatItRead)
     ASSERT_TRUE(waitUntilIdle());
 
     ASSERT_EQ(store->savedConversations().size(), 1);
-    EXPECT_EQ(store->savedConversations().first(), newer);
+    EXPECT_EQ(*store->savedConversations().first(), ConversationSummary::of(newer));
+    EXPECT_EQ(store->conversation(newer.id), newer);
     EXPECT_FALSE(QFile::exists(fileIn(local, removed.id)));
 
     // A row action right after takes the published copy and saves it: the newer messages stay.

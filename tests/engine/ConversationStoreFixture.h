@@ -24,11 +24,11 @@ protected:
     PreferenceStore preferences;
     FakeSyncFolder sync;
 
-    // Opens a store and waits for its first sync-folder lookup to finish.
+    // Opens a store and waits for its first sync-folder lookup, and the load that may follow it.
     std::unique_ptr<ConversationStore> open()
     {
         auto store = std::make_unique<ConversationStore>(local, &preferences, &sync);
-        EXPECT_TRUE(TestSupport::spinUntil([&] { return !store->isLookingUp(); }));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return !store->isLookingUp() && !store->isLoadingInBackground(); }));
         return store;
     }
 
@@ -61,6 +61,28 @@ protected:
         QStringList out;
         for (const SavedConversation& r : records)
             out.append(r.title);
+        return out;
+    }
+    static QStringList titles(const QList<ConversationSummaryRef>& summaries)
+    {
+        QStringList out;
+        for (const ConversationSummaryRef& s : summaries)
+            out.append(s->title);
+        return out;
+    }
+    // What the list should show of these records, in their order.
+    static QList<ConversationSummary> summariesOf(const QList<SavedConversation>& records)
+    {
+        QList<ConversationSummary> out;
+        for (const SavedConversation& r : records)
+            out.append(ConversationSummary::of(r));
+        return out;
+    }
+    static QList<ConversationSummary> values(const QList<ConversationSummaryRef>& summaries)
+    {
+        QList<ConversationSummary> out;
+        for (const ConversationSummaryRef& s : summaries)
+            out.append(*s);
         return out;
     }
 };

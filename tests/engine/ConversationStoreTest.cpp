@@ -1,7 +1,9 @@
 #include "ConversationStoreFixture.h"
 #include "LogCapture.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <sys/stat.h>
@@ -16,7 +18,7 @@ TEST_F(ConversationStoreFixture, ManyConversationsSurviveASaveAndALoad)
         written.append(rich(n));
         ASSERT_TRUE(store->save(written.last()));
     }
-    EXPECT_EQ(store->savedConversations(), ConversationStore::sorted(written));
+    EXPECT_EQ(values(store->savedConversations()), summariesOf(ConversationStore::sorted(written)));
 
     auto reopened = open();
     ASSERT_EQ(reopened->savedConversations().size(), 40);
@@ -117,7 +119,8 @@ TEST_F(ConversationStoreFixture, OnlyReadableLowerCaseJsonFilesAreLoadedSilently
     LogCapture log;
     auto store = open();
     ASSERT_EQ(store->savedConversations().size(), 1);
-    EXPECT_EQ(store->savedConversations().first(), valid);
+    EXPECT_EQ(*store->savedConversations().first(), ConversationSummary::of(valid));
+    EXPECT_EQ(store->conversation(valid.id), valid);
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(store->lastError().isEmpty());
 }
@@ -131,10 +134,10 @@ TEST_F(ConversationStoreFixture, FileWithoutIdTakesItsNameAndLeavesOneFile)
 
     auto store = open();
     ASSERT_EQ(store->savedConversations().size(), 1);
-    EXPECT_EQ(store->savedConversations().first().id, id);
+    EXPECT_EQ(store->savedConversations().first()->id, id);
     store->loadAll(); // the same id on every read, so no copies pile up
     ASSERT_EQ(store->savedConversations().size(), 1);
-    EXPECT_EQ(store->savedConversations().first().id, id);
+    EXPECT_EQ(store->savedConversations().first()->id, id);
 
     SavedConversation edited = *store->conversation(id);
     edited.title = QStringLiteral("edited");
@@ -156,7 +159,8 @@ TEST_F(ConversationStoreFixture, FileWithoutIdUnderAnotherNameKeepsOneStableId)
     auto first = open();
     auto second = open();
     ASSERT_EQ(first->savedConversations().size(), 1);
-    EXPECT_EQ(first->savedConversations().first().id, second->savedConversations().first().id);
+    EXPECT_EQ(first->savedConversations().first()->id, second->savedConversations().first()->id);
+    EXPECT_EQ(first->conversation(first->savedConversations().first()->id)->title, QStringLiteral("hand made"));
 }
 
 TEST_F(ConversationStoreFixture, LocalWriteFailureIsReportedAndChangesNothing)
@@ -222,4 +226,103 @@ TEST_F(ConversationStoreFixture, FirstLoadMakesAPrivateEmptyFolder)
     EXPECT_TRUE(store->savedConversations().isEmpty());
     EXPECT_TRUE(QFileInfo(local).isDir());
     EXPECT_EQ(TestSupport::modeBits(local), 0700);
+}
+
+TEST_F(ConversationStoreFixture, ALoadReadsAgainOnlyTheFilesChangedSinceTheLastOne)
+{
+    const SavedConversation kept = rich(1);
+    const SavedConversation edited = rich(2);
+    const SavedConversation replaced = rich(3);
+    const SavedConversation gone = rich(4);
+    for (const SavedConversation& c : {kept, edited, replaced, gone})
+        putRecord(local, c);
+    auto store = open();
+    EXPECT_EQ(store->lastLoadCounts().listed, 4);
+    EXPECT_EQ(store->lastLoadCounts().read, 4);
+    const ConversationSummaryRef keptBefore = store->summary(kept.id);
+    ASSERT_TRUE(keptBefore);
+
+    // Rewritten in place to the same size, its modification time put back as it was.
+    const QString editedPath = fileIn(local, edited.id);
+    const QDateTime editedTime = QFileInfo(editedPath).lastModified();
+    SavedConversation sameSize = edited;
+    sameSize.title = QStringLiteral("Chat X"); // "Chat 2" before: as many bytes
+    {
+        QFile file(editedPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.write(QJsonDocument(sameSize.toJson()).toJson(QJsonDocument::Compact)) == file.size());
+        ASSERT_TRUE(file.setFileTime(editedTime, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(editedPath).lastModified(), editedTime);
+    // Replaced whole, as a save or a sync client does.
+    SavedConversation newer = replaced;
+    newer.title = QStringLiteral("Replaced");
+    newer.date = replaced.date.addSecs(60);
+    ASSERT_TRUE(AtomicFile::write(fileIn(local, replaced.id), QJsonDocument(newer.toJson()).toJson()));
+    QFile::remove(fileIn(local, gone.id));
+    const SavedConversation added = rich(5);
+    putRecord(local, added);
+
+    QSignalSpy changed(store.get(), &ConversationStore::savedConversationsChanged);
+    store->loadAll();
+    EXPECT_EQ(store->lastLoadCounts().listed, 4);
+    EXPECT_EQ(store->lastLoadCounts().read, 3); // edited, replaced, added
+    EXPECT_EQ(store->summary(kept.id), keptBefore); // the very summary of the last load
+    EXPECT_EQ(store->summary(edited.id)->title, QStringLiteral("Chat X"));
+    EXPECT_EQ(store->conversation(edited.id), sameSize);
+    EXPECT_EQ(store->conversation(replaced.id), newer);
+    EXPECT_FALSE(store->summary(gone.id));
+    EXPECT_TRUE(store->summary(added.id));
+    EXPECT_EQ(changed.count(), 1);
+
+    // Nothing changed: nothing is read, and the list is not published again.
+    store->loadAll();
+    EXPECT_EQ(store->lastLoadCounts().read, 0);
+    store->loadAllInBackground();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->isLoadingInBackground(); }));
+    EXPECT_EQ(store->lastLoadCounts().read, 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(store->summary(kept.id), keptBefore);
+}
+
+TEST_F(ConversationStoreFixture, AListedConversationWhoseMessagesDoNotReadLeavesTheListWhenOpened)
+{
+    const SavedConversation good = rich(1);
+    putRecord(local, good);
+    // Its own fields read, so it is listed; a message without "toolEvents" makes the whole
+    // record unreadable, which shows only when it is read whole.
+    SavedConversation damaged = rich(2);
+    QJsonObject json = damaged.toJson();
+    QJsonArray transcript = json.value(QStringLiteral("transcript")).toArray();
+    QJsonObject message = transcript.first().toObject();
+    message.remove(QStringLiteral("toolEvents"));
+    transcript.replace(0, message);
+    json.insert(QStringLiteral("transcript"), transcript);
+    const QByteArray damagedBytes = QJsonDocument(json).toJson();
+    put(fileIn(local, damaged.id), damagedBytes);
+
+    auto store = open();
+    EXPECT_EQ(titles(store->savedConversations()), (QStringList{"Chat 2", "Chat 1"}));
+    QSignalSpy changed(store.get(), &ConversationStore::savedConversationsChanged);
+    EXPECT_FALSE(store->conversation(damaged.id).has_value());
+    EXPECT_EQ(titles(store->savedConversations()), QStringList{"Chat 1"});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(bytesOf(fileIn(local, damaged.id)), damagedBytes); // left as it was
+    EXPECT_EQ(store->conversation(good.id), good);
+}
+
+TEST_F(ConversationStoreFixture, MakingTheStoreReadsInTheBackgroundAndTheFirstReaderWaits)
+{
+    for (int n = 1; n <= 30; ++n)
+        putRecord(local, rich(n));
+    ConversationStore store(local, &preferences, &sync);
+    // No event loop has run: the list is still being read, and asking for it waits for it.
+    EXPECT_FALSE(store.isLoaded());
+    EXPECT_EQ(store.savedConversations().size(), 30);
+    EXPECT_TRUE(store.isLoaded());
+    // The read's own delivery, when the event loop comes round, publishes nothing again.
+    QSignalSpy changed(&store, &ConversationStore::savedConversationsChanged);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store.isLoadingInBackground() && !store.isLookingUp(); }));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(store.savedConversations().size(), 30);
 }

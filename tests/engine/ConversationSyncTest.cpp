@@ -53,7 +53,7 @@ TEST_F(ConversationSyncTest, LoadMergesTheCloudFolderByDate)
 
         auto store = openMirrored();
         ASSERT_EQ(store->savedConversations().size(), 1);
-        EXPECT_EQ(store->savedConversations().first().title, c.expectedTitle);
+        EXPECT_EQ(store->savedConversations().first()->title, c.expectedTitle);
         const auto onDisk = readFile(local, id);
         ASSERT_TRUE(onDisk.has_value());
         EXPECT_EQ(onDisk->title, c.expectedTitle); // the local folder holds the winner

@@ -101,13 +101,16 @@ TEST(SentMessagesCrashSafety, EverySentMessageOutlivesAKillAndNoSaveLeavesATempo
         // The next start.
         PreferenceStore preferences;
         FakeSyncFolder sync;
-        const ConversationStore store(chats, &preferences, &sync);
+        ConversationStore store(chats, &preferences, &sync);
         EXPECT_EQ(QDir(chats).entryList({QStringLiteral("*.json.*")}, QDir::Files | QDir::Hidden), QStringList());
         const QStringList files = QDir(chats).entryList({QStringLiteral("*.json")}, QDir::Files);
         ASSERT_EQ(store.savedConversations().size(), files.size()) << "a conversation file no longer loads";
 
         QHash<qint64, Placement> placed;
-        for (const SavedConversation& conversation : store.savedConversations()) {
+        for (const ConversationSummaryRef& listed : store.savedConversations()) {
+            const std::optional<SavedConversation> whole = store.conversation(listed->id);
+            ASSERT_TRUE(whole.has_value()) << "a listed conversation no longer reads";
+            const SavedConversation& conversation = *whole;
             int position = 0;
             for (const ChatMessage& message : conversation.transcript) {
                 if (const std::optional<qint64> number = messageNumber(message.text))

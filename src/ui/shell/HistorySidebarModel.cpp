@@ -176,7 +176,8 @@ bool HistorySidebarModel::Row::sameContent(const Row& other) const
     return kind == other.kind && title == other.title && metadataLine == other.metadataLine
         && accessibilityLabel == other.accessibilityLabel && symbol == other.symbol && detail == other.detail
         && count == other.count && expanded == other.expanded && isCurrent == other.isCurrent
-        && conversation == other.conversation;
+        && (conversation == other.conversation
+            || (conversation && other.conversation && *conversation == *other.conversation));
 }
 
 QString HistorySidebarModel::displayTitle(const QString& title)
@@ -205,38 +206,41 @@ QString HistorySidebarModel::accessibilityLabel(const QString& displayTitle, con
     return parts.join(QStringLiteral(", "));
 }
 
-QList<SavedConversation> HistorySidebarModel::filter(const QList<SavedConversation>& list) const
+QList<ConversationSummaryRef> HistorySidebarModel::filter(const QList<ConversationSummaryRef>& list) const
 {
     const QString q = m_query.trimmed().toLower();
     if (q.isEmpty())
         return list;
-    QList<SavedConversation> out;
-    for (const SavedConversation& c : list) {
-        bool match = c.title.toLower().contains(q) || (c.modelID && c.modelID->toLower().contains(q))
-            || (c.providerID && c.providerID->toLower().contains(q));
-        if (!match) {
-            const auto user = std::find_if(c.transcript.begin(), c.transcript.end(),
-                                           [](const ChatMessage& m) { return m.role == ChatRole::User; });
-            match = user != c.transcript.end() && user->text.toLower().contains(q);
-        }
+    QList<ConversationSummaryRef> out;
+    for (const ConversationSummaryRef& c : list) {
+        const bool match = c->title.toLower().contains(q) || (c->modelID && c->modelID->toLower().contains(q))
+            || (c->providerID && c->providerID->toLower().contains(q)) || c->firstUserText.toLower().contains(q);
         if (match)
             out.append(c);
     }
     return out;
 }
 
-HistorySidebarModel::Row HistorySidebarModel::conversationRow(const SavedConversation& conversation,
-                                                              const QDateTime& now) const
+HistorySidebarModel::Row HistorySidebarModel::conversationRow(const ConversationSummaryRef& conversation,
+                                                              const QDateTime& now,
+                                                              QHash<QString, QString>& modelNames) const
 {
     Row row;
     row.kind = Kind::Conversation;
-    row.key = keyOf(conversation.id);
-    row.title = displayTitle(conversation.title);
-    const QString modelName = conversation.modelID ? ModelDisplayName::shortFriendly(*conversation.modelID) : QString();
-    row.metadataLine = metadataLine(RelativeDateText::format(conversation.date, now), modelName);
+    row.key = keyOf(conversation->id);
+    row.title = displayTitle(conversation->title);
+    QString modelName;
+    if (conversation->modelID) {
+        // Thousands of rows name a handful of models.
+        auto known = modelNames.constFind(*conversation->modelID);
+        if (known == modelNames.constEnd())
+            known = modelNames.insert(*conversation->modelID, ModelDisplayName::shortFriendly(*conversation->modelID));
+        modelName = *known;
+    }
+    row.metadataLine = metadataLine(RelativeDateText::format(conversation->date, now), modelName);
     row.accessibilityLabel =
-        accessibilityLabel(row.title, row.metadataLine, conversation.isPinned, conversation.isArchived);
-    row.isCurrent = !m_currentID.isNull() && conversation.id == m_currentID;
+        accessibilityLabel(row.title, row.metadataLine, conversation->isPinned, conversation->isArchived);
+    row.isCurrent = !m_currentID.isNull() && conversation->id == m_currentID;
     row.conversation = conversation;
     return row;
 }
@@ -255,10 +259,11 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
     ConversationStore* s = store();
     if (!s)
         return rows;
-    const QList<SavedConversation> pinned = filter(s->pinnedConversations());
-    const QList<SavedConversation> recents = filter(s->recentConversations());
-    const QList<SavedConversation> allArchived = s->archivedConversations();
-    const QList<SavedConversation> archived = filter(allArchived);
+    const QList<ConversationSummaryRef> pinned = filter(s->pinnedConversations());
+    const QList<ConversationSummaryRef> recents = filter(s->recentConversations());
+    const QList<ConversationSummaryRef> allArchived = s->archivedConversations();
+    const QList<ConversationSummaryRef> archived = filter(allArchived);
+    QHash<QString, QString> modelNames;
     const bool storeEmpty = s->savedConversations().isEmpty();
     const bool queryEmpty = m_query.isEmpty();
     const QDateTime now = Clock::shared()->now();
@@ -290,8 +295,8 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
 
     if (!pinned.isEmpty()) {
         header(QStringLiteral("Pinned"), QStringLiteral("pin.fill"));
-        for (const SavedConversation& c : pinned)
-            rows.append(conversationRow(c, now));
+        for (const ConversationSummaryRef& c : pinned)
+            rows.append(conversationRow(c, now, modelNames));
     }
     if (!recents.isEmpty() || (queryEmpty && !storeEmpty && pinned.isEmpty())) {
         header(QStringLiteral("Recents"), QString());
@@ -303,8 +308,8 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
             none.accessibilityLabel = none.title;
             rows.append(none);
         }
-        for (const SavedConversation& c : recents)
-            rows.append(conversationRow(c, now));
+        for (const ConversationSummaryRef& c : recents)
+            rows.append(conversationRow(c, now, modelNames));
     }
     if (!archived.isEmpty()) {
         header(QStringLiteral("Archived"), QStringLiteral("archivebox"));
@@ -321,14 +326,19 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
             rows.append(toggle);
         }
         if (m_showArchived || !queryEmpty)
-            for (const SavedConversation& c : archived)
-                rows.append(conversationRow(c, now));
+            for (const ConversationSummaryRef& c : archived)
+                rows.append(conversationRow(c, now, modelNames));
     }
     return rows;
 }
 
 void HistorySidebarModel::rebuild()
 {
+    if (!isShown()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     ConversationStore* s = store();
     const int archivedCount = s ? int(s->archivedConversations().size()) : 0;
     applyRows(buildRows());
@@ -438,10 +448,10 @@ int HistorySidebarModel::rowOf(const QUuid& id) const
     return m_rowIndex.value(keyOf(id), -1);
 }
 
-std::optional<SavedConversation> HistorySidebarModel::rowConversation(const QUuid& id) const
+ConversationSummaryRef HistorySidebarModel::rowConversation(const QUuid& id) const
 {
     const int row = rowOf(id);
-    return row < 0 ? std::nullopt : m_rows[row].conversation;
+    return row < 0 ? nullptr : m_rows[row].conversation;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -481,9 +491,9 @@ void HistorySidebarModel::setRenameText(const QString& text)
     emit renameTextChanged();
 }
 
-void HistorySidebarModel::setRenameTarget(std::optional<SavedConversation> target)
+void HistorySidebarModel::setRenameTarget(ConversationSummaryRef target)
 {
-    const bool was = m_renameTarget.has_value();
+    const bool was = m_renameTarget != nullptr;
     m_renameTarget = std::move(target);
     if (was || m_renameTarget)
         emit renameTargetChanged();
@@ -494,6 +504,8 @@ void HistorySidebarModel::setProgress(double progress)
     if (qFuzzyCompare(progress + 1.0, m_progress + 1.0))
         return;
     m_progress = progress;
+    if (m_stale && isShown())
+        rebuild();
     emit progressChanged();
 }
 
@@ -526,12 +538,17 @@ double HistorySidebarModel::bottomBarOpacity() const
 
 void HistorySidebarModel::open(const QString& id)
 {
-    const std::optional<SavedConversation> copy = rowConversation(QUuid::fromString(id));
-    if (!copy)
+    ConversationStore* s = store();
+    if (!s || !rowConversation(QUuid::fromString(id)))
+        return;
+    // The row holds a summary; the engine gets the whole conversation, read now. A file that no
+    // longer reads takes its row away with it, and nothing opens.
+    const std::optional<SavedConversation> stored = s->conversation(QUuid::fromString(id));
+    if (!stored)
         return;
     haptics()->perform(Haptics::Pattern::Alignment);
     if (m_engine)
-        m_engine->load(*copy);
+        m_engine->load(*stored);
     emit closeRequested();
 }
 
@@ -585,7 +602,7 @@ void HistorySidebarModel::updateStored(const QString& id, const std::function<vo
 
 void HistorySidebarModel::togglePin(const QString& id)
 {
-    const std::optional<SavedConversation> copy = rowConversation(QUuid::fromString(id));
+    const ConversationSummaryRef copy = rowConversation(QUuid::fromString(id));
     if (!copy)
         return;
     const bool pin = !copy->isPinned;
@@ -623,7 +640,7 @@ void HistorySidebarModel::remove(const QString& id)
 
 void HistorySidebarModel::beginRename(const QString& id)
 {
-    const std::optional<SavedConversation> copy = rowConversation(QUuid::fromString(id));
+    const ConversationSummaryRef copy = rowConversation(QUuid::fromString(id));
     if (!copy)
         return;
     setRenameText(copy->title);
@@ -641,17 +658,17 @@ void HistorySidebarModel::commitRename()
     updateStored(id, [&title](SavedConversation& c) { c.title = title; });
     if (m_engine && m_engine->conversationID() == m_renameTarget->id)
         m_engine->setConversationTitle(title);
-    setRenameTarget(std::nullopt);
+    setRenameTarget(nullptr);
 }
 
 void HistorySidebarModel::cancelRename()
 {
-    setRenameTarget(std::nullopt);
+    setRenameTarget(nullptr);
 }
 
 QStringList HistorySidebarModel::stateActions(const QString& id) const
 {
-    const std::optional<SavedConversation> copy = rowConversation(QUuid::fromString(id));
+    const ConversationSummaryRef copy = rowConversation(QUuid::fromString(id));
     if (!copy)
         return {};
     if (copy->isArchived)

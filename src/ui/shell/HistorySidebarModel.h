@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/SavedConversation.h"
+#include "chat/ConversationSummary.h"
 #include "engine/AgentEngine.h"
 
 #include <QAbstractListModel>
@@ -21,6 +21,10 @@ class Haptics;
 // The store republishes its whole list on every change; the model compares the new rows with the
 // shown ones by identity and reports only the rows that came, went or changed, so a list of
 // thousands stays put (scroll position, hover, an open menu) while one row moves.
+//
+// Rows are built only while the drawer shows some of the sidebar (progress above 0): a sidebar
+// made while the drawer is closed reads nothing until it opens, so it never holds up a frame
+// of the chat. Each row shares the store's summary of its conversation.
 class HistorySidebarModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -80,8 +84,8 @@ public:
     bool isSearching() const { return m_isSearching; }
     bool showArchived() const { return m_showArchived; }
     int archivedCount() const { return m_archivedCount; }
-    bool isRenaming() const { return m_renameTarget.has_value(); }
-    const std::optional<SavedConversation>& renameTarget() const { return m_renameTarget; }
+    bool isRenaming() const { return m_renameTarget != nullptr; }
+    const ConversationSummaryRef& renameTarget() const { return m_renameTarget; }
     QString renameText() const { return m_renameText; }
     void setRenameText(const QString& text);
 
@@ -96,7 +100,7 @@ public:
     double controlsOpacity() const { return controlsEnabled() ? 1.0 : 0.45; }
 
     // The conversations of `list` that match the query, in the given order.
-    QList<SavedConversation> filter(const QList<SavedConversation>& list) const;
+    QList<ConversationSummaryRef> filter(const QList<ConversationSummaryRef>& list) const;
     // Title trimmed, "New Conversation" when nothing remains.
     static QString displayTitle(const QString& title);
     // The non-empty of the relative date and the model name, joined by " · ".
@@ -104,12 +108,12 @@ public:
     static QString accessibilityLabel(const QString& displayTitle, const QString& metadataLine, bool pinned,
                                       bool archived);
 
-    // The row copy of a listed conversation.
-    std::optional<SavedConversation> rowConversation(const QUuid& id) const;
+    // The row copy of a listed conversation: its summary, as the row shows it.
+    ConversationSummaryRef rowConversation(const QUuid& id) const;
     int rowOf(const QUuid& id) const;
 
     // ---- Actions ----
-    Q_INVOKABLE void open(const QString& id); // alignment haptic, load the row copy, close
+    Q_INVOKABLE void open(const QString& id); // alignment haptic, load the stored conversation, close
     Q_INVOKABLE void newChat();               // generic haptic, new chat, close (controls enabled only)
     Q_INVOKABLE void showSettings();          // controls enabled only
     Q_INVOKABLE void beginSearch();           // controls enabled only
@@ -154,18 +158,20 @@ private:
         int count = 0;
         bool expanded = false;
         bool isCurrent = false;
-        std::optional<SavedConversation> conversation; // the row copy
+        ConversationSummaryRef conversation; // the row copy
         bool sameContent(const Row& other) const;
     };
 
     QList<Row> buildRows() const;
-    Row conversationRow(const SavedConversation& conversation, const QDateTime& now) const;
+    Row conversationRow(const ConversationSummaryRef& conversation, const QDateTime& now,
+                        QHash<QString, QString>& modelNames) const;
     void rebuild();
     void applyRows(QList<Row> rows);
     void onConversationChanged();
     void setSearching(bool on);
     void setShowArchived(bool on);
-    void setRenameTarget(std::optional<SavedConversation> target);
+    void setRenameTarget(ConversationSummaryRef target);
+    bool isShown() const { return m_progress > 0.0; }
     // Fetches the stored copy and saves it changed; nothing when it is gone.
     void updateStored(const QString& id, const std::function<void(SavedConversation&)>& change);
     Haptics* haptics() const;
@@ -181,9 +187,10 @@ private:
     bool m_isSearching = false;
     bool m_showArchived = false;
     int m_archivedCount = 0;
-    std::optional<SavedConversation> m_renameTarget;
+    ConversationSummaryRef m_renameTarget;
     QString m_renameText;
     double m_progress = 1.0;
     bool m_reduceMotion = false;
     bool m_filled = false;
+    bool m_stale = true; // the rows wait for the drawer to open
 };

@@ -84,6 +84,9 @@ Item {
                 HistorySidebar {
                     engine: root.rootState.engine
                     leadingInset: root.pageLeadingInset
+                    // Made closed: the container moves it from here, and a closed sidebar
+                    // reads no conversations (the first frame never waits for them).
+                    progress: 0
                     onCloseRequested: {
                         if (workspace.chatModel)
                             workspace.chatModel.closeHistory()

@@ -1,6 +1,8 @@
 #include "ui/shell/RelativeDateText.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QPair>
 #include <memory>
 #include <unicode/ureldatefmt.h>
 
@@ -11,22 +13,29 @@ struct FormatterDeleter {
 };
 using Formatter = std::unique_ptr<URelativeDateTimeFormatter, FormatterDeleter>;
 
-URelativeDateTimeFormatter* formatter()
+// Opening a formatter loads locale data: one per thread until the locale changes, with the texts
+// it has made (a list of thousands of dates says a few dozen different things).
+struct Formatted {
+    QByteArray localeName;
+    Formatter formatter;
+    QHash<QPair<double, int>, QString> texts;
+};
+
+Formatted* formatter()
 {
     const QLocale locale;
     const QByteArray name = locale.language() == QLocale::C ? QByteArrayLiteral("en_US") : locale.name().toLatin1();
-    // Opening a formatter loads locale data: keep one per thread until the locale changes.
-    thread_local QByteArray cachedName;
-    thread_local Formatter cached;
-    if (!cached || cachedName != name) {
+    thread_local Formatted cached;
+    if (!cached.formatter || cached.localeName != name) {
         UErrorCode status = U_ZERO_ERROR;
-        cached.reset(ureldatefmt_open(name.constData(), nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE,
-                                      &status));
+        cached.formatter.reset(ureldatefmt_open(name.constData(), nullptr, UDAT_STYLE_SHORT,
+                                                UDISPCTX_CAPITALIZATION_NONE, &status));
         if (U_FAILURE(status))
-            cached.reset();
-        cachedName = name;
+            cached.formatter.reset();
+        cached.localeName = name;
+        cached.texts.clear();
     }
-    return cached.get();
+    return cached.formatter ? &cached : nullptr;
 }
 
 // Whole calendar units from `from` to `to` (to >= from): years, then months, then weeks and days.
@@ -66,16 +75,22 @@ QString format(const QDateTime& date, const QDateTime& now)
         return QString();
     const bool past = date <= now;
     Offset offset = past ? largestUnit(date, now) : largestUnit(now, date);
-    URelativeDateTimeFormatter* fmt = formatter();
+    Formatted* fmt = formatter();
     if (!fmt)
         return QString();
+    const double signedValue = past ? -double(offset.value) : double(offset.value);
+    const QPair<double, int> key(signedValue, int(offset.unit));
+    if (const auto known = fmt->texts.constFind(key); known != fmt->texts.constEnd())
+        return *known;
     UChar buffer[128];
     UErrorCode status = U_ZERO_ERROR;
-    const double signedValue = past ? -double(offset.value) : double(offset.value);
-    const int32_t length = ureldatefmt_formatNumeric(fmt, signedValue, offset.unit, buffer,
+    const int32_t length = ureldatefmt_formatNumeric(fmt->formatter.get(), signedValue, offset.unit, buffer,
                                                      int32_t(std::size(buffer)), &status);
     if (U_FAILURE(status))
         return QString();
-    return QString(reinterpret_cast<const QChar*>(buffer), length);
+    const QString text(reinterpret_cast<const QChar*>(buffer), length);
+    if (fmt->texts.size() < 4096)
+        fmt->texts.insert(key, text);
+    return text;
 }
 }

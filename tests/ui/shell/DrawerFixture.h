@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         store = std::make_unique<ConversationStore>(QDir(dir.path()).filePath(QStringLiteral("chats")), &preferences, &sync);
+        store->savedConversations(); // the start-up's own load is done before any reload counts
         store->setBackgroundReadHookForTesting([this] {
             reads.fetchAndAddOrdered(1);
             if (QThread::currentThread() == qApp->thread())

@@ -48,9 +48,9 @@ TEST_F(HistorySidebarModelTest, SectionsFollowTheStoreAndTheQuery)
     };
     for (const SectionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<SavedConversation> previous = store->savedConversations();
-        for (const SavedConversation& old : previous)
-            store->remove(old.id);
+        const QList<ConversationSummaryRef> previous = store->savedConversations();
+        for (const ConversationSummaryRef& old : previous)
+            store->remove(old->id);
         for (int i = 1; i <= c.pinned; ++i)
             saved(make(QStringLiteral("P%1").arg(i), hoursAgo(i), true));
         for (int i = 1; i <= c.recents; ++i)
@@ -124,8 +124,8 @@ TEST_F(HistorySidebarModelTest, SearchReadsTitleModelProviderAndTheFirstUserMess
         SCOPED_TRACE(c.query);
         model->setQuery(QString::fromUtf8(c.query));
         QStringList titles;
-        for (const SavedConversation& s : model->filter(store->savedConversations()))
-            titles << s.title;
+        for (const ConversationSummaryRef& s : model->filter(store->savedConversations()))
+            titles << s->title;
         EXPECT_EQ(titles, c.titles);
     }
 }
@@ -224,6 +224,54 @@ TEST_F(HistorySidebarModelTest, ProgressDrivesOffsetFadesAndControls)
     model->beginSearch();
     EXPECT_EQ(settings.count(), 1);
     EXPECT_TRUE(model->isSearching());
+}
+
+TEST_F(HistorySidebarModelTest, AClosedSidebarReadsNothingUntilTheDrawerOpens)
+{
+    saved(make(QStringLiteral("Earlier"), hoursAgo(1)));
+    // A store made as the window starts is still reading its folder.
+    store = std::make_unique<ConversationStore>(QDir(root.path()).filePath(QStringLiteral("chats")), &prefs, &sync);
+    ConversationStore::install(store.get());
+    engine = std::make_unique<AgentEngine>();
+    model = std::make_unique<HistorySidebarModel>();
+    model->setProgress(0);
+    model->setStore(store.get());
+    model->setEngine(engine.get());
+    tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_FALSE(store->isLoaded());
+    EXPECT_EQ(model->rowCount(), 0);
+
+    model->setProgress(0.02); // the opening's first frame
+    EXPECT_TRUE(store->isLoaded());
+    EXPECT_EQ(rows(), (QStringList{"new", "header:Recents", "row:Earlier"}));
+
+    // Closed again, it lets changes wait until it shows again.
+    model->setProgress(0);
+    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+    saved(make(QStringLiteral("Later"), hoursAgo(0.5)));
+    EXPECT_EQ(inserted.count(), 0);
+    model->setProgress(0.3);
+    EXPECT_EQ(rows(), (QStringList{"new", "header:Recents", "row:Later", "row:Earlier"}));
+}
+
+TEST_F(HistorySidebarModelTest, ARowWhoseFileNoLongerReadsOpensNothingAndLeaves)
+{
+    SavedConversation c = saved(make(QStringLiteral("Broken later"), hoursAgo(1)));
+    makeModel();
+    const QString path = QDir(store->localFolder()).filePath(ConversationStore::fileName(c.id));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"title":"Broken later","transcript":[{"role":"robot"}]})");
+    file.close();
+    QSignalSpy close(model.get(), &HistorySidebarModel::closeRequested);
+    const QUuid before = engine->conversationID();
+
+    model->open(idOf(c));
+    EXPECT_EQ(engine->conversationID(), before);
+    EXPECT_EQ(close.count(), 0);
+    EXPECT_TRUE(haptics.events().isEmpty());
+    EXPECT_EQ(rows(), (QStringList{"new", "placeholder:bubble.left.and.bubble.right|No conversations yet|New chats will appear here."}));
+    EXPECT_TRUE(QFile::exists(path)); // nothing is lost: the file stays for whoever can mend it
 }
 
 TEST_F(HistorySidebarModelTest, RowClickLoadsAndClosesNewChatStartsOver)
@@ -491,9 +539,9 @@ TEST_F(HistorySidebarModelTest, TheModelStaysConsistentThroughEveryOperation)
     model->setQuery(QString());
     for (int i : {5, 6, 7, 4})
         model->remove(idOf(all[i]));
-    const QList<SavedConversation> left = store->savedConversations();
-    for (const SavedConversation& c : left)
-        model->remove(idOf(c));
+    const QList<ConversationSummaryRef> left = store->savedConversations();
+    for (const ConversationSummaryRef& c : left)
+        model->remove(c->id.toString(QUuid::WithoutBraces));
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(engine->conversationID(), all[4].id);
 }
