@@ -1,12 +1,9 @@
 """First run on a fresh home: the welcome, connect and legal pages, then the chat."""
 
-from driver import StepFailed, _poll
-from journeys import ACCEPT_BOX, MESSAGE_FIELDS, first_of
+import time
 
-
-def _enabled(acc):
-    import pyatspi
-    return acc.getState().contains(pyatspi.STATE_ENABLED)
+from driver import StepFailed
+from journeys import ACCEPT_BOX
 
 
 def first_run(context):
@@ -41,15 +38,17 @@ def first_run(context):
     app.click("push button", "Done")
     app.absent("push button", "Done")
 
-    start = app.find("push button", "Start Using Quorspan")
-    if _enabled(start):
-        raise StepFailed("Start Using Quorspan is enabled before the box is ticked")
+    # Unticked, the button does nothing: the legal page stays.
+    app.click("push button", "Start Using Quorspan")
+    time.sleep(1)
+    app.find("heading", "Review and continue")
+    app.find("push button", "Start Using Quorspan")
     app.click("check box", ACCEPT_BOX)
-    _poll("\"Start Using Quorspan\" to be enabled", lambda: _enabled(app.find("push button", "Start Using Quorspan")), 10)
     app.screenshot("legal-page-ticked")
     app.click("push button", "Start Using Quorspan")
     app.absent("push button", "Start Using Quorspan")
-    first_of(app, "text", MESSAGE_FIELDS)
+    # No provider was connected: the chat invites one.
+    app.find("push button", "Connect a provider")
     app.screenshot("chat")
     app.quit()
 
