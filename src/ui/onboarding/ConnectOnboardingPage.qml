@@ -122,14 +122,9 @@ OnboardingPageContainer {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            Button {
+            OnboardingProminentButton {
                 objectName: "connectProviderButton"
                 text: state.primaryLabel
-                highlighted: true
-                font: QuorTheme.body
-                palette.highlight: QuorTheme.runtime.accent
-                palette.button: QuorTheme.runtime.accent
-                Accessible.name: text
                 onClicked: root.connect()
             }
             Button {

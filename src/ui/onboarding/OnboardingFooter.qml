@@ -63,17 +63,12 @@ Item {
             onClicked: root.back()
         }
         Item { Layout.fillWidth: true }
-        Button {
+        OnboardingProminentButton {
             id: primary
             objectName: "onboardingPrimaryButton"
             Layout.preferredWidth: 248
             text: root.primaryLabel
-            highlighted: true
             enabled: root.canAdvance
-            font: QuorTheme.body
-            palette.highlight: QuorTheme.runtime.accent
-            palette.button: QuorTheme.runtime.accent
-            Accessible.name: text
             onClicked: root.action()
         }
     }
