@@ -21,7 +21,8 @@ Item {
     signal back
     signal action
 
-    implicitHeight: row.implicitHeight + 32
+    // The same height whether or not Back shows.
+    implicitHeight: Math.max(backButton.implicitHeight, primary.implicitHeight) + 32
 
     Rectangle {
         objectName: "onboardingFooterSolid"
@@ -54,6 +55,7 @@ Item {
         spacing: 16
 
         Button {
+            id: backButton
             objectName: "onboardingBackButton"
             visible: root.showsBack
             text: "Back"
