@@ -77,6 +77,22 @@ protected:
     QObject* drawer() const { return item("workspaceContainer")->property("drawer").value<QObject*>(); }
     QPoint centreOf(QQuickItem* it) const { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
 
+    // Walks first run's pages as a user does: Continue, "Set up later", the box, then
+    // "Start Using Quorspan".
+    void finishOnboarding()
+    {
+        auto clickWhenShown = [this](const char* name) {
+            ASSERT_TRUE(TestSupport::spinUntil([&] { return item(name) != nullptr && item(name)->isEnabled(); })) << name;
+            QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item(name)));
+        };
+        ASSERT_NO_FATAL_FAILURE(clickWhenShown("onboardingPrimaryButton"));
+        ASSERT_NO_FATAL_FAILURE(clickWhenShown("setUpLaterButton"));
+        ASSERT_NO_FATAL_FAILURE(clickWhenShown("legalAcceptCheckbox"));
+        QQuickItem* primary = item("onboardingPrimaryButton");
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return primary->isEnabled(); }));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(primary));
+    }
+
     void dragFrom(QPoint at)
     {
         QTest::mousePress(window, Qt::LeftButton, {}, at);
@@ -123,7 +139,7 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     auto* onboardingEngine = item("onboardingFlow")->property("engine").value<QObject*>();
     EXPECT_EQ(onboardingEngine, root->engine());
 
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("onboardingFinishButton")));
+    ASSERT_NO_FATAL_FAILURE(finishOnboarding());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
 
     EXPECT_EQ(item("onboardingFlow"), nullptr);
@@ -141,7 +157,7 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
 TEST_F(ShellWindowTest, DraggingTheBackgroundMovesTheWindowButNotADragFromAButton)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    QQuickItem* button = item("onboardingFinishButton");
+    QQuickItem* button = item("onboardingPrimaryButton");
     ASSERT_NE(button, nullptr);
 
     dragFrom(QPoint(300, 650));
@@ -155,8 +171,9 @@ TEST_F(ShellWindowTest, DraggingTheBackgroundMovesTheWindowButNotADragFromAButto
     dragFrom(centreOf(item("window.minimize")));
     EXPECT_EQ(requests.moves, 1);
     EXPECT_TRUE(requests.resizes.isEmpty());
-    // Dragging off the button before release does not finish onboarding.
-    EXPECT_NE(item("onboardingFlow"), nullptr);
+    // Dragging off the button before release does not press it.
+    ASSERT_NE(item("onboardingFlow"), nullptr);
+    EXPECT_EQ(item("onboardingFlow")->property("model").value<QObject*>()->property("page"), 0);
 }
 
 TEST_F(ShellWindowTest, EdgesAndCornersAskForAResizeFromThatEdge)
@@ -209,7 +226,7 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
     EXPECT_NE(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion) << "the bundled catalog loaded";
     // Building the window and its content does not load it again.
     CandidateCatalogBuilder::replaceSnapshot(baseline);
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("onboardingFinishButton")));
+    ASSERT_NO_FATAL_FAILURE(finishOnboarding());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
     EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
     EXPECT_EQ(factoryCalls, 1);

@@ -82,7 +82,17 @@ def first_of(app, role, names, timeout=15.0):
     return _poll(f"a {role} named one of {names}", probe, timeout)
 
 
+ACCEPT_BOX = "I have read and accept the Privacy Policy, Terms of Use, and AI Disclaimer."
+
+
 def pass_onboarding(app):
+    """Walks first run as a new user in a hurry does: "Continue" past the welcome and connect
+    pages, the box on the legal page, then "Start Using Quorspan"."""
+    app.click("push button", "Continue")
+    app.find("heading", "Connect your first provider")
+    app.click("push button", "Continue")
+    app.find("heading", "Review and continue")
+    app.click("check box", ACCEPT_BOX)
     app.click("push button", "Start Using Quorspan")
     app.absent("push button", "Start Using Quorspan")
 

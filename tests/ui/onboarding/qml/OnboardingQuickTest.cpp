@@ -9,6 +9,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 
 class OnboardingQuickTestSetup : public QObject {
