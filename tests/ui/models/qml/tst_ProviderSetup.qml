@@ -208,6 +208,14 @@ TestCase {
         keyClick(Qt.Key_T)
         compare(footer.text, "Currently ht")
         compare(engine.customBaseURL, "ht")
+        // Stored as typed, with a note under the field until it is an address.
+        const problem = findChild(page, "customBaseURLProblem")
+        verify(problem.visible)
+        verify(problem.y >= base.y + base.height)
+        compare(problem.text, "Not a valid address. Enter a URL that starts with http:// or https://.")
+        engine.customBaseURL = "http://127.0.0.1:8080/v1"
+        verify(!problem.visible)
+        engine.customBaseURL = "ht"
 
         const providers = findChild(page, "providerSection")
         verify(findChild(providers, "providerrow-custom") === null)
