@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Quorspan.Kit
 
 // A one-line field for a secret such as an API key: masked on screen, kept away from the input
@@ -19,9 +20,11 @@ TextInput {
 
     property string placeholderText: ""
 
-    // A TextInput sizes itself to its text and padding: as tall as the page's other fields.
-    topPadding: 11
-    bottomPadding: 11
+    // A TextInput's implicit size is its text and padding; in a layout it is as tall as the
+    // form's other fields.
+    Layout.minimumHeight: 40
+    topPadding: 6
+    bottomPadding: 6
     leftPadding: 10
     rightPadding: 10
     verticalAlignment: TextInput.AlignVCenter
