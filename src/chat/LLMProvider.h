@@ -13,6 +13,18 @@
 #include <functional>
 #include <optional>
 
+// A live model list together with how the provider answered, so that a key check can tell a key
+// the provider refused from a provider that could not be reached.
+struct ModelListFetch {
+    std::optional<QStringList> models; // as fetchAvailableModels() answers
+    // The HTTP status of the reply that decided; -1 when no HTTP reply came, 0 when no request
+    // was made.
+    int status = 0;
+
+    bool keyRefused() const { return !models && (status == 401 || status == 403); }
+    bool unreachable() const { return !models && status < 0; }
+};
+
 // The interface every provider client implements, so clients of different kinds sit in one list.
 // The asynchronous members fail by throwing; a client's own failures are `LLMError`s.
 // Arguments are taken by value because they must outlive the caller's frame while the task runs.
@@ -44,4 +56,12 @@ public:
     // The provider's live model list, or nullopt when it has none (never an empty list for
     // "none"). The default answers nullopt at once, without a request.
     virtual QCoro::Task<std::optional<QStringList>> fetchAvailableModels();
+    // The same fetch with the deciding status. A transport failure is passed on as with
+    // fetchAvailableModels(). The default makes no request of its own: fetchAvailableModels()
+    // with status 0.
+    virtual QCoro::Task<ModelListFetch> fetchModelList();
+
+protected:
+    // fetchAvailableModels() of a client whose fetchModelList() makes the request.
+    static QCoro::Task<std::optional<QStringList>> modelsOf(QCoro::Task<ModelListFetch> fetch);
 };

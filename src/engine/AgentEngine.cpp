@@ -5,6 +5,7 @@
 #include "chat/LLMError.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/ProviderID.h"
+#include "chat/providers/TransportError.h"
 #include "engine/ModelMemoryStore.h"
 #include "engine/SystemPrompt.h"
 #include "engine/TokenAccounting.h"
@@ -360,29 +361,32 @@ QCoro::Task<void> AgentEngine::refreshModels(std::optional<QString> providerID)
     }
 }
 
-QCoro::Task<std::optional<QStringList>> AgentEngine::refreshProviderModels(QString providerID)
+QCoro::Task<ModelListFetch> AgentEngine::refreshProviderModels(QString providerID)
 {
     co_return co_await refreshOne(provider(providerID));
 }
 
-QCoro::Task<std::optional<QStringList>> AgentEngine::refreshOne(ProviderPtr target)
+QCoro::Task<ModelListFetch> AgentEngine::refreshOne(ProviderPtr target)
 {
     if (!target)
-        co_return std::nullopt;
+        co_return ModelListFetch{};
     QPointer<AgentEngine> self(this);
     const QString id = target->id();
     if (!isAppleID(id) && !m_connectedProviderIDs.contains(id))
-        co_return std::nullopt;
-    std::optional<QStringList> models;
+        co_return ModelListFetch{};
+    ModelListFetch fetch;
+    // A failed fetch keeps the earlier list; the built-in models still apply.
     try {
-        models = co_await target->fetchAvailableModels();
+        fetch = co_await target->fetchModelList();
+    } catch (const TransportError&) {
+        co_return ModelListFetch{std::nullopt, -1};
     } catch (...) {
-        co_return std::nullopt; // a failed fetch keeps the earlier list; the built-in models still apply
+        co_return ModelListFetch{};
     }
-    if (!self || !models || models->isEmpty())
-        co_return std::nullopt;
-    self->setFetchedModels(id, *models);
-    co_return models;
+    if (!self || !fetch.models || fetch.models->isEmpty())
+        co_return ModelListFetch{std::nullopt, fetch.status};
+    self->setFetchedModels(id, *fetch.models);
+    co_return fetch;
 }
 
 void AgentEngine::refreshModelsFor(const QString& providerID)

@@ -190,9 +190,11 @@ public:
     // One provider (or all with nullopt), one after another; failures keep the earlier lists.
     QCoro::Task<void> refreshModels(std::optional<QString> providerID);
     Q_INVOKABLE void refreshModelsFor(const QString& providerID); // "" refreshes all
-    // refreshModels for one provider, answering with the list this call stored: none when the
-    // provider was skipped, the fetch failed or the list was empty (an earlier list stays).
-    QCoro::Task<std::optional<QStringList>> refreshProviderModels(QString providerID);
+    // refreshModels for one provider, answering with the list this call stored and how the
+    // provider answered: no list when the provider was skipped (status 0), could not be reached
+    // (status -1, also for a transport failure), answered with an error status, or gave no
+    // usable list; an earlier list then stays.
+    QCoro::Task<ModelListFetch> refreshProviderModels(QString providerID);
 
     // ---- Routing input and allow list ----
     RoutingInput makeRoutingInput();
@@ -280,7 +282,7 @@ private:
     void setFetchedModels(const QString& providerID, const QStringList& models);
     void onPreferenceChanged(const QString& key);
     // One provider's fetch; the stored list, or none when nothing was stored.
-    QCoro::Task<std::optional<QStringList>> refreshOne(ProviderPtr target);
+    QCoro::Task<ModelListFetch> refreshOne(ProviderPtr target);
     ProviderPtr defaultAnthropicProvider() const;
     ProviderPtr activeProviderOrDefault();
     QString userFacingDescription(const std::exception_ptr& error) const;

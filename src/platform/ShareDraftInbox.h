@@ -7,9 +7,11 @@
 // "shareExtensionDraft" (and a time stamp of its choosing under "shareExtensionDraftAt") in a
 // store it shares with us, and the chat takes it out exactly once.
 //
-// The shared store is "share-inbox.json" in the application's config folder, in the preference
-// store's file form. It is read afresh on every call, because the other program writes it while
-// we run, and a file that does not decode is never written back.
+// The shared store is "share-inbox.json" in the application's config folder, either in the
+// preference store's file form or as one plain JSON object holding the two keys (what a script
+// writes); a taken draft is removed in the form the file came in. It is read afresh on every
+// call, because the other program writes it while we run, and a file that does not decode is
+// never written back.
 class ShareDraftInbox {
 public:
     ShareDraftInbox() = delete;

@@ -595,6 +595,13 @@ TEST_F(QwenCodeWalk, ModelListWalksOnRejectionAndOnNonHttpReplies)
     const Outcome<std::optional<QStringList>> none = runCatching(provider.fetchAvailableModels());
     ASSERT_TRUE(none.value.has_value());
     EXPECT_EQ(*none.value, std::nullopt);
+
+    // Refused by every region that answered: a key check hears a refusal, not an outage.
+    server.enqueue(Reply::json(401, "no"));
+    server.enqueue(Reply::json(403, "no"));
+    const Outcome<ModelListFetch> refused = runCatching(provider.fetchModelList());
+    ASSERT_TRUE(refused.value.has_value());
+    EXPECT_TRUE(refused.value->keyRefused());
 }
 
 // ---- model listing

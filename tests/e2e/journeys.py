@@ -111,6 +111,8 @@ def _poll_field(app, field, text):
 
 
 CUSTOM_ROW = "Custom OpenAI-compatible endpoint"
+PROVIDERS_FOOTER = "Keys stay in the system keyring. Paste to save \u2014 drafts are never prefilled from storage."
+CUSTOM_WARNING = "Custom endpoints receive your API key and prompts directly. Only use hosts you trust."
 MODEL_ID = "e2e-model"
 
 
@@ -135,15 +137,19 @@ def connect_custom_endpoint(context, home):
     app = context.launch(home, "connect", ["--open", "providers"])
     app.find("heading", "Providers & API Keys")
     app.reveal("push button", CUSTOM_ROW + ", API key required")
+    # The page's notes are read out as they are shown.
+    app.find("label", PROVIDERS_FOOTER)
+    app.find("label", CUSTOM_WARNING)
     for field, value in (("Custom base URL", context.base_url), ("Custom default model", MODEL_ID)):
         box = app.click("text", field)
         app.key("ctrl+a")
         app.type(value)
         _poll(f"{field} to read {value!r}", lambda: app.text_of(box) == value, 10)
+    app.find("label", "Currently " + context.base_url)
     app.click("push button", CUSTOM_ROW + ", API key required")
     app.reveal("push button", "Save")
-    # The only key field open; the page opens one provider's editor at a time.
-    key_field = app.click("password text")
+    # Found by its name; the page opens one provider's key editor at a time.
+    key_field = app.click("password text", "Paste API key")
     app.type(context.key)
     # The field shows one mask character for each character of the key.
     _poll("the whole key in the key field", lambda: len(app.text_of(key_field)) == len(context.key), 10)

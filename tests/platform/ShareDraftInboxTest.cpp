@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -53,7 +55,9 @@ TEST_F(ShareDraftInboxTest, NothingToTakeLeavesTheStoreAlone)
         {"a list, not text",
          encoded({{ShareDraftInbox::draftKey, QVariantList{QStringLiteral("hello")}}, {ShareDraftInbox::draftDateKey, stamp}})},
         {"corrupt file", QByteArray("{\"format\":1,\"values\":{\"shareExtensionDraft\":")},
-        {"another file form", QByteArray("{\"shareExtensionDraft\":\"hello\"}")},
+        {"plain form, blank text", QByteArray("{\"shareExtensionDraft\": \" \\n \", \"shareExtensionDraftAt\": 1}")},
+        {"plain form, a number", QByteArray("{\"shareExtensionDraft\": 7}")},
+        {"a JSON list", QByteArray("[\"shareExtensionDraft\", \"hello\"]")},
     };
     for (const UntouchedCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -93,4 +97,20 @@ TEST_F(ShareDraftInboxTest, EachCallReadsWhatTheSenderWroteSince)
     sendStore({{ShareDraftInbox::draftKey, QStringLiteral("second\nline")}, {ShareDraftInbox::draftDateKey, stamp}});
     EXPECT_EQ(ShareDraftInbox::consume(), QStringLiteral("second\nline"));
     EXPECT_EQ(ShareDraftInbox::consume(), std::nullopt);
+}
+
+// The file as the README tells other programs to write it: one plain JSON object.
+TEST_F(ShareDraftInboxTest, ThePlainFileTheReadmeShowsIsReadToo)
+{
+    ASSERT_TRUE(AtomicFile::write(ShareDraftInbox::filePath(),
+                                  R"({"shareExtensionDraft": "Summarise this page", "shareExtensionDraftAt": 1765700000})"));
+    EXPECT_EQ(ShareDraftInbox::consume(), QStringLiteral("Summarise this page"));
+    EXPECT_EQ(ShareDraftInbox::consume(), std::nullopt);
+
+    // Other members stay, in the file's own form.
+    ASSERT_TRUE(AtomicFile::write(ShareDraftInbox::filePath(),
+                                  R"({"shareExtensionDraft": " two\nlines ", "shareExtensionDraftAt": "2026-12-14", "from": "script"})"));
+    EXPECT_EQ(ShareDraftInbox::consume(), QStringLiteral(" two\nlines "));
+    EXPECT_EQ(QJsonDocument::fromJson(storeBytes()).object(), (QJsonObject{{QStringLiteral("from"), QStringLiteral("script")}}));
+    EXPECT_EQ(TestSupport::modeBits(ShareDraftInbox::filePath()), 0600);
 }

@@ -255,7 +255,12 @@ QCoro::Task<LLMResponse> GeminiProvider::stream(QList<LLMMessage> messages, QLis
                      std::move(onText));
 }
 
-QCoro::Task<std::optional<QStringList>> GeminiProvider::fetchAvailableModels() { return runFetchModels(*this); }
+QCoro::Task<std::optional<QStringList>> GeminiProvider::fetchAvailableModels()
+{
+    return modelsOf(runFetchModels(*this));
+}
+
+QCoro::Task<ModelListFetch> GeminiProvider::fetchModelList() { return runFetchModels(*this); }
 
 QCoro::Task<LLMResponse> GeminiProvider::runComplete(GeminiProvider self, QList<LLMMessage> messages,
                                                      QList<ToolSpec> tools, QString model)
@@ -292,17 +297,17 @@ QCoro::Task<LLMResponse> GeminiProvider::runStream(GeminiProvider self, QList<LL
     co_return parser.finish();
 }
 
-QCoro::Task<std::optional<QStringList>> GeminiProvider::runFetchModels(GeminiProvider self)
+QCoro::Task<ModelListFetch> GeminiProvider::runFetchModels(GeminiProvider self)
 {
     const std::optional<ResolvedAuth> auth = co_await ProviderCredentials::resolve(self.m_id);
     if (!auth)
-        co_return std::nullopt;
+        co_return ModelListFetch{};
     const QUrl url = WireClient::appendingPath(self.m_baseURL, QStringLiteral("v1beta/models"));
     if (!url.isValid())
-        co_return std::nullopt;
+        co_return ModelListFetch{};
     const WireClient::Reply reply =
         co_await WireClient::send(WireClient::listRequest(url, authHeaders(auth->apiKey)), QByteArrayLiteral("GET"));
     if (!reply.isSuccess() || reply.bodyOverLimit)
-        co_return std::nullopt;
-    co_return parseModelList(reply.body);
+        co_return ModelListFetch{std::nullopt, reply.status};
+    co_return ModelListFetch{parseModelList(reply.body), reply.status};
 }

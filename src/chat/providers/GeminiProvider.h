@@ -35,6 +35,7 @@ public:
     QCoro::Task<LLMResponse> stream(QList<LLMMessage> messages, QList<ToolSpec> tools, QString model,
                                     ActivityHandler onActivity, TextHandler onText) override;
     QCoro::Task<std::optional<QStringList>> fetchAvailableModels() override;
+    QCoro::Task<ModelListFetch> fetchModelList() override;
 
     // The URL of one call on `model` ("generateContent" or "streamGenerateContent"), or none when
     // the model id holds a character that would change what the path or query names.
@@ -66,7 +67,7 @@ private:
                                                 QString model);
     static QCoro::Task<LLMResponse> runStream(GeminiProvider self, QList<LLMMessage> messages, QList<ToolSpec> tools,
                                               QString model, ActivityHandler onActivity, TextHandler onText);
-    static QCoro::Task<std::optional<QStringList>> runFetchModels(GeminiProvider self);
+    static QCoro::Task<ModelListFetch> runFetchModels(GeminiProvider self);
 
     QString m_id;
     QString m_displayName;

@@ -344,8 +344,10 @@ QCoro::Task<LLMResponse> OpenAICompatibleProvider::stream(QList<LLMMessage> mess
 
 QCoro::Task<std::optional<QStringList>> OpenAICompatibleProvider::fetchAvailableModels()
 {
-    return runFetchModels(*this);
+    return modelsOf(runFetchModels(*this));
 }
+
+QCoro::Task<ModelListFetch> OpenAICompatibleProvider::fetchModelList() { return runFetchModels(*this); }
 
 QCoro::Task<LLMResponse> OpenAICompatibleProvider::runComplete(OpenAICompatibleProvider self, QList<LLMMessage> messages,
                                                                QList<ToolSpec> tools, QString model)
@@ -402,21 +404,26 @@ QCoro::Task<LLMResponse> OpenAICompatibleProvider::runStream(OpenAICompatiblePro
     throw *rejected;
 }
 
-QCoro::Task<std::optional<QStringList>> OpenAICompatibleProvider::runFetchModels(OpenAICompatibleProvider self)
+QCoro::Task<ModelListFetch> OpenAICompatibleProvider::runFetchModels(OpenAICompatibleProvider self)
 {
     const std::optional<ResolvedAuth> auth = co_await ProviderCredentials::resolve(self.m_id);
     if (!auth)
-        co_return std::nullopt;
+        co_return ModelListFetch{};
 
+    int lastStatus = -1;
     for (const QUrl& base : self.requestBaseURLs()) {
         const QNetworkRequest request =
             WireClient::listRequest(WireClient::appendingPath(base, QStringLiteral("models")), bearer(auth->apiKey));
         const WireClient::Reply reply = co_await WireClient::send(request, QByteArrayLiteral("GET"));
+        // A region that refused the key and was walked past still counts as a refusal when
+        // every later one does too.
+        if (reply.isHttp())
+            lastStatus = reply.status;
         if (!reply.isHttp() || (self.walksRegions() && isRejectedKey(reply.status)))
             continue;
         if (!reply.isSuccess() || reply.bodyOverLimit)
-            co_return std::nullopt;
-        co_return parseModelList(reply.body);
+            co_return ModelListFetch{std::nullopt, reply.status};
+        co_return ModelListFetch{parseModelList(reply.body), reply.status};
     }
-    co_return std::nullopt;
+    co_return ModelListFetch{std::nullopt, lastStatus};
 }

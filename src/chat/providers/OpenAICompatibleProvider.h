@@ -52,6 +52,7 @@ public:
     QCoro::Task<LLMResponse> stream(QList<LLMMessage> messages, QList<ToolSpec> tools, QString model,
                                     ActivityHandler onActivity, TextHandler onText) override;
     QCoro::Task<std::optional<QStringList>> fetchAvailableModels() override;
+    QCoro::Task<ModelListFetch> fetchModelList() override;
 
     // The request document: "model", "messages", "tools" with "tool_choice" "auto" when there are
     // tools, and for a streamed call "stream" (with "stream_options" for "openai" and "deepseek").
@@ -73,7 +74,7 @@ private:
     static QCoro::Task<LLMResponse> runStream(OpenAICompatibleProvider self, QList<LLMMessage> messages,
                                               QList<ToolSpec> tools, QString model, ActivityHandler onActivity,
                                               TextHandler onText);
-    static QCoro::Task<std::optional<QStringList>> runFetchModels(OpenAICompatibleProvider self);
+    static QCoro::Task<ModelListFetch> runFetchModels(OpenAICompatibleProvider self);
     QNetworkRequest chatRequest(const QUrl& base, const QString& key) const;
 
     QString m_id;

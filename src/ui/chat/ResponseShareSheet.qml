@@ -79,6 +79,7 @@ QuorSheet {
                             onClicked: root.model.copyShareEntry(entry.index)
                         }
                         Button {
+                            objectName: "shareEntrySave"
                             text: "Save\u2026"
                             Accessible.name: "Save " + entry.label
                             onClicked: {
@@ -96,6 +97,10 @@ QuorSheet {
         id: saveDialog
         objectName: "shareSaveDialog"
         fileMode: FileDialog.SaveFile
+        // In the window like every other picker; Qt's own dialog labels its button "Open" in
+        // every mode unless told otherwise.
+        options: FileDialog.DontUseNativeDialog
+        acceptLabel: "Save"
         title: "Save"
         onAccepted: root.model.saveShareEntry(root.savingIndex, saveDialog.selectedFile)
     }

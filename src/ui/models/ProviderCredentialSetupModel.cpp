@@ -15,25 +15,47 @@
 namespace {
 QString trimmedKey(const QString& draft) { return draft.trimmed(); }
 
-// The save's steps after the key was accepted. Everything it touches is guarded: the page, the
-// engine and the sheet may each be gone by the time the model list arrives.
-QCoro::Task<void> verify(QPointer<ProviderCredentialSetupModel> page, QPointer<AgentEngine> engine,
-                         QPointer<ConnectProviderSheetModel> sheet, QString providerID,
-                         std::function<void(ProviderCredentialSetupModel*, int)> report)
+struct CheckReport {
+    QString message;
+    bool isError = false;
+};
+
+// What the result line says of a saved key. The key is stored whatever the check found; only a
+// fetched list confirms it, and a key the provider refused is reported as the failure it is.
+CheckReport reportOf(const ModelListFetch& fetch, const QString& providerName)
 {
-    // Counting what this call fetched, not what is cached: a failed check must not report an
+    if (fetch.models)
+        return {QStringLiteral("Connected. %1 models available.").arg(fetch.models->size()), false};
+    if (fetch.keyRefused())
+        return {QStringLiteral("Key saved, but %1 refused it. Check the key and save it again.").arg(providerName), true};
+    if (fetch.unreachable())
+        return {QStringLiteral("Key saved, but it could not be checked: %1 could not be reached.").arg(providerName),
+                true};
+    return {QStringLiteral("Key saved. You can start chatting."), false};
+}
+
+// The save's steps after the key was accepted. Everything it touches is guarded: the page, the
+// engine and the sheet may each be gone by the time the model list arrives. A failed check
+// keeps the page open on its result line: the sheet is not told of a connection.
+QCoro::Task<void> verify(QPointer<ProviderCredentialSetupModel> page, QPointer<AgentEngine> engine,
+                         QPointer<ConnectProviderSheetModel> sheet, QString providerID, QString providerName,
+                         std::function<void(ProviderCredentialSetupModel*, const CheckReport*)> report)
+{
+    // Judging what this call fetched, not what is cached: a failed check must not report an
     // earlier key's list.
-    const std::optional<QStringList> fetched = co_await engine->refreshProviderModels(providerID);
-    const int count = fetched ? int(fetched->size()) : 0;
+    const ModelListFetch fetched = co_await engine->refreshProviderModels(providerID);
+    const CheckReport result = reportOf(fetched, providerName);
     if (page)
-        report(page.data(), count);
-    Haptics::shared()->perform(Haptics::Pattern::Generic);
+        report(page.data(), &result);
+    if (!result.isError) {
+        Haptics::shared()->perform(Haptics::Pattern::Generic);
+        if (page)
+            emit page->connected();
+        if (sheet)
+            sheet->providerConnected();
+    }
     if (page)
-        emit page->connected();
-    if (sheet)
-        sheet->providerConnected();
-    if (page)
-        report(page.data(), -1);
+        report(page.data(), nullptr);
 }
 }
 
@@ -151,15 +173,13 @@ void ProviderCredentialSetupModel::save()
     setKeyDraft({});
     engine()->setActiveProviderID(m_providerID);
     engine()->setSmartRoutingEnabled(true);
-    verify(this, engine(), sheet(), m_providerID, [](ProviderCredentialSetupModel* page, int count) {
-        if (count < 0) {
-            page->setSaving(false);
-            return;
-        }
-        page->setStatus(count == 0 ? QStringLiteral("Key saved. You can start chatting.")
-                                   : QStringLiteral("Connected. %1 models available.").arg(count),
-                        false);
-    });
+    verify(this, engine(), sheet(), m_providerID, displayName(),
+           [](ProviderCredentialSetupModel* page, const CheckReport* result) {
+               if (result)
+                   page->setStatus(result->message, result->isError);
+               else
+                   page->setSaving(false);
+           });
 }
 
 void ProviderCredentialSetupModel::deleteKey()

@@ -15,7 +15,8 @@ class ConnectProviderSheetModel;
 //
 // A save outlives the page: when the page closes mid-save the key is still stored, the haptic
 // still plays and the sheet still hears of the connection; only this page's state is no longer
-// written.
+// written. A check that fails (the provider refused the key, or could not be reached) keeps the
+// key stored but is reported on the page as an error, and the sheet stays on the page.
 class ProviderCredentialSetupModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

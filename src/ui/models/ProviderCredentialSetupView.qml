@@ -90,6 +90,7 @@ Page {
                             color: QuorTheme.primaryStyle
                             wrapMode: Text.Wrap
                             Accessible.role: Accessible.Heading
+                            Accessible.name: text
                         }
                         Text {
                             Layout.fillWidth: true
@@ -98,6 +99,8 @@ Page {
                             font: QuorTheme.subheadline
                             color: QuorTheme.secondaryStyle
                             wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }

@@ -68,6 +68,19 @@ QString ProviderManagementModel::customFooter() const
     return QStringLiteral("Currently ") + (base.isEmpty() ? QStringLiteral("not set") : base);
 }
 
+QString ProviderManagementModel::customBaseURLProblem() const
+{
+    // The text is stored as typed whatever it is; this only tells the user it will not work.
+    const QString text = customBaseURL();
+    if (text.isEmpty())
+        return {};
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+        return {};
+    return QStringLiteral("Not a valid address. Enter a URL that starts with http:// or https://.");
+}
+
 std::shared_ptr<OpenAICompatibleProvider> ProviderManagementModel::customProvider() const
 {
     const QString model = customModel();

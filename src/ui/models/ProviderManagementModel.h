@@ -27,6 +27,9 @@ class ProviderManagementModel : public QObject {
     Q_PROPERTY(QString customBaseURL READ customBaseURL WRITE setCustomBaseURL NOTIFY customChanged)
     Q_PROPERTY(QString customModel READ customModel WRITE setCustomModel NOTIFY customChanged)
     Q_PROPERTY(QString customFooter READ customFooter NOTIFY customChanged)
+    // The note under the base URL field while its text is not an address a request can go to;
+    // empty otherwise (also while the field is empty: not set is not a mistake).
+    Q_PROPERTY(QString customBaseURLProblem READ customBaseURLProblem NOTIFY customChanged)
     // Bumped whenever a row's values may differ; views re-read `row(id)` on it.
     Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
     // Bumped whenever a draft changes; views re-read `draft(id)` and `canSave(id)` on it.
@@ -49,6 +52,7 @@ public:
     QString customModel() const;
     void setCustomModel(const QString& value);
     QString customFooter() const; // "Currently " + the stored base URL, or "not set"
+    QString customBaseURLProblem() const;
     int revision() const { return m_revision; }
     int draftRevision() const { return m_draftRevision; }
 

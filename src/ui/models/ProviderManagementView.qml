@@ -207,7 +207,7 @@ QuorListScreen {
                 TextField {
                     objectName: "customBaseURL"
                     Layout.fillWidth: true
-                    Layout.bottomMargin: 8
+                    Layout.bottomMargin: baseURLProblem.visible ? 4 : 8
                     placeholderText: "Base URL"
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhUrlCharactersOnly
                     font.family: QuorTheme.monospaced.family
@@ -215,6 +215,16 @@ QuorListScreen {
                     text: management.customBaseURL
                     onTextEdited: management.customBaseURL = text
                     Accessible.name: "Custom base URL"
+                }
+                // Stored as typed all the same; this says why requests would not go anywhere.
+                QuorFooterText {
+                    id: baseURLProblem
+                    objectName: "customBaseURLProblem"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 8
+                    visible: text !== ""
+                    text: management.customBaseURLProblem
+                    color: QuorTheme.danger
                 }
                 TextField {
                     objectName: "customModel"

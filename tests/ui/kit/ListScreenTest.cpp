@@ -1,3 +1,4 @@
+#include "KitWindow.h"
 #include "QuorThemeFixture.h"
 #include "theme/ThemeRuntime.h"
 #include "ui/kit/KitMetrics.h"
@@ -18,10 +19,7 @@ protected:
         QuorTheme::install(theme.get());
         // Takes effect for the first window of the process; the software renderer draws every grab.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get());
-        component.setData(R"(
+        ASSERT_TRUE(kit.show(R"(
             import QtQuick
             import Quorspan.Kit
             Window {
@@ -29,15 +27,12 @@ protected:
                 QuorListScreen { objectName: "list"; x: 0; width: 120; height: 160; title: "Tools" }
                 QuorFormScreen { objectName: "form"; x: 120; width: 120; height: 160; title: "Tools" }
             }
-        )", QUrl());
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return window->isExposed(); }));
+        )")) << kit.errors.toStdString();
+        window = kit.window.get();
     }
     void TearDown() override
     {
-        window.reset();
-        engine.reset();
+        kit.reset();
         QuorTheme::install(nullptr);
         QuorThemeTest::TearDown();
     }
@@ -68,8 +63,8 @@ protected:
         step(QuorTheme::animationMs);
     }
 
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    KitWindow kit;
+    QQuickWindow* window = nullptr;
 };
 }
 
@@ -117,7 +112,7 @@ TEST_F(ListScreenTest, ListAndFormNamesDrawTheSame)
 
 TEST_F(ListScreenTest, OnlyTheWindowsPageStackMovesTheTitleClearOfTheWindowControls)
 {
-    QQmlComponent component(engine.get());
+    QQmlComponent component(kit.engine.get());
     component.setData(R"(
         import QtQuick
         import QtQuick.Controls

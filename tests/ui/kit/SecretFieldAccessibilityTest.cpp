@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "KitWindow.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -29,27 +29,21 @@ protected:
     {
         // As when a screen reader is running: the text input then declares itself password text.
         QAccessible::setActive(true);
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get());
-        component.setData(R"(
+        ASSERT_TRUE(kit.show(R"(
             import QtQuick
             import Quorspan.Kit
             Window {
                 width: 320; height: 80; visible: true
                 QuorSecretField { objectName: "secret"; width: 300; Accessible.name: "Paste API key" }
             }
-        )", QUrl());
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return window->isExposed(); }));
+        )")) << kit.errors.toStdString();
+        window = kit.window.get();
         field = window->findChild<QQuickItem*>(QStringLiteral("secret"));
         ASSERT_TRUE(field);
     }
     void TearDown() override
     {
-        window.reset();
-        engine.reset();
+        kit.reset();
         QAccessible::setActive(false);
     }
 
@@ -71,8 +65,8 @@ protected:
         return reading;
     }
 
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    KitWindow kit;
+    QQuickWindow* window = nullptr;
     QQuickItem* field = nullptr;
 };
 
@@ -116,10 +110,10 @@ TEST_F(SecretFieldAccessibilityTest, TypedKeyStaysOutOfTheAccessibleText)
     field->forceActiveFocus();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return field->hasActiveFocus(); }));
     for (char key : std::string("abc123"))
-        QTest::keyClick(window.get(), key);
+        QTest::keyClick(window, key);
     ASSERT_EQ(field->property("text").toString(), QStringLiteral("abc123"));
     expectMasked(read(), QStringLiteral("abc123"), field->property("passwordCharacter").toString().at(0));
-    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Backspace);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("abc12"));
     EXPECT_EQ(read().value, QString(5, field->property("passwordCharacter").toString().at(0)));
 }

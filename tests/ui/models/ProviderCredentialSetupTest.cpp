@@ -60,22 +60,42 @@ TEST_F(ProviderCredentialSetupTest, SavedKeyIsTrimmedActivatesTheProviderAndCoun
     EXPECT_EQ(server.requests().first().header("Authorization"), QByteArray("Bearer sk-fresh-123"));
 }
 
-// The count is of the list this save fetched: a refused check never reports an earlier list.
-TEST_F(ProviderCredentialSetupTest, ReportedCountIsOfThisSavesFetch)
+// The result line judges what this save's check found, never an earlier list: only a fetched
+// list confirms the key. A refused key or an unreachable provider keeps the key stored but is an
+// error on the page, which stays open (the sheet is not told of a connection).
+TEST_F(ProviderCredentialSetupTest, ResultLineReportsWhatThisSavesCheckFound)
 {
     struct Case {
         const char* id;
         int cachedCount; // a list fetched before with a good key; 0: none
-        int status;
+        int status;      // the list's reply; 0: the connection is closed without a reply
         int count;
         QString expected;
+        bool isError;
     };
     const QList<Case> cases = {
-        {"openai", 0, 200, 1, QStringLiteral("Connected. 1 models available.")},  // one model
-        {"deepseek", 0, 200, 0, QStringLiteral("Key saved. You can start chatting.")}, // an empty list
-        {"groq", 12, 401, 12, QStringLiteral("Key saved. You can start chatting.")},   // 401 over a cached list
+        {"openai", 0, 200, 1, QStringLiteral("Connected. 1 models available."), false}, // one model
+        {"deepseek", 0, 200, 0, QStringLiteral("Key saved. You can start chatting."), false}, // an empty list
+        {"grok", 0, 500, 0, QStringLiteral("Key saved. You can start chatting."), false},     // a server error
+        {"groq", 12, 401, 12, QStringLiteral("Key saved, but GROQ refused it. Check the key and save it again."), true},
+        {"mistral", 0, 403, 0, QStringLiteral("Key saved, but MISTRAL refused it. Check the key and save it again."), true},
+        {"openrouter", 12, 0, 0,
+         QStringLiteral("Key saved, but it could not be checked: OPENROUTER could not be reached."), true},
     };
-    makeEngine({"openai", "deepseek", "groq"});
+    makeEngine({"openai", "deepseek", "mistral", "groq", "grok", "openrouter"});
+    server.setHandler([this](const FakeProviderServer::Request&) {
+        if (modelStatus == 0) {
+            FakeProviderServer::Reply dropped = FakeProviderServer::Reply::json(200, "{\"data\":[");
+            dropped.dropAfterChunks = true;
+            return dropped;
+        }
+        if (modelStatus != 200)
+            return FakeProviderServer::Reply::json(modelStatus, R"({"error":{"message":"bad key"}})");
+        QJsonArray data;
+        for (int i = 0; i < modelCount; ++i)
+            data.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("model-%1").arg(i)}});
+        return FakeProviderServer::Reply::json(200, QJsonDocument(QJsonObject{{QStringLiteral("data"), data}}).toJson());
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const QString id = QString::fromLatin1(c.id);
@@ -89,13 +109,22 @@ TEST_F(ProviderCredentialSetupTest, ReportedCountIsOfThisSavesFetch)
         }
         modelStatus = c.status;
         modelCount = c.count;
+        ConnectProviderSheetModel sheet;
+        sheet.setEngine(engine.get());
+        sheet.open(id);
         auto page = makePage(id);
+        page->setSheet(&sheet);
         QSignalSpy connected(page.get(), &ProviderCredentialSetupModel::connected);
         page->setKeyDraft(QStringLiteral("sk-next"));
         ASSERT_TRUE(saveAndWait(*page));
         EXPECT_EQ(page->statusMessage(), c.expected);
-        EXPECT_FALSE(page->statusIsError());
-        EXPECT_EQ(connected.count(), 1);
+        EXPECT_EQ(page->statusIsError(), c.isError);
+        // Saved whatever the check found.
+        EXPECT_EQ(keychain.read(Keychain::service(), QStringLiteral("llm_key_") + id).data, QByteArray("sk-next"));
+        EXPECT_TRUE(page->isConnected());
+        EXPECT_EQ(page->keyDraft(), QString());
+        EXPECT_EQ(connected.count(), c.isError ? 0 : 1);
+        EXPECT_EQ(sheet.navigationPath(), c.isError ? QStringList{id} : QStringList{});
     }
 }
 

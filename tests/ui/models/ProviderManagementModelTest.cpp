@@ -131,6 +131,37 @@ TEST_F(ProviderManagementModelTest, CustomEndpointSection)
     EXPECT_EQ(page.providerIDs(), QStringList{"openai"});
 }
 
+// Whatever is typed is stored as typed; the field only says when it is not an address.
+TEST_F(ProviderManagementModelTest, BaseURLThatIsNotAnAddressIsStoredAndFlagged)
+{
+    struct Case {
+        const char* typed;
+        bool flagged;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"http://127.0.0.1:8080/v1", false},
+        {"HTTPS://api.example.com/v1", false},
+        {"not a url", true},
+        {"notaurl", true},
+        {"api.example.com/v1", true},
+        {"ftp://example.com/v1", true},
+        {"https://", true},
+        {"http://[bad", true},
+        {" https://api.example.com/v1", true},
+    };
+    makePage({"openai", "custom"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        page.setCustomBaseURL(typed);
+        EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::customBaseURL), typed);
+        EXPECT_EQ(page.customBaseURLProblem().isEmpty(), !c.flagged);
+    }
+    page.setCustomBaseURL(QStringLiteral("not a url"));
+    EXPECT_EQ(page.customBaseURLProblem(), QStringLiteral("Not a valid address. Enter a URL that starts with http:// or https://."));
+}
+
 TEST_F(ProviderManagementModelTest, EachAppearanceRefreshesEveryProviderWithAKey)
 {
     makePage();

@@ -137,4 +137,35 @@ TestCase {
         tryVerify(() => !sheet.visible)
         compare(found.bar.model.showShareSheet, false)
     }
+
+    // The texts of the showing buttons in the window's overlay, where the in-window dialogs live.
+    function overlayButtonTexts(item) {
+        let texts = []
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            if (typeof child.pressed === "boolean" && typeof child.text === "string" && child.text !== "")
+                texts.push(child.text)
+            texts = texts.concat(overlayButtonTexts(child))
+        }
+        return texts
+    }
+
+    function test_shareSaveDialogConfirmsWithSave() {
+        const found = barFor("Some reply to keep")
+        tryVerify(() => found.bar.model.revealed)
+        mouseClick(named(found.bar, "shareButton"))
+        const sheet = named(found.bar, "responseShareSheet")
+        tryVerify(() => sheet.opened)
+        const saveButton = allNamed(sheet.contentItem, "shareEntrySave")[0]
+        verify(saveButton)
+        const overlay = sheet.Overlay.overlay
+        const before = overlayButtonTexts(overlay).length
+        mouseClick(saveButton)
+        tryVerify(() => overlayButtonTexts(overlay).length > before)
+        const texts = overlayButtonTexts(overlay)
+        verify(texts.indexOf("Save") >= 0, texts.join(" | "))
+        verify(texts.indexOf("Open") < 0, texts.join(" | "))
+    }
 }

@@ -1,6 +1,8 @@
 // The picker blocks' and provider setup's Qt Quick tests: the theme without a manager on a light
 // desktop, and one engine over an in-memory keyring whose twelve providers list their models from
-// a closed local port (every verification fails fast and stays on this machine).
+// a local server. Each lists only its own built-in model "m", so a verification changes no
+// model list; "groq" refuses every key.
+#include "FakeProviderServer.h"
 #include "LoopbackOnly.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/providers/OpenAICompatibleProvider.h"
@@ -32,13 +34,20 @@ public slots:
         QuorTheme::install(m_theme.get());
         KeychainStore::install(&m_keychain);
         ProviderCredentials::resetCachesForTesting();
-        m_engine = std::make_unique<AgentEngine>(nullptr, [](const QString&, const QString&) {
+        m_server.start();
+        m_server.setHandler([](const FakeProviderServer::Request& request) {
+            if (request.path.startsWith("/groq/"))
+                return FakeProviderServer::Reply::json(401, R"({"error":{"message":"invalid key"}})");
+            return FakeProviderServer::Reply::json(200, R"({"data":[{"id":"m"}]})");
+        });
+        const QString server = m_server.baseUrl().toString();
+        m_engine = std::make_unique<AgentEngine>(nullptr, [server](const QString&, const QString&) {
             AgentEngine::ProviderList list;
             for (const char* id : {"anthropic", "openai", "deepseek", "grok", "mistral", "openrouter", "longcat",
                                    "groq", "opencode", "qwen-code", "kimi-code", "gemini"})
                 list.append(std::make_shared<OpenAICompatibleProvider>(
                     QString::fromLatin1(id), QString::fromLatin1(id), QStringList{QStringLiteral("m")}, QStringLiteral("m"),
-                    QUrl(QStringLiteral("http://127.0.0.1:9/v1")), true));
+                    QUrl(server + QLatin1Char('/') + QLatin1String(id) + QStringLiteral("/v1")), true));
             return list;
         });
         ActiveAgentEngine::setSource([this] { return m_engine.get(); });
@@ -58,6 +67,7 @@ private:
     std::unique_ptr<FakeSystemAppearance> m_appearance;
     std::unique_ptr<QuorTheme> m_theme;
     MemoryKeychainStore m_keychain;
+    FakeProviderServer m_server;
     std::unique_ptr<AgentEngine> m_engine;
 };
 

@@ -74,7 +74,7 @@ TestCase {
         mouseClick(save)
         tryVerify(() => !page.model.isSaving)
         verify(engine.connectedProviderIDs.includes("mistral"))
-        compare(findChild(page, "statusText").text, "Key saved. You can start chatting.")
+        compare(findChild(page, "statusText").text, "Connected. 1 models available.")
         compare(field.text, "")
         compare(save.text, "Update and Verify")
         verify(findChild(page, "deleteSection").visible)
@@ -145,6 +145,32 @@ TestCase {
         tryVerify(() => !popup.visible)
     }
 
+    // A key the provider refuses is stored, but the page stays open on an error that says so.
+    function test_sheetStaysOnARefusedKey() {
+        const popup = createTemporaryObject(sheetPopup, testCase, {allowsSkip: true})
+        popup.open()
+        tryVerify(() => popup.opened)
+        const content = popup.content
+        let connected = 0
+        content.connected.connect(() => connected++)
+        content.model.open("groq") // below the fold of this sheet
+        let page = null
+        tryVerify(() => (page = findChild(content, "providerCredentialSetup")) !== null)
+        tryVerify(() => !findChild(content, "sheetStack").busy)
+        findChild(page, "apiKeyField").forceActiveFocus()
+        keyClick(Qt.Key_A)
+        mouseClick(findChild(page, "saveButton"))
+        tryVerify(() => page.model.hasStatus && !page.model.isSaving)
+        compare(findChild(page, "statusText").text, "Key saved, but groq refused it. Check the key and save it again.")
+        verify(findChild(page, "statusLine").visible)
+        verify(page.model.statusIsError)
+        verify(engine.connectedProviderIDs.includes("groq"))
+        wait(50)
+        compare(connected, 0)
+        compare(content.model.navigationPath, ["groq"])
+        compare(findChild(page, "saveButton").text, "Update and Verify")
+    }
+
     function test_sheetNoMatchAndClearSearch() {
         const popup = createTemporaryObject(sheetPopup, testCase, {allowsSkip: true})
         popup.open()
@@ -182,6 +208,14 @@ TestCase {
         keyClick(Qt.Key_T)
         compare(footer.text, "Currently ht")
         compare(engine.customBaseURL, "ht")
+        // Stored as typed, with a note under the field until it is an address.
+        const problem = findChild(page, "customBaseURLProblem")
+        verify(problem.visible)
+        verify(problem.y >= base.y + base.height)
+        compare(problem.text, "Not a valid address. Enter a URL that starts with http:// or https://.")
+        engine.customBaseURL = "http://127.0.0.1:8080/v1"
+        verify(!problem.visible)
+        engine.customBaseURL = "ht"
 
         const providers = findChild(page, "providerSection")
         verify(findChild(providers, "providerrow-custom") === null)
