@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -174,6 +175,28 @@ TEST_F(ShellWindowTest, DraggingTheBackgroundMovesTheWindowButNotADragFromAButto
     // Dragging off the button before release does not press it.
     ASSERT_NE(item("onboardingFlow"), nullptr);
     EXPECT_EQ(item("onboardingFlow")->property("model").value<QObject*>()->property("page"), 0);
+}
+
+TEST_F(ShellWindowTest, TheCloseControlClosesTheWindowOverAnOpenModalSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    // A modal sheet as the pickers open one: its overlay takes every press outside it.
+    QQmlComponent component(qml.get());
+    component.setData("import QtQuick\nimport QtQuick.Controls\n"
+                      "Popup { modal: true; closePolicy: Popup.CloseOnPressOutside;"
+                      " x: 300; y: 200; width: 400; height: 300 }",
+                      QUrl());
+    std::unique_ptr<QObject> sheet(component.create());
+    ASSERT_NE(sheet, nullptr) << qPrintable(component.errorString());
+    sheet->setProperty("parent", QVariant::fromValue(window->contentItem()));
+    QMetaObject::invokeMethod(sheet.get(), "open");
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return sheet->property("opened").toBool(); }));
+
+    QQuickItem* close = item("window.close");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(close));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !window->isVisible(); }))
+        << "the press only reached the sheet's overlay";
 }
 
 TEST_F(ShellWindowTest, EdgesAndCornersAskForAResizeFromThatEdge)

@@ -158,8 +158,12 @@ def providers_and_keys_scroll(context):
     app.absent("heading", "Providers & API Keys")
     app.find("text", SEARCH)
     app.screenshot("back-on-picker")
-    # Closing the window after this page leaves the process running (a fault of its own, noted
-    # for its fix); the runner ends the app.
+    # The window's close control still closes the window over the open picker, and the
+    # process ends by itself (no signal from the driver).
+    app.click("push button", "Close window")
+    _poll("quorspan to exit after its window closed", lambda: app.proc.poll() is not None, 10)
+    if app.proc.returncode != 0:
+        raise StepFailed(f"quorspan exited with {app.proc.returncode}")
     proxy.close()
 
 

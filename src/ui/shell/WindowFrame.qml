@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Quorspan.Kit
 import Quorspan.Shell
 
@@ -27,8 +28,14 @@ Item {
         anchors.fill: parent
     }
 
+    // The controls sit beside the popup overlay, above it: a modal sheet's overlay takes every
+    // press beneath it, so under it the close control only dismissed the sheet and the window
+    // (and with it the process) stayed. The frame fills the window, so the place is the same.
     QuorWindowControls {
+        readonly property Item overlay: frame.Overlay.overlay
         objectName: "windowControls"
+        parent: overlay && overlay.parent ? overlay.parent : frame
+        z: overlay ? overlay.z + 1 : 0
         x: QuorKitRules.metrics.windowControlsLeading
         y: (QuorKitRules.metrics.titleBandHeight - height) / 2
     }
