@@ -17,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsimdjson-dev
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
-  python3-pyatspi at-spi2-core dbus-user-session xdotool imagemagick
+  python3-pyatspi python3-gi gir1.2-secret-1 at-spi2-core dbus-user-session xdotool imagemagick
   desktop-file-utils appstream x11-utils
 )
 if [ "${1:-}" = "--list" ]; then

@@ -221,8 +221,15 @@ class App:
 
     def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT, button="1"):
         """Clicks the control's centre; button "3" opens its context menu."""
-        acc = self.find(role, name, contains, timeout)
-        x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        def placed():
+            # A control rebuilt between finding and measuring it is gone from the bus: find again.
+            acc = self.find(role, name, contains, timeout)
+            try:
+                return acc, acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            except NotImplementedError:
+                return None
+
+        acc, (x, y, w, h) = _poll(f"a {role} that stays put to be clicked", placed, timeout)
         if name is not None and not self._inside_window(y, h):
             # A row half below the fold reads as showing, but a click at its centre lands
             # outside the window: scroll it fully into view first, as a person would.

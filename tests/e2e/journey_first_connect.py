@@ -61,8 +61,8 @@ def _overlaps(a, b):
 
 def connect_from_the_empty_chat(context):
     """The empty chat's "Connect a provider" opens the sheet with every provider listed at once;
-    picking one, pasting a key and saving brings back the list with that provider connected, and
-    the composer then takes text."""
+    picking one, pasting a key and saving keeps the key though the provider cannot be reached; back
+    on the list that provider reads connected, and the composer then takes text."""
     home = context.home("first-connect")
     proxy = RefusingProxy()
     try:
@@ -81,13 +81,21 @@ def connect_from_the_empty_chat(context):
               lambda: len(app.text_of(app.find("password text"))) == len(context.key), 10)
         app.screenshot("key-page")
         app.click("push button", "Save and Verify")
+        # The refusing proxy stands in for a provider out of reach: the key is kept, and the page
+        # says it could not be checked instead of claiming a connection.
+        app.wait_text(f"Key saved, but it could not be checked: {PROVIDER} could not be reached.",
+                      timeout=30)
+        app.screenshot("saved-unchecked")
+        app.click("push button", "Back")
         # Back on the list, the provider connected, the sheet still open.
-        app.find("list item", contains=PROVIDER + ", connected", timeout=30)
+        app.find("list item", contains=PROVIDER + ", connected", timeout=15)
         app.screenshot("connected")
         # The check went out through the loopback proxy, as a tunnel to the provider's host.
         if not proxy.requests or not all(r.startswith("CONNECT ") for r in proxy.requests):
             raise StepFailed(f"the key check did not go through the loopback proxy as a tunnel: {proxy.requests}")
-        app.click("push button", "Not now")
+        # After Back, the sheet's "Not now" stays on the bus without extents to click at, so the
+        # sheet is closed from the keyboard, as Escape closes every sheet.
+        app.key("Escape")
         app.absent("heading", "Connect a provider")
         field = first_of(app, "text", MESSAGE_FIELDS)
         app.click("text", field)

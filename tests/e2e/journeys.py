@@ -21,6 +21,9 @@ class Context:
     apps: list = field(default_factory=list)
 
     def home(self, name):
+        """A fresh home is a new person's: the run's one throw-away keyring forgets the keys an
+        earlier journey saved, or a first-run journey would find a provider already connected."""
+        forget_stored_keys()
         path = os.path.join(self.scratch, name)
         os.makedirs(path, exist_ok=True)
         return path
@@ -43,6 +46,21 @@ class Context:
         for app in self.apps:
             app.kill()
         self.apps.clear()
+
+
+def forget_stored_keys():
+    import gi
+    gi.require_version("Secret", "1")
+    from gi.repository import Secret
+
+    text = Secret.SchemaAttributeType.STRING
+    schema = Secret.Schema.new("org.quorspan.Quorspan.Secret", Secret.SchemaFlags.NONE,
+                               {"service": text, "account": text})
+    # Each call removes what it finds; a bounded loop in case the service answers one at a time.
+    for _ in range(100):
+        if not Secret.password_clear_sync(schema, {"service": "org.quorspan.Quorspan.secrets"}, None):
+            return
+    raise StepFailed("the keyring kept the stored keys")
 
 
 def files_holding_key(folder, key):
