@@ -9,6 +9,7 @@
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -391,18 +392,17 @@ void ConversationStore::startBackgroundRead()
                                        hook();
                                    return result;
                                });
-    m_read.then(this, [this, read](QFuture<ReadResult> done) {
-        // A read that finished before this continuation was attached would run it right here,
-        // inside the caller's call; the list is always published from the event loop instead.
-        QMetaObject::invokeMethod(
-            this,
-            [this, read, done] {
-                // Taken already when someone needed the list before the event loop came round.
-                if (read == m_reads && m_backgroundRunning)
-                    finishBackgroundRead(done.result(), m_readMirror, m_readForegroundLoads);
-            },
-            Qt::QueuedConnection);
+    // A watcher owned by the store publishes the result from the event loop, also for a read that
+    // finished before it was attached, and goes with the store: a continuation on the future
+    // would outlive a store destroyed mid-read and run against it.
+    auto* watcher = new QFutureWatcher<ReadResult>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, read, watcher] {
+        watcher->deleteLater();
+        // Taken already when someone needed the list before the event loop came round.
+        if (read == m_reads && m_backgroundRunning)
+            finishBackgroundRead(watcher->result(), m_readMirror, m_readForegroundLoads);
     });
+    watcher->setFuture(m_read);
 }
 
 void ConversationStore::finishBackgroundRead(ReadResult result, bool mirror, quint64 foregroundLoads)

@@ -58,11 +58,13 @@ TestCase {
         const scroll = findChild(reader, "legalReaderScroll")
         tryVerify(() => scroll.contentHeight > 2000)
         verify(!reader.reportedEnd)
-        for (let step = 0; step < 200 && !scroll.atYEnd; ++step) {
-            mouseWheel(scroll, 300, 200, 0, -120)
-            wait(10)
-        }
-        tryVerify(() => scroll.atYEnd)
+        // One wheel step each poll until the end shows, however slowly a loaded or instrumented
+        // build moves the view.
+        tryVerify(() => {
+            if (!scroll.atYEnd)
+                mouseWheel(scroll, 300, 200, 0, -120)
+            return scroll.atYEnd
+        }, 60000)
         tryVerify(() => reader.reportedEnd)
         const marker = findChild(reader, "legalEndMarker")
         const top = marker.mapToItem(scroll, 0, 0).y
