@@ -246,7 +246,8 @@ TestCase {
         verify(findChild(groq, "clearKey").visible)
         mouseClick(findChild(groq, "clearKey"))
         verify(!engine.connectedProviderIDs.includes("groq"))
-        verify(!findChild(groq, "keyEditor").visible)
+        // The editor folds once the removal is announced, which a slow build may see a turn later.
+        tryVerify(() => !findChild(groq, "keyEditor").visible)
 
         const custom = findChild(findChild(page, "customSection"), "providerrow-custom")
         page.model.toggle("custom") // below the fold of this window
