@@ -12,6 +12,7 @@
 #include "chat/ChatMessage.h"
 #include "chat/SavedConversation.h"
 #include "engine/AgentEngine.h"
+#include "QuickBenchEnvironment.h"
 #include "platform/AppPaths.h"
 #include "platform/FakeSystemAppearance.h"
 #include "platform/KeychainStore.h"
@@ -39,38 +40,6 @@ Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 namespace {
 const QSize WindowSize(900, 700);
 constexpr double DisplayRate = 60;
-
-// Every folder below a temporary root, settings and keyring in memory, the theme over a light
-// desktop: what one chat view needs.
-struct Environment {
-    QTemporaryDir root;
-    PreferenceStore preferences;
-    MemoryKeychainStore keychain;
-    std::unique_ptr<JsonSceneStateStore> sceneState;
-    std::unique_ptr<FakeSystemAppearance> appearance;
-    std::unique_ptr<QuorTheme> theme;
-
-    Environment()
-    {
-        AppPaths::setTestRoot(root.path());
-        PreferenceStore::install(&preferences);
-        KeychainStore::install(&keychain);
-        sceneState = std::make_unique<JsonSceneStateStore>(JsonSceneStateStore::defaultPath());
-        SceneStateStore::install(sceneState.get());
-        appearance = std::make_unique<FakeSystemAppearance>(&preferences);
-        appearance->setColorScheme(SystemAppearance::ColorScheme::light);
-        theme = std::make_unique<QuorTheme>(nullptr, appearance.get());
-        QuorTheme::install(theme.get());
-    }
-    ~Environment()
-    {
-        QuorTheme::install(nullptr);
-        SceneStateStore::install(nullptr);
-        KeychainStore::install(nullptr);
-        PreferenceStore::install(nullptr);
-        AppPaths::setTestRoot(QString());
-    }
-};
 
 ChatMessage message(ChatRole role, const QString& text)
 {
@@ -179,7 +148,7 @@ int main(int argc, char** argv)
         qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     const int seconds = secondsArgument(argc, argv);
-    Environment environment;
+    QuickBenchEnvironment environment;
     if (qEnvironmentVariableIsSet("IDLE_BENCH_REDUCE_MOTION"))
         environment.appearance->setReduceMotion(true);
     const Figures reply = idleFrames(finishedReply(), seconds);
