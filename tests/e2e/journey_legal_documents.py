@@ -1,5 +1,5 @@
-"""The legal documents: open each from `quorspan --open legal-documents`, read it to the end,
-close it with "Done"."""
+"""The legal documents: open each from the first run's legal page, as a new user meets them, read
+it to the end, close it with "Done"."""
 
 import pyatspi
 
@@ -38,8 +38,10 @@ def read_legal_documents(context):
     """Each row opens its sheet: the sheet's title and the document's first heading show, the
     wheel brings its last heading into view, and "Done" closes the sheet."""
     home = context.home("legal-documents")
-    app = context.launch(home, "legal-documents", ["--open", "legal-documents"])
-    app.find("heading", "Legal Documents")
+    app = context.launch(home, "legal-documents")
+    app.click("push button", "Continue")
+    app.click("push button", "Set up later")
+    app.find("heading", "Review and continue")
     for title, first, last in DOCUMENTS:
         app.click("push button", title)
         app.find("heading", title)
