@@ -244,7 +244,11 @@ TestCase {
         mouseClick(findChild(groq, "rowButton"))
         compare(findChild(groq, "keyField").text, "")
         verify(findChild(groq, "clearKey").visible)
-        mouseClick(findChild(groq, "clearKey"))
+        // The button row is laid out on the next polish; a click before it lands beside the button.
+        const clear = findChild(groq, "clearKey")
+        waitForItemPolished(findChild(groq, "keyEditor"))
+        waitForItemPolished(clear.parent)
+        mouseClick(clear)
         verify(!engine.connectedProviderIDs.includes("groq"))
         // The editor folds once the removal is announced, which a slow build may see a turn later.
         tryVerify(() => !findChild(groq, "keyEditor").visible)
