@@ -115,7 +115,12 @@ protected:
     {
         ASSERT_TRUE(TestSupport::spinUntil([&] { return item("smartRouteIntroView") != nullptr; }));
         ASSERT_TRUE(item("appLockGate")->isAncestorOf(item("smartRouteIntroView")));
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return item(name) != nullptr && item(name)->opacity() == 1; })) << name;
+        // Continue slides in as it fades in: click it once it has come to rest.
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            QQuickItem* button = item(name);
+            const QVariant reveal = button ? button->property("reveal") : QVariant();
+            return button != nullptr && (!reveal.isValid() || reveal.toDouble() == 1);
+        })) << name;
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item(name)));
     }
 

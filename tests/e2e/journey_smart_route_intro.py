@@ -11,6 +11,7 @@ def smart_route_intro(context):
     app = context.launch(home, "smart-route-intro")
     pass_first_run_pages(app)
     app.find("panel", INTRO)
+    app.screenshot("introduction-playing")
     app.find("push button", "Skip")
     app.wait_text("Always yours.")
     app.find("label", "Vidod Urara")

@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+// Not "ComponentBehavior: Bound": Qt 6.4 refuses to let a Loader build a bound inline component.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -193,51 +193,66 @@ Item {
 
         Item { Layout.fillHeight: true; Layout.minimumHeight: 20 }
 
-        // "Continue" slides in from the bottom edge while it fades in.
+        // "Continue" slides in from the bottom edge while it fades in. It is built only when it
+        // shows: a screen reader that met it hidden would keep it as a control with no place on
+        // screen. The fade is drawn by its parts for the same reason.
         Item {
             id: actions
             Layout.fillWidth: true
-            Layout.preferredHeight: continueButton.implicitHeight + 36
+            Layout.preferredHeight: buttonLoader.implicitHeight + 36
             visible: intro.showActions
 
-            Button {
-                id: continueButton
-                objectName: "smartRouteIntroContinue"
+            Loader {
+                id: buttonLoader
                 x: 28
-                width: parent.width - 56
-                y: intro.showActions ? 0 : actions.height + 36
-                opacity: intro.showActions ? 1 : 0
-                text: qsTr("Continue")
-                padding: 0
-                topPadding: 16
-                bottomPadding: 16
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
-                Accessible.name: text
-                Accessible.description: qsTr("Continues into chat with Vidod Urara on")
-                onClicked: intro.finish()
-                Behavior on y {
-                    enabled: !root.stillPath
-                    NumberAnimation { duration: 250; easing: QuorMotion.easeOut }
-                }
-                Behavior on opacity {
-                    enabled: !root.stillPath
-                    NumberAnimation { duration: 250; easing: QuorMotion.easeOut }
-                }
-                background: Rectangle {
-                    radius: height / 2
-                    color: QuorTheme.brandYellow
-                    opacity: continueButton.down ? 0.85 : 1
-                }
-                QuorFocusRing {}
-                contentItem: Text {
-                    text: continueButton.text
-                    font: continueButton.font
-                    color: intro.actionLabel
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                width: Math.max(0, parent.width - 56)
+                active: intro.showActions
+                sourceComponent: continueComponent
             }
+        }
+    }
+
+    Component {
+        id: continueComponent
+        Button {
+            id: continueButton
+            objectName: "smartRouteIntroContinue"
+            // Built hidden below, then moved into place.
+            property bool arrived: false
+            property real reveal: arrived ? 1 : 0
+            y: arrived ? 0 : actions.height + 36
+            Component.onCompleted: arrived = true
+            text: qsTr("Continue")
+            padding: 0
+            topPadding: 16
+            bottomPadding: 16
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            Accessible.name: text
+            Accessible.description: qsTr("Continues into chat with Vidod Urara on")
+            onClicked: intro.finish()
+            Behavior on y {
+                enabled: !root.stillPath
+                NumberAnimation { duration: 250; easing: QuorMotion.easeOut }
+            }
+            Behavior on reveal {
+                enabled: !root.stillPath
+                NumberAnimation { duration: 250; easing: QuorMotion.easeOut }
+            }
+            background: Rectangle {
+                radius: height / 2
+                color: QuorTheme.brandYellow
+                opacity: continueButton.reveal * (continueButton.down ? 0.85 : 1)
+            }
+            contentItem: Text {
+                text: continueButton.text
+                font: continueButton.font
+                color: intro.actionLabel
+                opacity: continueButton.reveal
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            QuorFocusRing {}
         }
     }
 }

@@ -86,7 +86,7 @@ TestCase {
         compare(slots[0].children[0].logoState, "normal")
 
         const button = findChild(view, "smartRouteIntroContinue")
-        tryVerify(() => button.visible && button.opacity === 1)
+        tryVerify(() => button.visible && button.reveal === 1)
         compare(button.Accessible.description, "Continues into chat with Vidod Urara on")
         waitForRendering(view) // the column places the button it just showed
         mouseClick(button)
