@@ -1,5 +1,7 @@
 #include "app/AppStartup.h"
 #include "AppWindowStores.h"
+#include "platform/Haptics.h"
+#include "platform/ManualTimerSource.h"
 #include "routing/CandidateCatalogBuilder.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/onboarding/OnboardingKeys.h"
@@ -30,11 +32,18 @@ public:
 // factory; the window manager's requests are counted instead of made.
 class ShellWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { WindowSystemRequests::install(&requests); }
+    void SetUp() override
+    {
+        WindowSystemRequests::install(&requests);
+        TimerSource::install(&timers);
+        Haptics::install(&haptics);
+    }
     void TearDown() override
     {
         qml.reset();
         root.reset();
+        Haptics::install(nullptr);
+        TimerSource::install(nullptr);
         WindowSystemRequests::install(nullptr);
     }
 
@@ -68,10 +77,17 @@ protected:
         const QList<QQuickItem*> found = items(QString::fromLatin1(name));
         return found.isEmpty() ? nullptr : found.first();
     }
-    void startChat()
+    // A home where first run and the Vidod Urara introduction are behind the user.
+    void seedFinishedFirstRun(bool introSeen = true)
     {
         prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
         prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+        if (introSeen)
+            prefs.setValue(OnboardingKeys::hasSeenSmartRouteIntro, true);
+    }
+    void startChat()
+    {
+        seedFinishedFirstRun();
         ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_TRUE(TestSupport::spinUntil([&] { return item("historyButton") != nullptr; }));
     }
@@ -94,6 +110,20 @@ protected:
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(primary));
     }
 
+    // The introduction shown inside the lock gate; clicks its button `name` once it is shown.
+    void clickInIntro(const char* name)
+    {
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return item("smartRouteIntroView") != nullptr; }));
+        ASSERT_TRUE(item("appLockGate")->isAncestorOf(item("smartRouteIntroView")));
+        // Continue slides in as it fades in: click it once it has come to rest.
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            QQuickItem* button = item(name);
+            const QVariant reveal = button ? button->property("reveal") : QVariant();
+            return button != nullptr && (!reveal.isValid() || reveal.toDouble() == 1);
+        })) << name;
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item(name)));
+    }
+
     void dragFrom(QPoint at)
     {
         QTest::mousePress(window, Qt::LeftButton, {}, at);
@@ -107,6 +137,8 @@ protected:
     MemoryKeychainStore& keychain = stores.keychain;
     const int& factoryCalls = stores.factoryCalls;
     CountingWindowRequests requests;
+    ManualTimerSource timers;
+    RecordingHaptics haptics;
     std::unique_ptr<RootState> root;
     std::unique_ptr<QQmlApplicationEngine> qml;
     QQuickWindow* window = nullptr;
@@ -141,9 +173,15 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     EXPECT_EQ(onboardingEngine, root->engine());
 
     ASSERT_NO_FATAL_FAILURE(finishOnboarding());
+    // The introduction plays before the chat; its Continue comes last.
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("smartRouteIntroView") != nullptr; }));
+    EXPECT_EQ(item("chatView"), nullptr);
+    timers.advanceMs(1950);
+    ASSERT_NO_FATAL_FAILURE(clickInIntro("smartRouteIntroContinue"));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
 
     EXPECT_EQ(item("onboardingFlow"), nullptr);
+    EXPECT_EQ(item("smartRouteIntroView"), nullptr);
     EXPECT_NE(item("appLockGate"), nullptr);
     EXPECT_NE(item("smartRouteIntroGate"), nullptr);
     EXPECT_EQ(item("chatView")->property("engine").value<QObject*>(), onboardingEngine);
@@ -153,6 +191,47 @@ TEST_F(ShellWindowTest, FirstLaunchShowsOnboardingAndFinishingItSwitchesInPlaceW
     EXPECT_EQ(prefs.intValue(OnboardingKeys::legalAcceptanceVersion), 2);
     EXPECT_EQ(prefs.boolValue(OnboardingKeys::hasCompletedOnboarding), true);
     EXPECT_EQ(prefs.boolValue(AgentEngine::Keys::smartRoutingEnabled), true);
+    EXPECT_EQ(prefs.boolValue(OnboardingKeys::hasSeenSmartRouteIntro), true);
+
+    // The next start on the same home opens the chat directly.
+    qml.reset();
+    root.reset();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
+    EXPECT_EQ(item("smartRouteIntroView"), nullptr);
+}
+
+// "Skip" before the script is over does what Continue does: Vidod Urara on, one tap, the flag
+// stored (and nothing more from the preference mirror), the chat in place, no timer left.
+TEST_F(ShellWindowTest, SkippingTheIntroductionEarlyOpensTheChatWithVidodUraraOn)
+{
+    seedFinishedFirstRun(false);
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QStringList keysBefore = prefs.keys();
+    timers.advanceMs(200);
+    ASSERT_NO_FATAL_FAILURE(clickInIntro("smartRouteIntroSkip"));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
+    EXPECT_EQ(item("smartRouteIntroView"), nullptr);
+    EXPECT_EQ(prefs.boolValue(AgentEngine::Keys::smartRoutingEnabled), true);
+    EXPECT_EQ(prefs.boolValue(OnboardingKeys::hasSeenSmartRouteIntro), true);
+    QStringList added = prefs.keys();
+    for (const QString& key : keysBefore)
+        added.removeAll(key);
+    added.sort();
+    EXPECT_EQ(added, (QStringList{OnboardingKeys::hasSeenSmartRouteIntro, AgentEngine::Keys::smartRoutingEnabled}));
+    EXPECT_EQ(haptics.events(), (QList<RecordingHaptics::Event>{{Haptics::Pattern::Generic, 1.0}}));
+    EXPECT_EQ(timers.activeTimers(), 0);
+}
+
+// With the flag already set the introduction is never built and Vidod Urara is left alone.
+TEST_F(ShellWindowTest, ASeenIntroductionIsNeverBuiltAgain)
+{
+    seedFinishedFirstRun();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
+    EXPECT_EQ(window->contentItem()->findChild<QObject*>(QStringLiteral("smartRouteIntroView")), nullptr);
+    EXPECT_FALSE(prefs.contains(AgentEngine::Keys::smartRoutingEnabled));
+    EXPECT_TRUE(haptics.events().isEmpty());
 }
 
 TEST_F(ShellWindowTest, DraggingTheBackgroundMovesTheWindowButNotADragFromAButton)
@@ -215,8 +294,7 @@ TEST_F(ShellWindowTest, EdgesAndCornersAskForAResizeFromThatEdge)
 
 TEST_F(ShellWindowTest, TheGatedChatForACompletedOnboarding)
 {
-    prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
-    prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+    seedFinishedFirstRun();
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(item("onboardingFlow"), nullptr);
     EXPECT_NE(item("appLockGate"), nullptr);
@@ -250,6 +328,7 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
     // Building the window and its content does not load it again.
     CandidateCatalogBuilder::replaceSnapshot(baseline);
     ASSERT_NO_FATAL_FAILURE(finishOnboarding());
+    ASSERT_NO_FATAL_FAILURE(clickInIntro("smartRouteIntroSkip"));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return item("chatView") != nullptr; }));
     EXPECT_EQ(CandidateCatalogBuilder::dataVersion(), baseline.dataVersion);
     EXPECT_EQ(factoryCalls, 1);
@@ -257,8 +336,7 @@ TEST_F(ShellWindowTest, TheCatalogLoadsOnceBeforeTheWindowAndAMissingOneChangesN
 
 TEST_F(ShellWindowTest, TheHeadersHistoryButtonOpensTheDrawerAroundTheChat)
 {
-    prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
-    prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+    seedFinishedFirstRun();
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return item("historyButton") != nullptr; }));
     QQuickItem* container = item("workspaceContainer");

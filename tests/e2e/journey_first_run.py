@@ -3,13 +3,13 @@
 import time
 
 from driver import StepFailed
-from journeys import ACCEPT_BOX
+from journeys import ACCEPT_BOX, skip_intro
 
 
 def first_run(context):
     """Welcome; "Choose a provider" opens the connect sheet and "Not now" closes it; "Set up later"
     moves on; "Privacy Policy" opens its sheet and "Done" closes it; "Start Using Quorspan" stays
-    disabled until the box is ticked; then the chat opens."""
+    disabled until the box is ticked; then the Vidod Urara introduction, skipped, and the chat."""
     home = context.home("first-run")
     app = context.launch(home, "first-run")
     app.find("heading", "Welcome to Quorspan")
@@ -47,6 +47,7 @@ def first_run(context):
     app.screenshot("legal-page-ticked")
     app.click("push button", "Start Using Quorspan")
     app.absent("push button", "Start Using Quorspan")
+    skip_intro(app)
     # No provider was connected: the chat invites one.
     app.find("push button", "Connect a provider")
     app.screenshot("chat")

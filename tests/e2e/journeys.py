@@ -103,9 +103,12 @@ def first_of(app, role, names, timeout=15.0):
 ACCEPT_BOX = "I have read and accept the Privacy Policy, Terms of Use, and AI Disclaimer."
 
 
-def pass_onboarding(app):
-    """Walks first run as a new user in a hurry does: "Continue" past the welcome and connect
-    pages, the box on the legal page, then "Start Using Quorspan"."""
+INTRO = "Vidod Urara introduction"
+
+
+def pass_first_run_pages(app):
+    """Walks first run's pages as a new user in a hurry does: "Continue" past the welcome and
+    connect pages, the box on the legal page, then "Start Using Quorspan"."""
     app.click("push button", "Continue")
     app.find("heading", "Connect your first provider")
     app.click("push button", "Continue")
@@ -113,6 +116,19 @@ def pass_onboarding(app):
     app.click("check box", ACCEPT_BOX)
     app.click("push button", "Start Using Quorspan")
     app.absent("push button", "Start Using Quorspan")
+
+
+def skip_intro(app):
+    """The Vidod Urara introduction that follows first run, passed with "Skip"."""
+    app.find("panel", INTRO)
+    app.click("push button", "Skip")
+    app.absent("panel", INTRO)
+
+
+def pass_onboarding(app):
+    """First run's pages, then the introduction that follows them, on the way to the chat."""
+    pass_first_run_pages(app)
+    skip_intro(app)
 
 
 def send(app, text):

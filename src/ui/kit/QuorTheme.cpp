@@ -114,8 +114,28 @@ bool QuorTheme::eventFilter(QObject* watched, QEvent* event)
     return QuorRoleColors::eventFilter(watched, event);
 }
 
+void QuorTheme::holdDarkAppearance(QObject* holder)
+{
+    if (!holder || m_darkHolders.contains(holder))
+        return;
+    m_darkHolders.insert(holder, connect(holder, &QObject::destroyed, this, [this, holder] { releaseDarkAppearance(holder); }));
+    refresh(Cause::other);
+}
+
+void QuorTheme::releaseDarkAppearance(QObject* holder)
+{
+    const auto found = m_darkHolders.constFind(holder);
+    if (found == m_darkHolders.cend())
+        return;
+    disconnect(found.value());
+    m_darkHolders.erase(found);
+    refresh(Cause::other);
+}
+
 bool QuorTheme::effectiveDark() const
 {
+    if (!m_darkHolders.isEmpty())
+        return true;
     const ThemeMode mode = m_manager ? m_manager->appearanceMode() : ThemeMode::system;
     if (mode != ThemeMode::system)
         return mode == ThemeMode::dark;

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPointer>
@@ -164,6 +165,11 @@ public:
     // tests call it after moving a manual clock.
     void advanceAnimation();
 
+    // Shows the dark appearance, whatever the theme and the desktop say, while `holder` lives or
+    // until it releases it (a screen that is always dark asks for this while it is shown).
+    Q_INVOKABLE void holdDarkAppearance(QObject* holder);
+    Q_INVOKABLE void releaseDarkAppearance(QObject* holder);
+
 signals:
     void darkChanged();
     void accessibilityChanged();
@@ -190,6 +196,7 @@ private:
     void rebuildFonts();
     Color token(int index) const;
 
+    QHash<QObject*, QMetaObject::Connection> m_darkHolders;
     QPointer<ThemeManager> m_manager;
     QPointer<SystemAppearance> m_appearance;
     QuorResolvedTheme* m_resolved;

@@ -16,3 +16,5 @@ void OnboardingCompletion::store(AgentEngine* engine)
 }
 
 void OnboardingCompletion::record(QObject* engine) { store(qobject_cast<AgentEngine*>(engine)); }
+
+void OnboardingCompletion::mirrorIntroSeen() { CloudPrefs::set(true, OnboardingKeys::hasSeenSmartRouteIntro); }

@@ -100,6 +100,34 @@ TEST_F(QuorThemeTest, FlippingTheDesktopFlipsTheColoursAtOnce)
     EXPECT_FALSE(theme->isAnimating());
 }
 
+// A screen that asks for the dark appearance gets it over a light theme until the last holder
+// lets go, by releasing it or by going away; then the theme's own appearance is back.
+TEST_F(QuorThemeTest, TheDarkHoldLastsWhileAnyHolderDoes)
+{
+    manager->setAppearanceMode(ThemeMode::light);
+    auto first = std::make_unique<QObject>();
+    QObject second;
+    QSignalSpy darkSpy(theme.get(), &QuorTheme::darkChanged);
+
+    theme->holdDarkAppearance(first.get());
+    theme->holdDarkAppearance(&second);
+    theme->holdDarkAppearance(&second); // the same holder twice is one hold
+    EXPECT_TRUE(theme->dark());
+    EXPECT_EQ(theme->chatBackground(), QuorTheme::toQColor(ThemePresets::quorspanDark()[ThemeRole::chatBackground]));
+    first.reset();
+    EXPECT_TRUE(theme->dark());
+    theme->releaseDarkAppearance(&second);
+    EXPECT_FALSE(theme->dark());
+    EXPECT_EQ(darkSpy.size(), 2);
+    theme->releaseDarkAppearance(&second); // nothing held any more
+    EXPECT_FALSE(theme->dark());
+
+    // The hold stands over a change of the theme's own mode.
+    theme->holdDarkAppearance(&second);
+    manager->setAppearanceMode(ThemeMode::system);
+    EXPECT_TRUE(theme->dark());
+}
+
 TEST_F(QuorThemeTest, AccessibilityFlagsAdjustTheResolvedColoursOnly)
 {
     desktop.setColorScheme(Scheme::light);
