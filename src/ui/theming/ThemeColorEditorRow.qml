@@ -37,7 +37,6 @@ Item {
                 border.color: Qt.alpha(QuorTheme.primaryStyle, 0.15)
             }
             ColumnLayout {
-                Layout.fillWidth: true
                 spacing: 2
                 Text {
                     objectName: "roleName"
@@ -57,6 +56,7 @@ Item {
                     Accessible.name: root.row.badgeText
                 }
             }
+            Item { Layout.fillWidth: true }
             AbstractButton {
                 id: pickerButton
                 objectName: "pickerButton"

@@ -71,14 +71,13 @@ QuorListScreen {
                     theme: studio.previewTheme
                     dark: studio.editDarkSide
                 }
-                TabBar {
+                ThemingSegmentedControl {
                     objectName: "previewSchemePicker"
                     Layout.fillWidth: true
-                    Accessible.name: "Preview"
+                    title: "Preview"
+                    segments: ["Light", "Dark"]
                     currentIndex: studio.editDarkSide ? 1 : 0
-                    onCurrentIndexChanged: studio.editDarkSide = currentIndex === 1
-                    TabButton { text: "Light" }
-                    TabButton { text: "Dark" }
+                    onChosen: index => studio.editDarkSide = index === 1
                 }
             }
 
