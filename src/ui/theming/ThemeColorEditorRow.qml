@@ -32,7 +32,7 @@ Item {
                 implicitWidth: 28
                 implicitHeight: 28
                 radius: 6
-                color: root.row.color
+                color: root.row?.color ?? "transparent"
                 border.width: 1
                 border.color: Qt.alpha(QuorTheme.primaryStyle, 0.15)
             }
@@ -40,20 +40,20 @@ Item {
                 spacing: 2
                 Text {
                     objectName: "roleName"
-                    text: root.row.roleName
+                    text: root.row?.roleName ?? ""
                     textFormat: Text.PlainText
                     font: QuorTheme.body
                     color: QuorTheme.primaryStyle
                 }
                 Text {
                     objectName: "contrastBadge"
-                    visible: root.row.showsBadge
-                    text: root.row.badgeText
+                    visible: root.row?.showsBadge ?? false
+                    text: root.row?.badgeText ?? ""
                     textFormat: Text.PlainText
                     font: QuorTheme.caption
-                    color: root.row.badgeDanger ? QuorTheme.danger : QuorTheme.secondaryStyle
+                    color: root.row?.badgeDanger ? QuorTheme.danger : QuorTheme.secondaryStyle
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: root.row.badgeText
+                    Accessible.name: root.row?.badgeText ?? ""
                 }
             }
             Item { Layout.fillWidth: true }
@@ -64,7 +64,7 @@ Item {
                 implicitHeight: 26
                 hoverEnabled: true
                 Accessible.role: Accessible.Button
-                Accessible.name: root.row.roleName
+                Accessible.name: root.row?.roleName ?? ""
                 QuorFocusRing {}
                 background: Rectangle {
                     radius: 6
@@ -77,7 +77,7 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 4
                         radius: 3
-                        color: root.row.pickerColor
+                        color: root.row?.pickerColor ?? "transparent"
                     }
                 }
                 onClicked: {
@@ -104,14 +104,14 @@ Item {
                 rightPadding: 10
                 topPadding: 7
                 bottomPadding: 7
-                Accessible.name: root.row.roleName + " hex"
+                Accessible.name: (root.row?.roleName ?? "") + " hex"
                 background: Rectangle {
                     radius: 8
                     color: Qt.alpha(QuorTheme.primaryStyle, 0.05)
                     border.width: field.activeFocus ? 1 : 0
                     border.color: QuorTheme.runtime.accent
                 }
-                Component.onCompleted: field.text = root.row.hexText
+                Component.onCompleted: field.text = root.row?.hexText ?? ""
                 onAccepted: root.row.commitHex(field.text)
             }
             Button {
@@ -121,7 +121,7 @@ Item {
             }
             Button {
                 objectName: "useRecommendedButton"
-                visible: root.row.showsUseRecommended
+                visible: root.row?.showsUseRecommended ?? false
                 text: "Use Recommended"
                 highlighted: true
                 font: QuorTheme.caption
@@ -133,7 +133,7 @@ Item {
         Text {
             objectName: "lowContrastWarning"
             Layout.fillWidth: true
-            visible: root.row.showsWarning
+            visible: root.row?.showsWarning ?? false
             text: "Low contrast may make this hard to read."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -151,7 +151,7 @@ Item {
 
     ColorDialog {
         id: picker
-        title: root.row.roleName
+        title: root.row?.roleName ?? ""
         options: ColorDialog.ShowAlphaChannel | ColorDialog.DontUseNativeDialog
         onAccepted: root.row.pick(picker.selectedColor)
     }
