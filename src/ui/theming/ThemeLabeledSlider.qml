@@ -43,7 +43,9 @@ ColumnLayout {
         from: root.from
         to: root.to
         value: root.value
+        // The basic style fills the travelled part with `dark`.
         palette.highlight: QuorTheme.runtime.accent
+        palette.dark: QuorTheme.runtime.accent
         Accessible.name: root.title
         onMoved: root.moved(slider.value)
     }
