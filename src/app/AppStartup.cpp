@@ -15,6 +15,7 @@
 
 // The screen modules are static libraries: their QML plugins are linked in, not loaded.
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ThemingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ComposerPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
@@ -33,6 +34,8 @@ QHash<QString, QUrl>& openablePages()
         {QStringLiteral("model-blocks"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ModelBlocksPage.qml"))},
         {QStringLiteral("providers"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ProviderManagementView.qml"))},
         {QStringLiteral("legal-documents"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Onboarding/LegalDocumentsPage.qml"))},
+        {QStringLiteral("theme-studio"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Theming/ThemeStudioView.qml"))},
+        {QStringLiteral("chat-background"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Theming/ChatBackgroundEditorView.qml"))},
     };
     return pages;
 }

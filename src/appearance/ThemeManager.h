@@ -66,6 +66,8 @@ public:
     bool isEditing() const { return m_isEditing; }
     bool hasUnsavedDraft() const { return m_draft && *m_draft != m_applied; }
     QString lastError() const { return m_lastError; }
+    // The one who showed the error clears it.
+    void clearLastError() { setLastError({}); }
     QImage cachedBackgroundImage() const { return m_cachedImage; }
     std::optional<QString> cachedImageFileName() const { return m_cachedImageFileName; }
 

@@ -1,0 +1,35 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quorspan.Kit
+
+// An in-window alert with one "OK" button; `dismissed` follows every way of closing it.
+Dialog {
+    id: root
+
+    property string message: ""
+    signal dismissed()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    width: Math.min(380, parent ? parent.width - 40 : 380)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onClosed: root.dismissed()
+    contentItem: Text {
+        objectName: "alertMessage"
+        text: root.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: QuorTheme.body
+        color: QuorTheme.primaryStyle
+    }
+    footer: DialogButtonBox {
+        Button {
+            objectName: "alertOK"
+            text: "OK"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: root.close()
+        }
+    }
+}
