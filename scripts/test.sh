@@ -2,6 +2,9 @@
 # Installs what is missing, builds, and runs every test.
 #   scripts/test.sh              the normal build (build/)
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+#   scripts/test.sh --sanitize --core
+#                                the same for the layers below the screens only (build-asan-core/):
+#                                where outside input is parsed, stored and threaded, in a third of the time
 #   extra arguments after -- go to ctest (e.g. -- -L unit)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +23,11 @@ if [ "${1:-}" = "--sanitize" ]; then
          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
   # The desktop journeys walk the same screens in the normal build; here they would only be slow.
   skip=(-LE e2e)
+  if [ "${1:-}" = "--core" ]; then
+    shift
+    build=build-asan-core
+    flags+=(-DQUORSPAN_BUILD_UI=OFF)
+  fi
   # Leak reports from the toolkit's own caches are noise; real errors still abort.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
