@@ -19,6 +19,7 @@ packages=(
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
   python3-pyatspi python3-gi gir1.2-secret-1 at-spi2-core dbus-user-session xdotool imagemagick
   desktop-file-utils appstream x11-utils
+  libpocketsphinx-dev pocketsphinx-en-us qt6-speech-flite-plugin
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

@@ -6,6 +6,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneStateStore.h"
 #include "ui/kit/QuorTheme.h"
+#include "ui/composer/SpeechSynthesis.h"
 #include "ui/kit/WindowActions.h"
 #include "ui/models/ActiveAgentEngine.h"
 #include "ui/models/ModelRecentsStore.h"
@@ -55,6 +56,9 @@ int main(int argc, char* argv[])
     // The recently chosen models, read once and kept for the whole run.
     ModelRecentsStore recents;
     ModelRecentsStore::install(&recents);
+    // The one read-aloud service; the reply action bars and the chat screen reach it.
+    SpeechSynthesis speech;
+    ReadAloudService::install(&speech);
     int code = 0;
     {
         // The theme manager, the onboarding flag and the routing catalog, in that order; the one
@@ -82,6 +86,7 @@ int main(int argc, char* argv[])
         QuorTheme::install(nullptr);
         ActiveAgentEngine::setSource({});
     }
+    ReadAloudService::install(nullptr);
     ModelRecentsStore::install(nullptr);
     SystemAppearance::install(nullptr);
     SceneStateStore::install(nullptr);

@@ -28,11 +28,29 @@ Item {
     property Component modelPickerComponent: null
     property Component connectProviderComponent: null
     readonly property ChatViewModel viewModel: model
+    // The screen's one dictation session, kept for the screen's life; a test may hand in its own.
+    property DictationService dictation: SpeechDictation {}
+    // The read-aloud service to stop when dictation starts; the installed one unless a test sets it.
+    property ReadAloudService readAloud: null
 
     ChatViewModel {
         id: model
         engine: root.engine
         applicationState: Qt.application.state
+        dictationRecording: root.dictation ? root.dictation.isRecording : false
+        dictationTranscript: root.dictation ? root.dictation.transcript : ""
+        dictationCompleted: root.dictation ? root.dictation.completedTranscript : null
+        onStopDictationRequested: {
+            if (root.dictation)
+                root.dictation.stop()
+        }
+        onStopReadAloudRequested: {
+            const speech = root.readAloud ? root.readAloud : SpeechSynthesis
+            if (!speech)
+                return
+            speech.stopSpeaking()
+            speech.speakingMessageID = ""
+        }
     }
     Component.onCompleted: model.shown()
 
@@ -88,6 +106,7 @@ Item {
                 objectName: "chatComposer"
                 width: parent.width
                 engine: root.engine
+                dictation: root.dictation
                 draft: model.draft
                 onDraftChanged: model.draft = draft
                 focused: model.composerFocused

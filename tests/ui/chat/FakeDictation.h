@@ -2,11 +2,13 @@
 
 #include "ui/composer/DictationService.h"
 
-// A dictation session the test drives: a toggle flips recording at once and remembers its seed.
+// A dictation session the test drives: a toggle flips recording at once and remembers its seed;
+// the transcript and the completed text are whatever the test sets.
 class FakeDictation final : public DictationService {
 public:
     bool isRecording() const override { return m_recording; }
-    QString transcript() const override { return {}; }
+    QString transcript() const override { return m_transcript; }
+    QVariant completedTranscript() const override { return m_completed; }
     QString lastError() const override { return m_error; }
 
     QCoro::Task<> toggle(QString appendingTo) override
@@ -29,6 +31,16 @@ public:
         m_recording = recording;
         emit isRecordingChanged();
     }
+    void setTranscript(const QString& transcript)
+    {
+        m_transcript = transcript;
+        emit transcriptChanged();
+    }
+    void setCompleted(const QVariant& completed)
+    {
+        m_completed = completed;
+        emit completedTranscriptChanged();
+    }
     void setError(const QString& error)
     {
         m_error = error;
@@ -42,4 +54,6 @@ public:
 private:
     bool m_recording = false;
     QString m_error;
+    QString m_transcript;
+    QVariant m_completed;
 };

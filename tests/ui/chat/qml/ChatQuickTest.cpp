@@ -1,6 +1,8 @@
 // The chat screen's Qt Quick tests: a real engine over in-memory settings and keyring, every
 // folder below a temporary root, and the window's state in a file the tests can reopen as a
 // restart would (the `ChatTest` singleton).
+#include "../FakeDictation.h"
+#include "../FakeReadAloudService.h"
 #include "LoopbackOnly.h"
 #include "chat/ChatRole.h"
 #include "chat/ProviderCredentials.h"
@@ -44,6 +46,8 @@ public:
     // still exists.
     void shutDown()
     {
+        m_dictation.reset();
+        m_readAloud.reset();
         m_engine.reset();
         KeychainStore::install(nullptr);
         m_keychain.reset();
@@ -69,6 +73,25 @@ public:
         return m_engine && m_engine->setProviderAPIKey(QStringLiteral("sk-test-key"), id);
     }
     Q_INVOKABLE void setReduceMotion(bool on) { m_appearance->setReduceMotion(on); }
+
+    // A dictation session the test drives through the calls below, and a read-aloud service that
+    // records what it is asked; both live until the next ones are made.
+    Q_INVOKABLE QObject* newDictation()
+    {
+        m_dictation = std::make_unique<FakeDictation>();
+        QQmlEngine::setObjectOwnership(m_dictation.get(), QQmlEngine::CppOwnership);
+        return m_dictation.get();
+    }
+    Q_INVOKABLE void dictationRecording(bool recording) { m_dictation->setRecording(recording); }
+    Q_INVOKABLE void dictationHeard(const QString& transcript) { m_dictation->setTranscript(transcript); }
+    Q_INVOKABLE void dictationCompleted(const QVariant& text) { m_dictation->setCompleted(text); }
+    Q_INVOKABLE QObject* newReadAloud()
+    {
+        m_readAloud = std::make_unique<FakeReadAloudService>();
+        QQmlEngine::setObjectOwnership(m_readAloud.get(), QQmlEngine::CppOwnership);
+        return m_readAloud.get();
+    }
+    Q_INVOKABLE QStringList readAloudCalls() const { return m_readAloud ? m_readAloud->calls : QStringList(); }
 
     // A conversation in the current engine: each entry {role, text, tools: [{summary, status}],
     // images: count of decodable PNGs, brokenImages, files: count of text files}.
@@ -189,6 +212,8 @@ private:
     std::unique_ptr<JsonSceneStateStore> m_state;
     std::unique_ptr<MemoryKeychainStore> m_keychain;
     std::unique_ptr<AgentEngine> m_engine;
+    std::unique_ptr<FakeDictation> m_dictation;
+    std::unique_ptr<FakeReadAloudService> m_readAloud;
     QTemporaryDir m_files;
     QTcpServer m_server;
     QStringList m_requests;

@@ -313,4 +313,30 @@ TestCase {
         compare(history.Accessible.name, "Close sidebar")
         tryVerify(() => history.mapToItem(view, 0, 0).x === before - 58)
     }
+
+    function test_dictationFillsTheDraftAndStartingItStopsReadAloud() {
+        const view = makeView(["openai"])
+        view.dictation = ChatTest.newDictation()
+        const speech = ChatTest.newReadAloud()
+        view.readAloud = speech
+        verify(named(view, "composerVoiceButton").visible)
+        speech.speak("reply-1", "Hello")
+        view.viewModel.draft = "Note:"
+
+        ChatTest.dictationRecording(true)
+        compare(ChatTest.readAloudCalls(), ["speak reply-1", "stop"])
+        compare(speech.speakingMessageID, "")
+        ChatTest.dictationHeard("Note: open the")
+        compare(view.viewModel.draft, "Note: open the")
+        ChatTest.dictationHeard("Note: open the window")
+        compare(view.viewModel.draft, "Note: open the window")
+
+        ChatTest.dictationCompleted("Note: open the window please")
+        ChatTest.dictationRecording(false)
+        compare(view.viewModel.draft, "Note: open the window please")
+        // Once recording has ended, what the recogniser still says is not the draft's.
+        ChatTest.dictationHeard("stray words")
+        compare(view.viewModel.draft, "Note: open the window please")
+        view.viewModel.draft = ""
+    }
 }

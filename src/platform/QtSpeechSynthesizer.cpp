@@ -1,0 +1,89 @@
+#include "platform/QtSpeechSynthesizer.h"
+
+#include <QTextToSpeech>
+#include <algorithm>
+#include <cmath>
+
+QtSpeechSynthesizer::QtSpeechSynthesizer(QObject* parent)
+    : SpeechSynthesizer(parent)
+    , m_engine(new QTextToSpeech(QStringLiteral("flite"), this))
+{
+    connect(m_engine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) { onStateChanged(int(state)); });
+}
+
+QtSpeechSynthesizer::~QtSpeechSynthesizer()
+{
+    // Nothing is reported from here on; the engine stops with its owner.
+    disconnect(m_engine, nullptr, this, nullptr);
+}
+
+double QtSpeechSynthesizer::engineScale(double multiplier)
+{
+    if (!(multiplier > 0))
+        return -1.0;
+    return std::clamp(std::log2(multiplier), -1.0, 1.0);
+}
+
+int QtSpeechSynthesizer::speak(const QString& text, double rate, double pitch)
+{
+    if (m_current) {
+        endCurrent(true, true);
+        m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
+    }
+    const int utterance = ++m_next;
+    if (m_engine->state() == QTextToSpeech::Error) {
+        // No voice can speak it (no engine, no audio device): it ends at once, reported once.
+        QMetaObject::invokeMethod(this, [this, utterance] { emit finished(utterance); }, Qt::QueuedConnection);
+        return utterance;
+    }
+    m_current = utterance;
+    m_started = false;
+    m_engine->setRate(engineScale(rate));
+    m_engine->setPitch(engineScale(pitch));
+    m_engine->say(text);
+    return utterance;
+}
+
+void QtSpeechSynthesizer::stopImmediately()
+{
+    if (m_current)
+        endCurrent(true, true);
+    m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
+}
+
+void QtSpeechSynthesizer::onStateChanged(int state)
+{
+    if (!m_current)
+        return; // the tail of an utterance already reported
+    switch (QTextToSpeech::State(state)) {
+    case QTextToSpeech::Speaking:
+        m_started = true;
+        break;
+    case QTextToSpeech::Ready:
+        // Ready before the engine took up the current utterance is the stop of the one before.
+        if (m_started)
+            endCurrent(false, false);
+        break;
+    case QTextToSpeech::Error:
+        endCurrent(false, false);
+        break;
+    case QTextToSpeech::Paused:
+        break;
+    }
+}
+
+void QtSpeechSynthesizer::endCurrent(bool cancelled, bool later)
+{
+    const int utterance = std::exchange(m_current, 0);
+    m_started = false;
+    auto report = [this, utterance, cancelled] {
+        if (cancelled)
+            emit this->cancelled(utterance);
+        else
+            emit finished(utterance);
+    };
+    if (later)
+        QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
+    else
+        report();
+}
