@@ -1,11 +1,12 @@
 #include "engine/AppLock.h"
 
-#include "LogCapture.h"
+#include "LogLines.h"
 #include "TestSupport.h"
 #include "platform/FakeDeviceAuthenticator.h"
 #include "platform/PreferenceStore.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,7 +19,6 @@ protected:
     void SetUp() override
     {
         PreferenceStore::install(&preferences);
-        logs.clear();
     }
     void TearDown() override { PreferenceStore::install(nullptr); }
 
@@ -28,17 +28,17 @@ protected:
     {
         ASSERT_TRUE(TestSupport::spinUntil([this] { return !lock.isBusy(); }));
     }
-    qsizetype errorLines() const
+    // The lock's lines since `from`, as "<category> <message>".
+    qsizetype lockLines(qsizetype from) const
     {
-        qsizetype count = 0;
-        for (const LogCapture::Entry& entry : logs.entries())
-            count += entry.category == category && entry.type == QtCriticalMsg;
-        return count;
+        const QStringList lines = logs.lines();
+        return std::count_if(lines.begin() + from, lines.end(),
+                             [](const QString& line) { return line.startsWith(category + ' '); });
     }
 
     PreferenceStore preferences;
     FakeDeviceAuthenticator authenticator;
-    LogCapture logs;
+    LogLines logs;
     AppLock lock{&preferences, &authenticator};
 };
 
@@ -101,21 +101,21 @@ TEST_F(AppLockTest, EachOutcomeOfAnUnlock)
             fresh.lockIfNeeded();
             switchOn();
         }
-        logs.clear();
+        const qsizetype from = logs.lines().size();
         authenticator.script({c.answer});
         fresh.unlock(QStringLiteral("hunter2"));
         EXPECT_TRUE(fresh.isBusy());
         ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
         EXPECT_EQ(fresh.isUnlocked(), c.unlocked);
         EXPECT_EQ(fresh.lastError(), c.lastError);
-        EXPECT_EQ(errorLines(), c.errorLines);
+        EXPECT_EQ(lockLines(from), c.errorLines);
         if (c.errorLines) {
-            EXPECT_TRUE(logs.contains("canEvaluate failed: " + c.lastError));
+            EXPECT_EQ(logs.lines().last(), category + " canEvaluate failed: " + c.lastError);
         }
-        for (const QString& line : logs.messages())
-            EXPECT_FALSE(line.contains("hunter2")) << line.toStdString();
     }
     EXPECT_EQ(authenticator.passwords().last(), QStringLiteral("hunter2"));
+    for (const QString& line : logs.lines()) // debug lines included
+        EXPECT_FALSE(line.contains("hunter2")) << line.toStdString();
 }
 
 TEST_F(AppLockTest, ASuccessKeepsTheEarlierFailureText)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,15 +12,7 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    struct Entry {
-        QtMsgType type;
-        QString category;
-        QString message;
-    };
-
     QStringList messages() const { return lines(); }
-    // Every message with its level and logging category, in order.
-    QList<Entry> entries() const { return entryList(); }
     bool contains(const QString& start) const
     {
         for (const QString& line : lines()) {
@@ -30,11 +21,7 @@ public:
         }
         return false;
     }
-    void clear()
-    {
-        lines().clear();
-        entryList().clear();
-    }
+    void clear() { lines().clear(); }
 
 private:
     static QStringList& lines()
@@ -42,16 +29,7 @@ private:
         static QStringList value;
         return value;
     }
-    static QList<Entry>& entryList()
-    {
-        static QList<Entry> value;
-        return value;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        lines().append(message);
-        entryList().append({type, QString::fromUtf8(context.category ? context.category : ""), message});
-    }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
 
     QtMessageHandler m_previous = nullptr;
 };
