@@ -1,4 +1,5 @@
 #include "app/AppStartup.h"
+#include "engine/AppLock.h"
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/AppInfo.h"
@@ -55,6 +56,9 @@ int main(int argc, char* argv[])
     // The recently chosen models, read once and kept for the whole run.
     ModelRecentsStore recents;
     ModelRecentsStore::install(&recents);
+    // The app lock reads its switch from the preferences; the window starts locked in memory.
+    AppLock appLock;
+    AppLock::install(&appLock);
     int code = 0;
     {
         // The theme manager, the onboarding flag and the routing catalog, in that order; the one
@@ -82,6 +86,7 @@ int main(int argc, char* argv[])
         QuorTheme::install(nullptr);
         ActiveAgentEngine::setSource({});
     }
+    AppLock::install(nullptr);
     ModelRecentsStore::install(nullptr);
     SystemAppearance::install(nullptr);
     SceneStateStore::install(nullptr);

@@ -48,6 +48,18 @@ protected:
         window = qobject_cast<QQuickWindow*>(qml->rootObjects().first());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(passSplash());
+    }
+
+    // Every window opens on the launch splash; a click ends it, and the content settles in.
+    void passSplash()
+    {
+        ASSERT_NE(item("quorspanSplash"), nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            QQuickItem* content = item("splashGateContent");
+            return item("quorspanSplash") == nullptr && content && content->opacity() == 1 && content->scale() == 1;
+        }));
     }
 
     // The visible items of the scene named `name`, found through the item tree.

@@ -1,17 +1,64 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Quorspan.Kit
 
-// Holds the content back while the app is locked. Until the app lock exists nothing is ever
-// locked, so the content shows at once.
+// Covers the content with the lock screen while the app lock is on and not unlocked. The
+// content stays built underneath (a reply keeps streaming), but while locked it takes no input
+// and, once covered, is hidden, so neither the keyboard nor a screen reader reaches it. The
+// window locks again whenever the application stops being the active one.
 Item {
     id: gate
     objectName: "appLockGate"
 
     property QtObject lock: null
     required property Component content
+    // The application's state; tests set it to play the window losing and regaining focus.
+    property int applicationState: Qt.application.state
+
+    readonly property bool lockEnabled: gate.lock !== null && gate.lock.isEnabled
+    readonly property bool locked: gate.lockEnabled && !gate.lock.isUnlocked
+    // The lock screen fully hides the content.
+    readonly property bool covered: gate.locked && lockScreen.opacity >= 1
 
     Loader {
+        id: contentLoader
+        objectName: "appLockContent"
         anchors.fill: parent
         sourceComponent: gate.content
+        enabled: !gate.locked
+        visible: !gate.covered
+    }
+
+    AppLockScreen {
+        id: lockScreen
+        anchors.fill: parent
+        z: 20
+        lock: gate.lock
+        opacity: gate.locked ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: !QuorTheme.reduceMotion
+            NumberAnimation { duration: QuorMotion.snappy.duration; easing: QuorMotion.snappy.easing }
+        }
+    }
+
+    onLockedChanged: {
+        if (gate.locked)
+            lockScreen.focusField()
+    }
+    onApplicationStateChanged: {
+        if (!gate.lock)
+            return
+        if (gate.applicationState === Qt.ApplicationInactive || gate.applicationState === Qt.ApplicationHidden
+                || gate.applicationState === Qt.ApplicationSuspended)
+            gate.lock.lockIfNeeded()
+        else if (gate.applicationState === Qt.ApplicationActive && gate.locked)
+            lockScreen.focusField()
+    }
+    Component.onCompleted: {
+        if (gate.lock)
+            gate.lock.lockIfNeeded()
+        if (gate.locked)
+            lockScreen.focusField()
     }
 }

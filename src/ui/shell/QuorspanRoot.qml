@@ -49,6 +49,7 @@ Item {
     Component {
         id: lockedChat
         AppLockGate {
+            lock: AppLock
             content: Component {
                 SmartRouteIntroGate {
                     engine: root.rootState.engine
