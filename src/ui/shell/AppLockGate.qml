@@ -19,6 +19,8 @@ Item {
     readonly property bool locked: gate.lockEnabled && !gate.lock.isUnlocked
     // The lock screen fully hides the content.
     readonly property bool covered: gate.locked && lockScreen.opacity >= 1
+    // The first state shows without a fade: a window that starts locked never shows its content.
+    property bool settled: false
 
     Loader {
         id: contentLoader
@@ -35,9 +37,9 @@ Item {
         z: 20
         lock: gate.lock
         opacity: gate.locked ? 1 : 0
-        visible: opacity > 0
+        visible: gate.locked || opacity > 0
         Behavior on opacity {
-            enabled: !QuorTheme.reduceMotion
+            enabled: gate.settled && !QuorTheme.reduceMotion
             NumberAnimation { duration: QuorMotion.snappy.duration; easing: QuorMotion.snappy.easing }
         }
     }
@@ -60,5 +62,6 @@ Item {
             gate.lock.lockIfNeeded()
         if (gate.locked)
             lockScreen.focusField()
+        gate.settled = true
     }
 }

@@ -13,6 +13,9 @@ Item {
 
     // Read once, when the timeline starts.
     property bool reduceMotion: QuorTheme.reduceMotion
+    // The timeline starts with the splash's first frame on screen, not while the window is
+    // still being made.
+    property bool started: false
     readonly property SplashController controller: SplashController {
         onFinished: splash.finished()
     }
@@ -113,5 +116,15 @@ Item {
         onClicked: splash.controller.finish()
     }
 
-    Component.onCompleted: splash.controller.runSequence(splash.reduceMotion)
+    function start() {
+        if (splash.started)
+            return
+        splash.started = true
+        splash.controller.runSequence(splash.reduceMotion)
+    }
+    Connections {
+        target: splash.Window.window
+        enabled: !splash.started
+        function onFrameSwapped() { splash.start() }
+    }
 }

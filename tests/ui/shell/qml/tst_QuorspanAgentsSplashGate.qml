@@ -45,6 +45,8 @@ Item {
             verify(gate)
             finishedSpy.clear()
             finishedSpy.target = splashOf(gate).controller
+            // The timeline starts with the first frame.
+            tryVerify(() => splashOf(gate).started)
             return gate
         }
 
