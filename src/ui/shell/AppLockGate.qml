@@ -4,7 +4,7 @@ import Quorspan.Kit
 
 // Covers the content with the lock screen while the app lock is on and not unlocked. The
 // content stays built underneath (a reply keeps streaming), but while locked it takes no input
-// and, once covered, is hidden, so neither the keyboard nor a screen reader reaches it. The
+// and, once covered, leaves the window, so neither the keyboard nor a screen reader reaches it. The
 // window locks again whenever the application stops being the active one.
 Item {
     id: gate
@@ -22,13 +22,20 @@ Item {
     // The first state shows without a fade: a window that starts locked never shows its content.
     property bool settled: false
 
-    Loader {
-        id: contentLoader
+    // Covered, the content leaves the window's item tree: a hidden item still reaches the
+    // accessibility bus, one outside the window does not. It stays alive all the while.
+    Item {
+        id: contentHolder
         objectName: "appLockContent"
-        anchors.fill: parent
-        sourceComponent: gate.content
+        parent: gate.covered ? null : gate
+        width: gate.width
+        height: gate.height
         enabled: !gate.locked
-        visible: !gate.covered
+
+        Loader {
+            anchors.fill: parent
+            sourceComponent: gate.content
+        }
     }
 
     AppLockScreen {

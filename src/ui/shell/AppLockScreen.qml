@@ -38,7 +38,7 @@ Rectangle {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(420, screen.width)
+        width: Math.min(480, screen.width)
         spacing: 22
 
         Item {
@@ -52,7 +52,8 @@ Rectangle {
                 anchors.fill: parent
                 name: "lock.fill"
                 color: QuorTheme.brandGradientStart
-                visible: !screen.effects
+                // The gradient below reads the icon through its layer.
+                layer.enabled: screen.effects
             }
             LinearGradient {
                 anchors.fill: lockIcon
@@ -92,6 +93,8 @@ Rectangle {
             width: parent.width - 2 * 28
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Use " + screen.methodLabel + " to open your chats and keys on this device."
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pointSize: 15
             color: QuorTheme.secondaryStyle
             horizontalAlignment: Text.AlignHCenter
@@ -105,6 +108,8 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: screen.lock !== null && screen.lock.lastError !== ""
             text: screen.lock ? screen.lock.lastError : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: QuorTheme.caption
             color: QuorTheme.danger
             horizontalAlignment: Text.AlignHCenter

@@ -84,10 +84,10 @@ Item {
             verify(fieldOf(gate).activeFocus)
             compare(fieldOf(gate).Accessible.name, "Unlock Quorspan")
             verify(!contentOf(gate).enabled)
-            // Once covered the content is hidden too, so neither focus nor a screen reader finds it.
+            // Once covered the content leaves the window, so neither focus nor a screen reader finds it.
             tryVerify(() => gate.covered)
-            verify(!contentOf(gate).visible)
-            verify(findChild(gate, "appLockContent").visible === false)
+            compare(findChild(gate, "appLockContent").parent, null)
+            compare(contentOf(gate).Window.window, null)
         }
 
         function test_keysReachNothingUnderneathWhileARunGoesOn() {
@@ -135,6 +135,7 @@ Item {
             tryVerify(() => !gate.locked)
             compare(AppLock.lastError, "Authentication failed.")
             tryVerify(() => !screenOf(gate).visible)
+            compare(findChild(gate, "appLockContent").parent, gate)
             verify(contentOf(gate).visible && contentOf(gate).enabled)
         }
 
