@@ -1,11 +1,14 @@
 #include "ui/shell/SplashController.h"
 
 #include "platform/Clock.h"
+#include "platform/Logging.h"
 
 #include <QPointer>
 #include <algorithm>
 
 namespace {
+QUOR_LOGGING_CATEGORY(lcSplash, "Splash")
+
 QuorSpringCurve ease(int ms, const QEasingCurve& easing) { return QuorSpringCurve{ms, easing}; }
 }
 
@@ -30,6 +33,8 @@ void SplashController::runSequence(bool reduceMotion)
         return;
     m_started = true;
     m_startMs = Clock::shared()->monotonicMs();
+    // The start benchmark times the process up to this line.
+    qCDebug(lcSplash) << "splash timeline started";
     auto changed = [this](auto&& edit) {
         return [this, edit] {
             edit();
