@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Quorspan.Kit
 
 // Covers the content with the lock screen while the app lock is on and not unlocked. The
@@ -36,6 +37,16 @@ Item {
             anchors.fill: parent
             sourceComponent: gate.content
         }
+    }
+
+    // Sheets and menus the content opened stand in the window's overlay, above the lock screen:
+    // the overlay is hidden while the lock screen covers the window.
+    Binding {
+        target: gate.Overlay.overlay
+        property: "visible"
+        value: false
+        when: gate.covered
+        restoreMode: Binding.RestoreBindingOrValue
     }
 
     AppLockScreen {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Dialogs
 import QtTest
 import Quorspan.Shell
@@ -20,7 +21,14 @@ Item {
                 Item {
                     objectName: "lockedContent"
                     property alias draft: draftField
+                    property alias sheet: sheet
                     property int streamed: 0
+                    Popup {
+                        id: sheet
+                        width: 200
+                        height: 100
+                        Text { text: "Sheet over the chat" }
+                    }
                     TextInput {
                         id: draftField
                         objectName: "draftField"
@@ -102,6 +110,23 @@ Item {
             compare(content.draft.text, "")
             const streamed = content.streamed
             tryVerify(() => content.streamed > streamed + 3)
+        }
+
+        // A sheet the chat opened sits in the window's overlay, above everything: it must not
+        // stay over the lock screen.
+        function test_anOpenSheetDoesNotShowOverTheLockScreen() {
+            const gate = startGate(false)
+            const sheet = contentOf(gate).sheet
+            sheet.open()
+            tryVerify(() => sheet.opened)
+            ShellTest.setLockSwitch(true)
+            AppLock.lockIfNeeded()
+            tryVerify(() => gate.covered)
+            verify(!gate.Overlay.overlay.visible)
+            ShellTest.scriptAnswers(["success"])
+            AppLock.unlock("x")
+            tryVerify(() => !gate.locked)
+            verify(gate.Overlay.overlay.visible)
         }
 
         function test_inactiveLocksAndActiveFocusesTheField() {
