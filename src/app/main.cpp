@@ -1,4 +1,5 @@
 #include "app/AppStartup.h"
+#include "engine/AppLock.h"
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/AppInfo.h"
@@ -59,6 +60,9 @@ int main(int argc, char* argv[])
     // The one read-aloud service; the reply action bars and the chat screen reach it.
     SpeechSynthesis speech;
     ReadAloudService::install(&speech);
+    // The app lock reads its switch from the preferences; the window starts locked in memory.
+    AppLock appLock;
+    AppLock::install(&appLock);
     int code = 0;
     {
         // The theme manager, the onboarding flag and the routing catalog, in that order; the one
@@ -87,6 +91,7 @@ int main(int argc, char* argv[])
         ActiveAgentEngine::setSource({});
     }
     ReadAloudService::install(nullptr);
+    AppLock::install(nullptr);
     ModelRecentsStore::install(nullptr);
     SystemAppearance::install(nullptr);
     SceneStateStore::install(nullptr);

@@ -1,5 +1,6 @@
 #include "app/AppStartup.h"
 #include "AppWindowStores.h"
+#include "engine/AppLock.h"
 #include "platform/Haptics.h"
 #include "platform/ManualTimerSource.h"
 #include "routing/CandidateCatalogBuilder.h"
@@ -57,6 +58,18 @@ protected:
         window = qobject_cast<QQuickWindow*>(qml->rootObjects().first());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(passSplash());
+    }
+
+    // Every window opens on the launch splash; a click ends it, and the content settles in.
+    void passSplash()
+    {
+        ASSERT_NE(item("quorspanSplash"), nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            QQuickItem* content = item("splashGateContent");
+            return item("quorspanSplash") == nullptr && content && content->opacity() == 1 && content->scale() == 1;
+        }));
     }
 
     // The visible items of the scene named `name`, found through the item tree.
@@ -448,4 +461,35 @@ TEST_F(ShellWindowTest, TabWalksTheChatAndEveryControlShowsItsFocusRing)
     auto* ring = button->findChild<QQuickItem*>(QStringLiteral("focusRing"));
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->isVisible()) << "a click shows no ring";
+}
+
+// A window that starts locked shows the lock screen over the chat, with the password field
+// focused; a screen reader finds the lock screen and nothing of the chat until it is unlocked.
+TEST_F(ShellWindowTest, ALockedStartCoversTheChatUntilThePasswordIsAccepted)
+{
+    QAccessible::setActive(true);
+    prefs.setValue(AppLock::defaultsKey, true);
+    prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
+    prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto shownNames = [&] {
+        QStringList names;
+        collectShownNames(QAccessible::queryAccessibleInterface(window), names);
+        return names;
+    };
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("appLockScreen") != nullptr; }));
+    EXPECT_TRUE(shownNames().contains(QStringLiteral("Quorspan is locked")));
+    EXPECT_TRUE(shownNames().contains(QStringLiteral("Unlock with Device Password")));
+    EXPECT_FALSE(shownNames().contains(QStringLiteral("Open chats")));
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("appLockPasswordField"));
+
+    for (const char key : {'s', 'e', 'c', 'r', 'e', 't'})
+        QTest::keyClick(window, key);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(stores.authenticator.passwords(), QStringList{QStringLiteral("secret")});
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return shownNames().contains(QStringLiteral("Open chats")); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return item("appLockScreen") == nullptr; }));
+    EXPECT_EQ(stores.authenticator.requestCount(), 1);
+    QAccessible::setActive(false);
 }

@@ -102,7 +102,9 @@ class App:
         env.update(self.extra_env)
         return env
 
-    def start(self):
+    def start(self, on_bus_first=None):
+        """Starts the app; `on_bus_first(app)`, when given, runs as soon as the app is on the
+        accessibility bus, before waiting for its X window (for what shows only briefly)."""
         os.makedirs(self.shots, exist_ok=True)
         log = open(self.log_path, "a")
         # Started from the home folder, as a desktop launcher starts it: the file pickers open there.
@@ -124,6 +126,8 @@ class App:
             return None
 
         self.root = _poll("the app on the accessibility bus", on_bus, 30)
+        if on_bus_first is not None:
+            on_bus_first(self)
 
         def x_window():
             out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.environment(),

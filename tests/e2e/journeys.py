@@ -37,15 +37,41 @@ class Context:
         if done.returncode != 0:
             raise StepFailed("seeding the provider failed: " + done.stderr.strip())
 
-    def launch(self, home, name, args=(), env=None):
+    def store_bool(self, home, key, value):
+        """Stores one Bool setting as the app stores it."""
+        app = App(self.binary, home, self.shots, self.display)
+        done = subprocess.run([self.server, "set-bool", key, "true" if value else "false"], env=app.environment(),
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise StepFailed(f"storing {key} failed: " + done.stderr.strip())
+
+    def launch(self, home, name, args=(), env=None, past_splash=True, on_bus_first=None):
         app = App(self.binary, home, self.shots, self.display, name, args, env)
         self.apps.append(app)
-        return app.start()
+        app.start(on_bus_first)
+        if past_splash:
+            wait_past_splash(app, shown_first=not any(str(a).startswith("--open") for a in args))
+        return app
 
     def close_apps(self):
         for app in self.apps:
             app.kill()
         self.apps.clear()
+
+
+SPLASH = "Quorspan"
+
+
+def wait_past_splash(app, shown_first=True):
+    """Every window opens on the launch splash, and its content is built only once the splash
+    has gone; a page opened with --open covers it. Waits until it has gone."""
+    from driver import _poll
+    if shown_first:
+        try:
+            _poll("the launch splash", lambda: app.all_showing("animation", SPLASH), 3)
+        except StepFailed:
+            pass  # already over
+    _poll("the launch splash to end", lambda: not app.all_showing("animation", SPLASH), 15)
 
 
 def forget_stored_keys():

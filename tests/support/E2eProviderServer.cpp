@@ -3,6 +3,7 @@
 //
 //   e2e_provider_server serve             prints "PORT <n>" and serves until killed
 //   e2e_provider_server seed <base url>   stores the custom endpoint's key and settings
+//   e2e_provider_server set-bool <key> true|false   stores one Bool setting
 //
 // Replies are picked from the newest message, so a journey steers the server by what it types:
 // a message containing "tool" asks for the current-time tool, "fail" answers 500, anything else
@@ -131,6 +132,17 @@ int seed(const QString& baseURL)
     return 0;
 }
 
+int setBool(const QString& key, const QString& value)
+{
+    if (value != QLatin1String("true") && value != QLatin1String("false")) {
+        std::fprintf(stderr, "set-bool: the value is true or false\n");
+        return 2;
+    }
+    JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
+    preferences.setValue(key, value == QLatin1String("true"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -139,8 +151,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("seed"))
         return seed(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("set-bool"))
+        return setBool(args[2], args[3]);
     if (args.size() != 2 || args[1] != QLatin1String("serve")) {
-        std::fprintf(stderr, "usage: e2e_provider_server serve | seed <base url>\n");
+        std::fprintf(stderr, "usage: e2e_provider_server serve | seed <base url> | set-bool <key> true|false\n");
         return 2;
     }
     FakeProviderServer server;

@@ -2,12 +2,11 @@
 // own files, which a bound component refuses. The components still reach only `root`.
 import QtQuick
 import QtQuick.Controls
-import Quorspan.Chat
-import Quorspan.Onboarding
 import Quorspan.Shell
 
-// What the window shows, outside in: the splash gate, then the gated content at its minimum size:
-// onboarding, or the lock gate around the Vidod Urara introduction gate around the chat.
+// What the window shows, outside in: the splash gate, then the gated content at its minimum size
+// (QuorspanContent: onboarding, or the lock gate around the Vidod Urara introduction gate around
+// the chat).
 Item {
     id: root
     objectName: "quorspanRoot"
@@ -25,77 +24,11 @@ Item {
     QuorspanAgentsSplashGate {
         anchors.fill: parent
         content: Component {
-            Item {
-                objectName: "gatedContent"
+            Loader {
                 width: Math.max(root.width, root.minimumContentWidth)
                 height: Math.max(root.height, root.minimumContentHeight)
-
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: root.rootState.showsOnboarding ? onboarding : lockedChat
-                }
-            }
-        }
-    }
-
-    Component {
-        id: onboarding
-        OnboardingFlow {
-            engine: root.rootState.engine
-            onFinished: root.rootState.onboardingFinished()
-        }
-    }
-
-    Component {
-        id: lockedChat
-        AppLockGate {
-            content: Component {
-                SmartRouteIntroGate {
-                    engine: root.rootState.engine
-                    hasSeenIntro: root.rootState.hasSeenSmartRouteIntro
-                    onIntroSeen: root.rootState.hasSeenSmartRouteIntro = true
-                    content: chatContent
-                }
-            }
-        }
-    }
-
-    // The chat screen inside the workspace drawer, whose open flag is the chat's history flag.
-    // The settings window, the route explanation and the trust page join the chat here as
-    // components once they exist; until then it shows titled stand-ins. The drawer holds the
-    // history sidebar.
-    Component {
-        id: chatContent
-        QuorWorkspaceContainer {
-            id: workspace
-            readonly property QtObject chatModel: workspace.contentItem ? workspace.contentItem.viewModel : null
-            isOpen: workspace.chatModel ? workspace.chatModel.showHistory : false
-            onIsOpenEdited: open => {
-                if (workspace.chatModel)
-                    workspace.chatModel.showHistory = open
-            }
-            content: Component {
-                ChatView {
-                    engine: root.rootState.engine
-                }
-            }
-            // Closing settles the drawer through the chat's own close, as every other path does.
-            sidebar: Component {
-                HistorySidebar {
-                    engine: root.rootState.engine
-                    leadingInset: root.pageLeadingInset
-                    // Made closed: the container moves it from here, and a closed sidebar
-                    // reads no conversations (the first frame never waits for them).
-                    progress: 0
-                    onCloseRequested: {
-                        if (workspace.chatModel)
-                            workspace.chatModel.closeHistory()
-                    }
-                    onSettingsRequested: {
-                        if (workspace.chatModel)
-                            workspace.chatModel.showSettings = true
-                    }
-                }
+                Component.onCompleted: setSource("QuorspanContent.qml",
+                                                 {rootState: root.rootState, pageLeadingInset: root.pageLeadingInset})
             }
         }
     }

@@ -1,10 +1,14 @@
 // The shell's Qt Quick tests: the theme over a desktop of the tests' own, a conversation store
-// in a temporary folder, and recording haptics the `ShellTest` singleton reports on; the history
-// sidebar's `HistoryTest` singleton with a store and an engine of its own.
+// in a temporary folder, recording haptics, a clock that moves only when a test moves it, and the
+// app lock over a scripted authenticator, all reached through the `ShellTest` singleton; the
+// history sidebar's `HistoryTest` singleton with a store and an engine of its own.
 #include "LoopbackOnly.h"
 #include "HistoryTest.h"
 
+#include "engine/AppLock.h"
 #include "engine/ConversationStore.h"
+#include "platform/Clock.h"
+#include "platform/FakeDeviceAuthenticator.h"
 #include "platform/FakeSyncFolder.h"
 #include "platform/FakeSystemAppearance.h"
 #include "platform/Haptics.h"
@@ -27,13 +31,55 @@ Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 class ShellTest : public QObject {
     Q_OBJECT
 public:
-    ShellTest(RecordingHaptics* haptics, FakeSystemAppearance* appearance) : m_haptics(haptics), m_appearance(appearance) {}
+    ShellTest(RecordingHaptics* haptics, FakeSystemAppearance* appearance, ManualClock* clock,
+              PreferenceStore* preferences, FakeDeviceAuthenticator* authenticator)
+        : m_haptics(haptics), m_appearance(appearance), m_clock(clock), m_preferences(preferences),
+          m_authenticator(authenticator)
+    {
+    }
     Q_INVOKABLE int genericHaptics() const { return int(m_haptics->count(Haptics::Pattern::Generic)); }
     Q_INVOKABLE void setReduceMotion(bool on) { m_appearance->setReduceMotion(on); }
+    Q_INVOKABLE void setDark(bool dark)
+    {
+        m_appearance->setColorScheme(dark ? SystemAppearance::ColorScheme::dark : SystemAppearance::ColorScheme::light);
+    }
+    // While on, time moves only through advanceClock (the other suites keep the system clock).
+    Q_INVOKABLE void useManualClock(bool on) { Clock::install(on ? m_clock : nullptr); }
+    Q_INVOKABLE void advanceClock(int ms) { m_clock->advanceMs(ms); }
+
+    // The app lock's switch, and the authenticator's answers: "success", "failed",
+    // "unavailable" or "error", one per request in turn (the last one repeats).
+    Q_INVOKABLE void setLockSwitch(bool on) { m_preferences->setValue(AppLock::defaultsKey, on); }
+    Q_INVOKABLE void scriptAnswers(const QStringList& outcomes)
+    {
+        using Outcome = DeviceAuthResult::Outcome;
+        QList<DeviceAuthResult> results;
+        for (const QString& outcome : outcomes) {
+            if (outcome == QLatin1String("success"))
+                results.append({Outcome::Success, {}});
+            else if (outcome == QLatin1String("failed"))
+                results.append({Outcome::Failed, {}});
+            else if (outcome == QLatin1String("unavailable"))
+                results.append({Outcome::Unavailable, QStringLiteral("Module is unknown")});
+            else
+                results.append({Outcome::Error, QStringLiteral("Conversation error")});
+        }
+        m_authenticator->script(results);
+    }
+    Q_INVOKABLE void holdAnswers(bool holding) { m_authenticator->setHolding(holding); }
+    Q_INVOKABLE void releaseAnswers() { m_authenticator->release(); }
+    Q_INVOKABLE int authenticationRequests() const { return m_authenticator->requestCount(); }
+    Q_INVOKABLE QString lastPassword() const
+    {
+        return m_authenticator->passwords().isEmpty() ? QString() : m_authenticator->passwords().last();
+    }
 
 private:
     RecordingHaptics* m_haptics;
     FakeSystemAppearance* m_appearance;
+    ManualClock* m_clock;
+    PreferenceStore* m_preferences;
+    FakeDeviceAuthenticator* m_authenticator;
 };
 
 class ShellQuickTestSetup : public QObject {
@@ -52,7 +98,9 @@ public slots:
                                                       &m_preferences, &m_sync);
         ConversationStore::install(m_store.get());
         Haptics::install(&m_haptics);
-        m_helper = std::make_unique<ShellTest>(&m_haptics, m_appearance.get());
+        m_lock = std::make_unique<AppLock>(&m_preferences, &m_authenticator);
+        AppLock::install(m_lock.get());
+        m_helper = std::make_unique<ShellTest>(&m_haptics, m_appearance.get(), &m_clock, &m_preferences, &m_authenticator);
         m_history = std::make_unique<HistoryTest>(&m_preferences, &m_haptics);
     }
     void qmlEngineAvailable(QQmlEngine* engine)
@@ -65,6 +113,8 @@ public slots:
     {
         QThreadPool::globalInstance()->waitForDone();
         m_history.reset();
+        AppLock::install(nullptr);
+        Clock::install(nullptr);
         Haptics::install(nullptr);
         ConversationStore::install(nullptr);
         QuorTheme::install(nullptr);
@@ -78,6 +128,9 @@ private:
     SceneStateStore m_scene;
     FakeSyncFolder m_sync;
     RecordingHaptics m_haptics;
+    ManualClock m_clock;
+    FakeDeviceAuthenticator m_authenticator;
+    std::unique_ptr<AppLock> m_lock;
     std::unique_ptr<FakeSystemAppearance> m_appearance;
     std::unique_ptr<QuorTheme> m_theme;
     std::unique_ptr<ConversationStore> m_store;
