@@ -54,10 +54,12 @@ Item {
     }
     Component {
         id: privacyPage
-        SettingsPlaceholderPage { title: "Privacy" }
+        PrivacySettingsPage { engine: root.engine }
     }
     Component {
         id: supportPage
-        SettingsPlaceholderPage { title: "Support" }
+        SupportSettingsPage {
+            onOpenDocument: document => root.window.openDocument(document)
+        }
     }
 }

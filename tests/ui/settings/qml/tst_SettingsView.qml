@@ -124,4 +124,87 @@ TestCase {
         compare(frame.width, 760)
         compare(frame.height, 540)
     }
+
+    function test_legalButtonsOpenTheirDocumentAndPushNothing_data() {
+        return [
+            { tag: "privacy", title: "Privacy Policy" },
+            { tag: "terms", title: "Terms of Use" },
+            { tag: "aiDisclaimer", title: "AI Disclaimer" },
+        ]
+    }
+    function test_legalButtonsOpenTheirDocumentAndPushNothing(data) {
+        const host = openHost()
+        clickSection(host.view, "support")
+        tryCompare(host.view.detailStack, "depth", 1)
+        const button = findChild(host.view.detailStack.currentItem, "legalButton-" + data.tag)
+        compare(button.text, data.title)
+        mouseClick(button)
+        compare(host.view.window.legalSheet, data.tag)
+        const legal = findChild(host.view, "settingsLegalSheet")
+        tryCompare(legal, "opened", true)
+        tryCompare(findChild(legal.contentItem, "legalSheetTitle"), "text", data.title)
+        compare(host.view.detailStack.depth, 1)
+        mouseClick(findChild(legal.contentItem, "legalSheetDoneButton"))
+        tryCompare(legal, "visible", false)
+        compare(host.view.window.legalSheet, "")
+        compare(host.view.window.selection, "support")
+    }
+
+    function test_supportRows() {
+        const host = openHost()
+        SettingsTest.clearLinks()
+        clickSection(host.view, "support")
+        tryCompare(host.view.detailStack, "depth", 1)
+        mouseClick(findChild(host.view.detailStack.currentItem, "helpRow"))
+        compare(host.view.detailStack.depth, 1) // the browser, not a page
+        mouseClick(findChild(host.view.detailStack.currentItem, "aboutRow"))
+        tryCompare(host.view.detailStack, "busy", false)
+        compare(host.view.detailStack.depth, 2)
+        const about = host.view.detailStack.currentItem
+        compare(about.title, "About Quorspan")
+        verify(findChild(about, "versionRow").value !== "")
+        mouseClick(findChild(about, "supportLink"))
+        mouseClick(findChild(about, "websiteLink"))
+        const links = SettingsTest.openedLinks
+        compare(links.length, 3)
+        compare(links[0], links[1]) // "Help & Support" is About's "Support"
+        verify(links[2] !== links[0])
+
+        // Another section shows its page at the root again.
+        clickSection(host.view, "privacy")
+        tryCompare(host.view.detailStack, "depth", 1)
+        compare(host.view.detailStack.currentItem.title, "Privacy")
+    }
+
+    function test_privacyRowsPushTheirPages_data() {
+        return [
+            { tag: "trustRow", title: "Trust" },
+            { tag: "dataHandlingRow", title: "Privacy & Routing" },
+        ]
+    }
+    function test_privacyRowsPushTheirPages(data) {
+        const host = openHost()
+        clickSection(host.view, "privacy")
+        tryCompare(host.view.detailStack, "depth", 1)
+        mouseClick(findChild(host.view.detailStack.currentItem, data.tag))
+        tryCompare(host.view.detailStack, "depth", 2)
+        compare(host.view.detailStack.currentItem.title, data.title)
+    }
+
+    function test_dataHandlingNoteFollowsVidodUrara() {
+        const engine = SettingsTest.engine
+        const host = openHost()
+        clickSection(host.view, "privacy")
+        tryCompare(host.view.detailStack, "depth", 1)
+        mouseClick(findChild(host.view.detailStack.currentItem, "dataHandlingRow"))
+        tryCompare(host.view.detailStack, "depth", 2)
+        const page = host.view.detailStack.currentItem
+        engine.activeProviderID = "custom"
+        compare(findChild(page, "activePathRow").value, "Direct to your custom endpoint")
+        engine.smartRoutingEnabled = true
+        verify(findChild(page, "autoRoutingNote").visible)
+        engine.smartRoutingEnabled = false
+        verify(!findChild(page, "autoRoutingNote").visible)
+        engine.activeProviderID = "anthropic"
+    }
 }
