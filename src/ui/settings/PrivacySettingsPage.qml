@@ -29,7 +29,34 @@ SettingsFormSurface {
             objectName: "lockSwitchRow"
             title: "Device Password Lock"
             subtitle: "Require device authentication when Quorspan is opened."
-            enabled: false
+            checked: privacy.lockEnabled
+            onToggled: on => privacy.setLockSwitch(on)
+        }
+        // The account's password switches the lock on; the field empties after every attempt.
+        QuorSecretField {
+            id: password
+            objectName: "lockPasswordField"
+            Layout.fillWidth: true
+            Layout.bottomMargin: lockError.visible ? 2 : 8
+            visible: privacy.passwordEntryOpen
+            placeholderText: "Device password"
+            Accessible.name: "Unlock Quorspan"
+            onVisibleChanged: if (visible) password.forceActiveFocus()
+            onAccepted: {
+                if (privacy.lockBusy)
+                    return
+                privacy.submitPassword(password.text)
+                password.text = ""
+            }
+        }
+        QuorFooterText {
+            id: lockError
+            objectName: "lockError"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            visible: privacy.passwordEntryOpen && privacy.lockError !== ""
+            text: privacy.lockError
+            color: QuorTheme.danger
         }
         SettingsSwitchRow {
             objectName: "syncSwitchRow"

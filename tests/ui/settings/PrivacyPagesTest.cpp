@@ -6,7 +6,9 @@
 #include "ui/settings/DataPrivacyModel.h"
 #include "ui/settings/PrivacySettingsModel.h"
 
+#include "engine/AppLock.h"
 #include "platform/AppInfo.h"
+#include "platform/FakeDeviceAuthenticator.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -116,6 +118,61 @@ TEST_F(PrivacyPagesTest, SyncFallsBackOffWhenTheLookUpFindsNoFolder)
     EXPECT_EQ(privacy.syncStatus(), QStringLiteral("Unavailable: no sync folder is set"));
     EXPECT_FALSE(prefs.value(ConversationStore::SyncPreferenceKey).toBool());
     EXPECT_GT(changes.count(), 0);
+}
+
+TEST_F(PrivacyPagesTest, TheLockSwitchesOnOnlyWithThePassword)
+{
+    using Outcome = DeviceAuthResult::Outcome;
+    FakeDeviceAuthenticator authenticator;
+    AppLock lock(&prefs, &authenticator);
+    lock.lockIfNeeded(); // off: the window is open
+    PrivacySettingsModel privacy;
+    privacy.setLock(&lock);
+    EXPECT_FALSE(privacy.lockEnabled());
+
+    privacy.submitPassword(QStringLiteral("typed too early")); // no field yet
+    EXPECT_EQ(authenticator.requestCount(), 0);
+
+    // On opens the field; the switch stays off until the password is taken.
+    privacy.setLockSwitch(true);
+    EXPECT_TRUE(privacy.passwordEntryOpen());
+    EXPECT_FALSE(privacy.lockEnabled());
+
+    // A wrong password: nothing stored, the window stays usable, the error shows under the field.
+    authenticator.script({{Outcome::Failed, {}}, {Outcome::Success, {}}});
+    privacy.submitPassword(QStringLiteral("wrong"));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !privacy.lockError().isEmpty(); }, 5000));
+    EXPECT_EQ(privacy.lockError(), AppLock::failedText);
+    EXPECT_FALSE(privacy.lockEnabled());
+    EXPECT_FALSE(prefs.contains(AppLock::defaultsKey));
+    EXPECT_TRUE(lock.isUnlocked());
+    EXPECT_TRUE(privacy.passwordEntryOpen());
+
+    // A second submit while the first is still being checked is ignored.
+    authenticator.setHolding(true);
+    privacy.submitPassword(QStringLiteral("right"));
+    privacy.submitPassword(QStringLiteral("right"));
+    EXPECT_EQ(authenticator.requestCount(), 2);
+    EXPECT_TRUE(privacy.lockBusy());
+    authenticator.release();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return privacy.lockEnabled(); }, 5000));
+    EXPECT_TRUE(lock.isUnlocked());
+    EXPECT_FALSE(privacy.passwordEntryOpen());
+    EXPECT_EQ(privacy.lockError(), QString());
+    EXPECT_EQ(prefs.boolValue(AppLock::defaultsKey), std::optional<bool>(true));
+
+    // Off asks nothing.
+    privacy.setLockSwitch(false);
+    EXPECT_FALSE(privacy.lockEnabled());
+    EXPECT_EQ(prefs.boolValue(AppLock::defaultsKey), std::optional<bool>(false));
+    EXPECT_TRUE(lock.isUnlocked());
+    EXPECT_EQ(authenticator.requestCount(), 2);
+
+    // Switched on and off again before any password: only the field closes.
+    privacy.setLockSwitch(true);
+    privacy.setLockSwitch(false);
+    EXPECT_FALSE(privacy.passwordEntryOpen());
+    EXPECT_EQ(authenticator.requestCount(), 2);
 }
 
 TEST_F(PrivacyPagesTest, StatementsSayWhatThisBuildDoes)

@@ -1,12 +1,15 @@
 // The settings module's Qt Quick tests: the theme without a manager on a desktop whose scheme a
 // test switches, one engine over an in-memory keyring whose providers list their models from a
-// local server, a conversation store over a temporary folder, and links caught instead of opened.
+// local server, a conversation store over a temporary folder, an app lock whose password check
+// always succeeds, and links caught instead of opened.
 #include "FakeProviderServer.h"
 #include "LoopbackOnly.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/providers/OpenAICompatibleProvider.h"
 #include "engine/AgentEngine.h"
+#include "engine/AppLock.h"
 #include "engine/ConversationStore.h"
+#include "platform/FakeDeviceAuthenticator.h"
 #include "platform/FakeSyncFolder.h"
 #include "platform/FakeSystemAppearance.h"
 #include "platform/KeychainStore.h"
@@ -77,6 +80,8 @@ public slots:
         ProviderCredentials::resetCachesForTesting();
         m_store = std::make_unique<ConversationStore>(m_folder.filePath(QStringLiteral("chats")), &m_preferences, &m_sync);
         ConversationStore::install(m_store.get());
+        m_lock = std::make_unique<AppLock>(&m_preferences, &m_authenticator);
+        AppLock::install(m_lock.get());
         m_server.start();
         m_server.setHandler([](const FakeProviderServer::Request&) {
             return FakeProviderServer::Reply::json(200, R"({"data":[{"id":"m"}]})");
@@ -109,6 +114,8 @@ public slots:
         m_engine.reset();
         ConversationStore::install(nullptr);
         m_store.reset();
+        AppLock::install(nullptr);
+        m_lock.reset();
         KeychainStore::install(nullptr);
         QuorTheme::install(nullptr);
         PreferenceStore::install(nullptr);
@@ -122,6 +129,8 @@ private:
     MemoryKeychainStore m_keychain;
     FakeSyncFolder m_sync;
     std::unique_ptr<ConversationStore> m_store;
+    FakeDeviceAuthenticator m_authenticator;
+    std::unique_ptr<AppLock> m_lock;
     FakeProviderServer m_server;
     std::unique_ptr<AgentEngine> m_engine;
     std::unique_ptr<SettingsTestHelper> m_helper;

@@ -207,4 +207,27 @@ TestCase {
         verify(!findChild(page, "autoRoutingNote").visible)
         engine.activeProviderID = "anthropic"
     }
+
+    function test_lockSwitchAsksForThePasswordFirst() {
+        const host = openHost()
+        clickSection(host.view, "privacy")
+        tryCompare(host.view.detailStack, "depth", 1)
+        const page = host.view.detailStack.currentItem
+        const row = findChild(page, "lockSwitchRow")
+        const field = findChild(page, "lockPasswordField")
+        verify(!field.visible)
+        mouseClick(row.control)
+        tryCompare(field, "visible", true)
+        compare(row.control.checked, false) // on only once the password is taken
+        compare(field.Accessible.name, "Unlock Quorspan")
+        tryCompare(field, "activeFocus", true)
+        keyClick(Qt.Key_S)
+        keyClick(Qt.Key_Return)
+        compare(field.text, "")
+        tryCompare(row.control, "checked", true)
+        verify(!field.visible)
+        mouseClick(row.control)
+        tryCompare(row.control, "checked", false)
+        verify(!field.visible)
+    }
 }
