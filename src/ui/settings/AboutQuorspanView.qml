@@ -53,7 +53,6 @@ QuorListScreen {
                     systemImage: "safari"
                     valueTint: QuorTheme.secondaryText
                     showsChevron: true
-                    Accessible.role: Accessible.Link
                     onClicked: about.openWebsite()
                 }
                 QuorNavigationRow {
@@ -63,7 +62,6 @@ QuorListScreen {
                     systemImage: "questionmark.circle"
                     valueTint: QuorTheme.secondaryText
                     showsChevron: true
-                    Accessible.role: Accessible.Link
                     onClicked: about.openSupport()
                 }
             }

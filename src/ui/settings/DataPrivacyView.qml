@@ -88,23 +88,26 @@ QuorListScreen {
                 title: "On this device"
                 Repeater {
                     model: privacy.deviceRows
-                    delegate: RowLayout {
+                    delegate: Item {
                         id: deviceRow
                         required property var modelData
                         objectName: "deviceRow"
                         Layout.fillWidth: true
-                        Layout.minimumHeight: 36
-                        spacing: 12
+                        implicitHeight: Math.max(36, deviceLabel.implicitHeight + 12)
                         Accessible.role: Accessible.StaticText
                         Accessible.name: deviceRow.modelData.title
                         QuorIcon {
-                            Layout.preferredWidth: 18
-                            Layout.preferredHeight: 18
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
                             name: deviceRow.modelData.systemImage
                             color: deviceRow.modelData.secondary ? QuorTheme.secondaryText : QuorTheme.runtime.accent
                         }
                         Text {
-                            Layout.fillWidth: true
+                            id: deviceLabel
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: 30
+                            width: parent.width - x
                             text: deviceRow.modelData.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap

@@ -18,7 +18,8 @@ RowLayout {
     Accessible.name: root.title + ", " + root.value
 
     Text {
-        Layout.alignment: Qt.AlignVCenter
+        Layout.fillHeight: true
+        verticalAlignment: Text.AlignVCenter
         text: root.title
         textFormat: Text.PlainText
         font: QuorTheme.body
@@ -28,7 +29,8 @@ RowLayout {
     Text {
         objectName: "valueRowValue"
         Layout.fillWidth: true
-        Layout.alignment: Qt.AlignVCenter
+        Layout.fillHeight: true
+        verticalAlignment: Text.AlignVCenter
         text: root.value
         textFormat: Text.PlainText
         wrapMode: Text.Wrap

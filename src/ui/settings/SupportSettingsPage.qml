@@ -60,7 +60,6 @@ SettingsFormSurface {
             title: "Help & Support"
             subtitle: "Open Quorspan support in your browser."
             systemImage: "questionmark.circle"
-            Accessible.role: Accessible.Link
             onClicked: about.openSupport()
         }
         SettingsNavigationRow {
