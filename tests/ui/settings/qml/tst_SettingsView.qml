@@ -230,4 +230,17 @@ TestCase {
         tryCompare(row.control, "checked", false)
         verify(!field.visible)
     }
+
+    function test_modelPickerOpensOverTheWindow() {
+        const host = openHost()
+        clickSection(host.view, "routing")
+        host.view.window.requestModelPicker()
+        const picker = findChild(host.view, "settingsModelPickerSheet")
+        tryCompare(picker, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(picker, "visible", false)
+        compare(host.view.window.showModelPicker, false)
+        compare(host.showSettings, true)
+        compare(host.view.window.selection, "routing")
+    }
 }
