@@ -19,6 +19,7 @@ Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ComposerPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 
 namespace AppStartup {
@@ -33,6 +34,7 @@ QHash<QString, QUrl>& openablePages()
         {QStringLiteral("model-blocks"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ModelBlocksPage.qml"))},
         {QStringLiteral("providers"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ProviderManagementView.qml"))},
         {QStringLiteral("legal-documents"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Onboarding/LegalDocumentsPage.qml"))},
+        {QStringLiteral("learned-preferences"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Settings/LearnedPreferencesView.qml"))},
     };
     return pages;
 }
