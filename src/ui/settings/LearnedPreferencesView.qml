@@ -111,6 +111,7 @@ QuorListScreen {
                     flat: true
                     text: "Reset all learned preferences"
                     palette.buttonText: QuorTheme.danger
+                    palette.windowText: QuorTheme.danger
                     onClicked: learned.requestReset()
                 }
                 Button {
@@ -118,6 +119,7 @@ QuorListScreen {
                     flat: true
                     text: "Reset on-device insights"
                     palette.buttonText: QuorTheme.danger
+                    palette.windowText: QuorTheme.danger
                     onClicked: learned.requestResetInsights()
                 }
             }

@@ -20,15 +20,17 @@ RowLayout {
 
     Text {
         Layout.fillWidth: true
+        Layout.alignment: Qt.AlignVCenter
         text: row.label
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        elide: Text.ElideRight
         font: QuorTheme.body
         color: QuorTheme.primaryStyle
         Accessible.ignored: true
     }
     Switch {
         id: toggle
+        Layout.alignment: Qt.AlignVCenter
         objectName: "toggle"
         checked: row.checked
         Accessible.name: row.label
