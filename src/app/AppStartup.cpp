@@ -35,6 +35,7 @@ QHash<QString, QUrl>& openablePages()
         {QStringLiteral("providers"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Models/ProviderManagementView.qml"))},
         {QStringLiteral("legal-documents"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Onboarding/LegalDocumentsPage.qml"))},
         {QStringLiteral("learned-preferences"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Settings/LearnedPreferencesView.qml"))},
+        {QStringLiteral("trust"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Settings/TrustCenterView.qml"))},
     };
     return pages;
 }

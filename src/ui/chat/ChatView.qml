@@ -181,7 +181,14 @@ Item {
             sheet: explanationSheet
             // Empty without a decision.
             sourceComponent: model.hasRoutingDecision ? (root.routerExplanationComponent ? root.routerExplanationComponent : routerExplanationStandIn) : null
-            onLoaded: root.hookUp(item, () => model.showRouterExplanation = false)
+            onLoaded: {
+                // The chat answers all three controls.
+                for (const flag of ["offersChangeModel", "offersAvoidModel", "offersTrust"]) {
+                    if (flag in item)
+                        item[flag] = true
+                }
+                root.hookUp(item, () => model.showRouterExplanation = false)
+            }
         }
         Connections {
             target: explanationContent.item

@@ -11,8 +11,8 @@ QVariant LabeledRowsModel::data(const QModelIndex& index, int role) const
         return row.label;
     case ValueRole:
         return row.value;
-    case MonospacedRole:
-        return row.monospaced;
+    case StyleRole:
+        return row.style;
     default:
         return {};
     }
@@ -20,5 +20,5 @@ QVariant LabeledRowsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> LabeledRowsModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {ValueRole, "value"}, {MonospacedRole, "monospaced"}};
+    return {{LabelRole, "label"}, {ValueRole, "value"}, {StyleRole, "style"}};
 }

@@ -9,8 +9,10 @@
 struct LabeledRow {
     QString label;
     QString value;
-    // A machine-like value (a policy id) set in a monospaced face.
-    bool monospaced = false;
+    // How the value is set, for the rows that differ: "monospaced" (a policy id), "caption"
+    // (a longer note), "amount" (a cost estimate, over its "not exact" note), "pending" (a
+    // value still to come). Empty: the page's usual style.
+    QString style = QString();
 
     QString key() const { return label; }
     friend bool operator==(const LabeledRow&, const LabeledRow&) = default;
@@ -23,7 +25,7 @@ class LabeledRowsModel : public KeyedListModel<LabeledRow> {
     QML_ELEMENT
     QML_UNCREATABLE("Rows come from a page's model.")
 public:
-    enum Role { LabelRole = Qt::UserRole + 1, ValueRole, MonospacedRole };
+    enum Role { LabelRole = Qt::UserRole + 1, ValueRole, StyleRole };
 
     using KeyedListModel::KeyedListModel;
 

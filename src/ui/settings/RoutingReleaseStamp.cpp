@@ -19,7 +19,7 @@ QList<LabeledRow> RoutingReleaseStamp::rows() const
 {
     return {
         {QStringLiteral("App"), appText()},
-        {QStringLiteral("Policy"), RoutingEngine::policyVersion, true},
+        {QStringLiteral("Policy"), RoutingEngine::policyVersion, QStringLiteral("monospaced")},
         {QStringLiteral("Catalog"), catalogVersion},
         {QStringLiteral("Observation epoch"), QString::number(observationEpoch)},
         {QStringLiteral("Policy changes"), policyChanges},

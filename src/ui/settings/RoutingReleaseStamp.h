@@ -21,7 +21,7 @@ public:
 
     // "1.2 (345)".
     QString appText() const;
-    // "App", "Policy", "Catalog", "Observation epoch", "Policy changes"; the policy monospaced.
+    // "App", "Policy", "Catalog", "Observation epoch", "Policy changes"; the policy in "monospaced" style.
     QList<LabeledRow> rows() const;
 
 private:

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorspan.Chat
 import Quorspan.Onboarding
+import Quorspan.Settings
 import Quorspan.Shell
 
 // What the window shows, outside in: the splash gate, then the gated content at its minimum size:
@@ -77,6 +78,8 @@ Item {
             content: Component {
                 ChatView {
                     engine: root.rootState.engine
+                    routerExplanationComponent: Component { RouterExplanationSheet {} }
+                    trustCenterComponent: Component { TrustCenterView {} }
                 }
             }
             // Closing settles the drawer through the chat's own close, as every other path does.
