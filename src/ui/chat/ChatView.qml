@@ -174,6 +174,9 @@ Item {
     QuorSheet {
         id: explanationSheet
         objectName: "routerExplanationSheet"
+        // Tall enough for the summary and the reasons at once, as the picker's sheet is.
+        idealWidth: 640
+        idealHeight: 720
         shown: model.showRouterExplanation
         onDismissed: model.showRouterExplanation = false
         SheetContent {
