@@ -37,6 +37,8 @@ QHash<QString, QUrl>& openablePages()
         {QStringLiteral("legal-documents"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Onboarding/LegalDocumentsPage.qml"))},
         {QStringLiteral("theme-studio"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Theming/ThemeStudioView.qml"))},
         {QStringLiteral("chat-background"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Theming/ChatBackgroundEditorView.qml"))},
+        {QStringLiteral("learned-preferences"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Settings/LearnedPreferencesView.qml"))},
+        {QStringLiteral("trust"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Settings/TrustCenterView.qml"))},
     };
     return pages;
 }

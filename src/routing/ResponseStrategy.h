@@ -17,6 +17,7 @@ enum class ResponseStrategy {
 };
 
 QString rawValue(ResponseStrategy strategy);
+QString userLabel(ResponseStrategy strategy); // "Direct answer", "Tool call", ...
 
 template <>
 struct RawValueCases<ResponseStrategy> {

@@ -195,6 +195,9 @@ Item {
     QuorSheet {
         id: explanationSheet
         objectName: "routerExplanationSheet"
+        // Tall enough for the summary and the reasons at once, as the picker's sheet is.
+        idealWidth: 640
+        idealHeight: 720
         shown: model.showRouterExplanation
         onDismissed: model.showRouterExplanation = false
         SheetContent {
@@ -202,7 +205,14 @@ Item {
             sheet: explanationSheet
             // Empty without a decision.
             sourceComponent: model.hasRoutingDecision ? (root.routerExplanationComponent ? root.routerExplanationComponent : routerExplanationStandIn) : null
-            onLoaded: root.hookUp(item, () => model.showRouterExplanation = false)
+            onLoaded: {
+                // The chat answers all three controls.
+                for (const flag of ["offersChangeModel", "offersAvoidModel", "offersTrust"]) {
+                    if (flag in item)
+                        item[flag] = true
+                }
+                root.hookUp(item, () => model.showRouterExplanation = false)
+            }
         }
         Connections {
             target: explanationContent.item

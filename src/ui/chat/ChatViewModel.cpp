@@ -9,7 +9,7 @@
 #include "routing/RoutingPreferenceStore.h"
 #include "ui/chat/ChatHeaderTitle.h"
 #include "ui/chat/EmptyChatStarter.h"
-#include "ui/chat/RouteBannerText.h"
+#include "ui/models/RouteBannerText.h"
 
 ChatViewModel::ChatViewModel(QObject* parent)
     : QObject(parent)

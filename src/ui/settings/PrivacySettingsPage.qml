@@ -91,9 +91,8 @@ SettingsFormSurface {
 
     Component {
         id: trustPage
-        QuorListScreen {
-            objectName: "trustPlaceholderPage"
-            title: "Trust"
+        TrustCenterView {
+            engine: root.engine
         }
     }
     Component {

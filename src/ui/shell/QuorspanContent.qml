@@ -51,9 +51,8 @@ Item {
     }
 
     // The chat screen inside the workspace drawer, whose open flag is the chat's history flag.
-    // The settings window joins the chat here as a component; the route explanation and the trust
-    // page will too once they exist (until then the chat shows titled stand-ins). The drawer holds
-    // the history sidebar.
+    // The settings window, the route explanation and the trust page join the chat here as
+    // components. The drawer holds the history sidebar.
     Component {
         id: chatContent
         QuorWorkspaceContainer {
@@ -68,6 +67,8 @@ Item {
                 ChatView {
                     engine: root.rootState.engine
                     settingsComponent: settingsWindow
+                    routerExplanationComponent: Component { RouterExplanationSheet {} }
+                    trustCenterComponent: Component { TrustCenterView {} }
                 }
             }
             // Closing settles the drawer through the chat's own close, as every other path does.

@@ -1,11 +1,8 @@
-// The chat screen's fixed words and lists: header titles, mode labels, the starters and the
-// pending-attachment rows.
+// The chat screen's fixed words and lists: header titles, the starters and the pending-attachment
+// rows.
 #include "ui/chat/ChatHeaderTitle.h"
 #include "ui/chat/EmptyChatStarter.h"
 #include "ui/chat/PendingAttachmentsModel.h"
-#include "ui/chat/RouteBannerText.h"
-
-#include "routing/RoutingDecision.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -33,28 +30,6 @@ TEST(ChatHeaderTitle, BrandNameUntilTheConversationHasATitleOfItsOwn)
         SCOPED_TRACE(c.title.toStdString());
         EXPECT_EQ(ChatHeaderTitle::text(c.transcriptEmpty, c.title), c.shown);
     }
-}
-
-TEST(RouteBannerText, ModeLabelsAndTheBannerLines)
-{
-    const QList<std::pair<SmartRouteMode, QString>> labels = {
-        {SmartRouteMode::Balanced, "Smart"},
-        {SmartRouteMode::Best, "Smart \u00B7 Best"},
-        {SmartRouteMode::Fast, "Smart \u00B7 Fast"},
-        {SmartRouteMode::Budget, "Smart \u00B7 Budget"},
-        {SmartRouteMode::PrivateMode, "Smart \u00B7 Private"},
-        {SmartRouteMode::Coding, "Smart \u00B7 Coding"},
-    };
-    for (const auto& [mode, label] : labels)
-        EXPECT_EQ(RouteBannerText::modeLabel(mode), label);
-
-    RoutingDecision decision;
-    decision.providerID = QStringLiteral("openai");
-    decision.modelID = QStringLiteral("gpt-5.4");
-    decision.mode = SmartRouteMode::PrivateMode;
-    EXPECT_EQ(RouteBannerText::detailLine(decision), QStringLiteral("OpenAI \u00B7 Smart \u00B7 Private"));
-    EXPECT_EQ(RouteBannerText::accessibilityLabel(decision),
-              QStringLiteral("OpenAI, ") + RouteBannerText::modelName(decision) + QStringLiteral(", Smart \u00B7 Private"));
 }
 
 TEST(EmptyChatStarter, TheThreeDefaultsInOrder)

@@ -8,7 +8,7 @@
 #include "platform/ShareDraftInbox.h"
 #include "routing/RoutingDecision.h"
 #include "ui/chat/EmptyChatStarter.h"
-#include "ui/chat/RouteBannerText.h"
+#include "ui/models/RouteBannerText.h"
 
 #include <QSignalSpy>
 

@@ -6,7 +6,7 @@
 
 struct RoutingDecision;
 
-// The words of the route banner under the transcript.
+// The words of the route banner under the transcript, which the route explanation repeats.
 namespace RouteBannerText {
 // "Smart" for balanced, else "Smart · " and the mode's name (U+00B7 with a space each side).
 QString modeLabel(SmartRouteMode mode);

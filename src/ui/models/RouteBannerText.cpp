@@ -1,4 +1,4 @@
-#include "ui/chat/RouteBannerText.h"
+#include "ui/models/RouteBannerText.h"
 
 #include "chat/ModelDisplayName.h"
 #include "chat/ProviderBrand.h"

@@ -1,0 +1,67 @@
+"""Routing transparency: with Vidod Urara on, a reply's route banner opens "Vidod Urara", which
+explains the route; "Why you can trust Quorspan" leads to "Trust", and "Done" closes it."""
+
+from driver import _poll
+from journeys import pass_onboarding, send
+
+BANNER_HINT = "Shows why this route was chosen"
+KEYS_PILLAR = "API keys stay in the system keyring"
+SHEET_HEIGHT = 720  # the explanation sheet's ideal height in the chat
+
+
+def click_route_banner(app):
+    """Clicks the banner under the reply, known by what it does (its name is also the model
+    chip's). A banner rebuilt while it is measured is looked for again."""
+    import pyatspi
+
+    def probe():
+        found = [acc for acc in app.all_showing("push button") if (acc.description or "") == BANNER_HINT]
+        return found[0] if len(found) == 1 else None
+    banner = _poll("the route banner", probe, 30)
+    try:
+        x, y, w, h = banner.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        # The bus gives this button no geometry; its press action opens the sheet as a click does.
+        banner.queryAction().doAction(0)
+        return
+    app._pointer_to(x + w // 2, y + h // 2)
+    app._xdotool("click", "1")
+
+
+def explanation_and_trust(context):
+    home = context.home("routing-transparency")
+    context.seed(home)
+    app = context.launch(home, "routing-transparency")
+    pass_onboarding(app)
+    # Finishing onboarding with the seeded provider connected turns Vidod Urara on by itself.
+    send(app, "Hello")
+    app.rest_pointer()
+    app.wait_text("watch it grow on the screen.", timeout=30)
+    click_route_banner(app)
+    app.find("heading", "Vidod Urara")
+    app.find("heading", "Why this route")
+    app.wait_text("Plain-language reasons only")
+    app.rest_pointer()
+    app.keep("route-explanation", context.readme_shots)
+    # The later sections lie below the fold of the sheet.
+    for header in ("Details", "Control"):
+        app.reveal("heading", header)
+    # The sheet clips its list: the button must come up above the sheet's own lower edge, or
+    # the click lands beside the sheet and dismisses it.
+    import pyatspi
+    from journey_model_picker import _wheel_down_to
+    _fx, fy, _fw, fh = app.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    sheet_height = max(min(SHEET_HEIGHT, fh - 40), min(420, fh))
+    trust = _wheel_down_to(app, "push button", "Why you can trust Quorspan", fy + (fh + sheet_height) // 2 - 8)
+    x, y, w, h = trust.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    app._pointer_to(x + w // 2, y + h // 2)
+    app._xdotool("click", "1")
+    app.find("heading", "Trust")
+    app.wait_text(KEYS_PILLAR)
+    app.screenshot("trust-center")
+    app.click("push button", "Done")
+    app.absent("heading", "Trust")
+    app.quit()
+
+
+ALL = [explanation_and_trust]
