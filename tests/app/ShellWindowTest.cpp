@@ -471,6 +471,7 @@ TEST_F(ShellWindowTest, ALockedStartCoversTheChatUntilThePasswordIsAccepted)
     prefs.setValue(AppLock::defaultsKey, true);
     prefs.setValue(OnboardingKeys::hasCompletedOnboarding, true);
     prefs.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
+    prefs.setValue(OnboardingKeys::hasSeenSmartRouteIntro, true);
     ASSERT_NO_FATAL_FAILURE(start());
     auto shownNames = [&] {
         QStringList names;
