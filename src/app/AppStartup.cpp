@@ -20,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ComposerPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 
 namespace AppStartup {

@@ -7,4 +7,7 @@ namespace AppInfo {
 QString appId();
 QString version();
 QString buildNumber();
+// The maker's product page and support page (build settings).
+QString websiteURL();
+QString supportURL();
 }

@@ -19,7 +19,7 @@ fail() { echo "desktop_install: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
 
-expected=$(printf '%s\n' bin/quorspan "share/applications/$id.desktop" \
+expected=$(printf '%s\n' bin/quorspan etc/pam.d/quorspan "share/applications/$id.desktop" \
   "share/icons/hicolor/256x256/apps/$id.png" "share/icons/hicolor/scalable/apps/$id.svg" \
   "share/metainfo/$id.metainfo.xml" | sort)
 installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)

@@ -163,26 +163,58 @@ def expect_key_masked(app, key_field, key):
             raise StepFailed(f"the key field's accessible {what} carries the key: {value!r}")
 
 
-def connect_custom_endpoint(context, home):
-    """Connects the local provider as a person does: "Providers & API Keys" (opened with
-    `quorspan --open providers`), the custom endpoint's base URL and default model, its key
-    pasted into the key editor and saved; the row then reads connected."""
+def reveal_in_settings(app, role, name):
+    """Turns the wheel over the settings page until the control lies between the page's title bar
+    and the window's "Done" bar, where a click reaches it."""
+    import pyatspi
     from driver import _poll
-    app = context.launch(home, "connect", ["--open", "providers"])
+
+    def extents(acc):
+        return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+    _tx, title_y, _tw, title_h = extents(app.find("heading", "Providers & API Keys"))
+    _dx, done_y, _dw, _dh = extents(app.find("push button", "Done"))
+    top, bottom = title_y + title_h + 8, done_y - 20
+
+    def probe():
+        acc = app.find(role, name)
+        x, y, w, h = extents(acc)
+        if top <= y and y + h <= bottom:
+            return acc
+        app._pointer_to(x + w // 2, (top + bottom) // 2)
+        app._xdotool("click", "5" if y + h > bottom else "4")
+        return None
+
+    return _poll(f"{role} named {name!r} scrolled into the settings page", probe, 15)
+
+
+def connect_custom_endpoint(context, home, name):
+    """Connects the local provider as a person does after first run: the chat header's
+    "Settings", its "Providers" section, the custom endpoint's base URL and default model, its key
+    pasted into the key editor and saved; the row then reads connected, and "Done" goes back to
+    the chat. Returns the running app."""
+    from driver import _poll
+    app = context.launch(home, name)
+    pass_onboarding(app)
+    app.click("push button", "Settings")
+    app.click("push button", "Providers")
     app.find("heading", "Providers & API Keys")
     app.reveal("push button", CUSTOM_ROW + ", API key required")
     # The page's notes are read out as they are shown.
     app.find("label", PROVIDERS_FOOTER)
     app.find("label", CUSTOM_WARNING)
     for field, value in (("Custom base URL", context.base_url), ("Custom default model", MODEL_ID)):
+        reveal_in_settings(app, "text", field)
         box = app.click("text", field)
         app.key("ctrl+a")
         app.type(value)
         _poll(f"{field} to read {value!r}", lambda: app.text_of(box) == value, 10)
     app.find("label", "Currently " + context.base_url)
+    reveal_in_settings(app, "push button", CUSTOM_ROW + ", API key required")
     app.click("push button", CUSTOM_ROW + ", API key required")
-    app.reveal("push button", "Save")
+    reveal_in_settings(app, "push button", "Save")
     # Found by its name; the page opens one provider's key editor at a time.
+    reveal_in_settings(app, "password text", "Paste API key")
     key_field = app.click("password text", "Paste API key")
     app.type(context.key)
     # The field shows one mask character for each character of the key.
@@ -190,9 +222,10 @@ def connect_custom_endpoint(context, home):
     expect_key_masked(app, key_field, context.key)
     app.click("push button", "Save")
     app.find("push button", CUSTOM_ROW + ", connected")
-    # Settings are this page for now: the README shows it with the endpoint connected.
-    app.keep("settings", context.readme_shots)
-    app.quit()
+    app.screenshot("providers-connected")
+    app.click("push button", "Done")
+    app.absent("heading", "Providers & API Keys")
+    return app
 
 
 def find_in_history(app, titles):
@@ -228,12 +261,10 @@ def start_window(context):
 
 
 def first_chat(context):
-    """Connect the custom endpoint through its page, send "Hello", watch the reply stream in, ask for a
-    tool, see its row and the final answer; quit and start again."""
+    """Connect the custom endpoint through Settings › Providers, send "Hello", watch the reply
+    stream in, ask for a tool, see its row and the final answer; quit and start again."""
     home = context.home("first-chat")
-    connect_custom_endpoint(context, home)
-    app = context.launch(home, "first-chat")
-    pass_onboarding(app)
+    app = connect_custom_endpoint(context, home, "first-chat")
     send(app, "Hello")
     app.rest_pointer()
     reply, first = app.wait_text_element(GREETING)

@@ -111,9 +111,11 @@ Item {
         id: settingsSheet
         objectName: "settingsSheet"
         shown: model.showSettings
-        backgroundColor: QuorTheme.runtime.chatBackground
-        idealWidth: 760
-        idealHeight: 620
+        backgroundColor: QuorTheme.warmCanvas
+        minimumWidth: 760
+        minimumHeight: 540
+        idealWidth: 800
+        idealHeight: 600
         onDismissed: model.showSettings = false
         SheetContent {
             sheet: settingsSheet

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorspan.Chat
 import Quorspan.Onboarding
+import Quorspan.Settings
 import Quorspan.Shell
 
 // What the window shows, outside in: the splash gate, then the gated content at its minimum size:
@@ -60,10 +61,15 @@ Item {
         }
     }
 
+    Component {
+        id: settingsWindow
+        SettingsView {}
+    }
+
     // The chat screen inside the workspace drawer, whose open flag is the chat's history flag.
-    // The settings window, the route explanation and the trust page join the chat here as
-    // components once they exist; until then it shows titled stand-ins. The drawer holds the
-    // history sidebar.
+    // The settings window joins the chat here as a component; the route explanation and the trust
+    // page will too once they exist (until then the chat shows titled stand-ins). The drawer holds
+    // the history sidebar.
     Component {
         id: chatContent
         QuorWorkspaceContainer {
@@ -77,6 +83,7 @@ Item {
             content: Component {
                 ChatView {
                     engine: root.rootState.engine
+                    settingsComponent: settingsWindow
                 }
             }
             // Closing settles the drawer through the chat's own close, as every other path does.

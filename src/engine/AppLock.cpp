@@ -1,0 +1,121 @@
+#include "engine/AppLock.h"
+
+#include "engine/CloudPrefs.h"
+#include "platform/DeviceAuthenticator.h"
+#include "platform/Logging.h"
+#include "platform/PreferenceStore.h"
+
+namespace {
+QUOR_LOGGING_CATEGORY(lcAppLock, "AppLock")
+
+AppLock* installedLock = nullptr;
+}
+
+AppLock::AppLock(PreferenceStore* preferences, DeviceAuthenticator* authenticator, QObject* parent)
+    : QObject(parent),
+      m_preferences(preferences ? preferences : PreferenceStore::shared()),
+      m_authenticator(authenticator ? authenticator : DeviceAuthenticator::shared())
+{
+    connect(m_preferences, &PreferenceStore::changed, this, [this](const QString& key) {
+        if (key == defaultsKey)
+            emit isEnabledChanged();
+    });
+}
+
+AppLock* AppLock::shared()
+{
+    if (!installedLock)
+        installedLock = new AppLock();
+    return installedLock;
+}
+
+void AppLock::install(AppLock* lock) { installedLock = lock; }
+
+bool AppLock::isEnabled() const { return m_preferences->boolValue(defaultsKey).value_or(false); }
+
+void AppLock::lockIfNeeded() { setUnlocked(!isEnabled()); }
+
+void AppLock::unlock(const QString& password)
+{
+    if (m_busy)
+        return;
+    if (!isEnabled()) {
+        setUnlocked(true);
+        return;
+    }
+    authenticate(password, Purpose::Unlock);
+}
+
+void AppLock::enable(const QString& password)
+{
+    if (m_busy || isEnabled())
+        return;
+    authenticate(password, Purpose::Enable);
+}
+
+void AppLock::disable()
+{
+    ++m_generation;
+    store(false);
+    setUnlocked(true);
+}
+
+void AppLock::authenticate(const QString& password, Purpose purpose)
+{
+    setBusy(true);
+    const quint64 generation = m_generation;
+    m_authenticator->authenticate(password, this, [this, purpose, generation](const DeviceAuthResult& result) {
+        setBusy(false);
+        if (generation != m_generation)
+            return;
+        using Outcome = DeviceAuthResult::Outcome;
+        switch (result.outcome) {
+        case Outcome::Success:
+            if (purpose == Purpose::Enable)
+                store(true);
+            setUnlocked(true);
+            break;
+        case Outcome::Failed:
+            if (purpose == Purpose::Unlock)
+                setUnlocked(false);
+            setLastError(failedText);
+            break;
+        case Outcome::Unavailable:
+            setLastError(result.message.isEmpty() ? unavailableText : result.message);
+            qCCritical(lcAppLock, "canEvaluate failed: %s", qUtf8Printable(m_lastError));
+            break;
+        case Outcome::Error:
+            setLastError(result.message);
+            break;
+        }
+    });
+}
+
+void AppLock::store(bool enabled)
+{
+    m_preferences->setValue(defaultsKey, enabled);
+    CloudPrefs::set(enabled, defaultsKey);
+    emit isEnabledChanged();
+}
+
+void AppLock::setUnlocked(bool unlocked)
+{
+    if (m_unlocked == unlocked)
+        return;
+    m_unlocked = unlocked;
+    emit isUnlockedChanged();
+}
+
+void AppLock::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit isBusyChanged();
+}
+
+void AppLock::setLastError(const QString& text)
+{
+    m_lastError = text;
+    emit lastErrorChanged();
+}

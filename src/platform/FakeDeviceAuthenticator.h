@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/DeviceAuthenticator.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringList>
+
+// Answers from a script instead of the system, for tests. Each request takes the next scripted
+// result (the last one repeats; Success when none was given). Answers come on the event loop, as
+// the system's do; while `holding` they wait until `release()`.
+class FakeDeviceAuthenticator final : public DeviceAuthenticator {
+public:
+    void authenticate(const QString& password, QObject* context, Done done) override
+    {
+        m_passwords.append(password);
+        DeviceAuthResult result;
+        if (!m_script.isEmpty())
+            result = m_script.size() > 1 ? m_script.takeFirst() : m_script.first();
+        else
+            result = {DeviceAuthResult::Outcome::Success, {}};
+        m_pending.append({QPointer<QObject>(context), std::move(done), result});
+        if (!m_holding)
+            release();
+    }
+
+    void script(QList<DeviceAuthResult> results) { m_script = std::move(results); }
+    void setHolding(bool holding) { m_holding = holding; }
+    // Sends every answer held back so far (on the event loop).
+    void release()
+    {
+        for (Pending& pending : m_pending) {
+            if (pending.context)
+                QMetaObject::invokeMethod(
+                    pending.context.data(), [done = std::move(pending.done), result = pending.result] { done(result); },
+                    Qt::QueuedConnection);
+        }
+        m_pending.clear();
+    }
+
+    int requestCount() const { return int(m_passwords.size()); }
+    qsizetype pendingCount() const { return m_pending.size(); }
+    const QStringList& passwords() const { return m_passwords; }
+
+private:
+    struct Pending {
+        QPointer<QObject> context;
+        Done done;
+        DeviceAuthResult result;
+    };
+    QList<DeviceAuthResult> m_script;
+    QList<Pending> m_pending;
+    QStringList m_passwords;
+    bool m_holding = false;
+};

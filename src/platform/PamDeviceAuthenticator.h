@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/DeviceAuthenticator.h"
+
+#include <QString>
+
+// Authenticates the current user through PAM: one transaction per request on the global thread
+// pool, the answer handed back to the caller's thread. The service file
+// (/etc/pam.d/<service>) normally just includes "common-auth"; without it PAM applies "other".
+class PamDeviceAuthenticator final : public DeviceAuthenticator {
+public:
+    static inline const QString defaultService = QStringLiteral("quorspan");
+
+    // `configDir` replaces /etc/pam.d when not empty (tests point it at their own service files).
+    explicit PamDeviceAuthenticator(QString service = defaultService, QString configDir = {});
+
+    void authenticate(const QString& password, QObject* context, Done done) override;
+
+    // The transaction itself, blocking; runs on a pool thread. `userName` empty means the user
+    // this process runs as.
+    static DeviceAuthResult run(const QString& service, const QString& configDir, const QString& userName,
+                                const QString& password);
+
+private:
+    QString m_service;
+    QString m_configDir;
+};

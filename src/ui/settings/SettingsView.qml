@@ -1,0 +1,178 @@
+// Not "ComponentBehavior: Bound": Qt 6.4 refuses to let a Loader build a bound component, and
+// the two sheets' contents are built by Loaders. They still reach only `root` and `windowModel`.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quorspan.Kit
+import Quorspan.Models
+import Quorspan.Onboarding
+import Quorspan.Settings
+
+// The settings window, the content of the chat's settings sheet: the section sidebar beside a
+// stack whose root is the selected section's page, a bottom bar with "Done", and the two sheets
+// the pages ask for (a legal document, the model picker). Every presentation is a new view, so
+// it starts at General with no sheet; the host closes it on `done()` and on Escape.
+Item {
+    id: root
+    objectName: "settingsView"
+
+    property AgentEngine engine: null
+    readonly property alias window: windowModel
+    readonly property alias detailStack: detail
+    readonly property alias frame: frame
+    // Smaller hosts clip the window rather than squeeze it.
+    readonly property real minimumWidth: 760
+    readonly property real minimumHeight: 540
+    signal done
+
+    implicitWidth: 800
+    implicitHeight: 600
+
+    SettingsWindowModel {
+        id: windowModel
+        engine: root.engine
+        onSelectionChanged: root.showSection()
+    }
+    Component.onCompleted: {
+        windowModel.shown()
+        root.showSection()
+    }
+    Component.onDestruction: windowModel.closed()
+
+    SettingsDetailView {
+        id: pages
+        engine: root.engine
+        window: windowModel
+    }
+
+    // The section's page becomes the stack's only page.
+    function showSection() {
+        const page = pages.pageFor(windowModel.selection)
+        if (detail.depth === 0)
+            detail.push(page, {}, StackView.Immediate)
+        else
+            detail.replace(null, page, {}, StackView.Immediate)
+    }
+
+    Page {
+        id: frame
+        objectName: "settingsFrame"
+        width: Math.max(root.width, root.minimumWidth)
+        height: Math.max(root.height, root.minimumHeight)
+        // The window's tint.
+        palette.highlight: QuorTheme.brandYellowStrong
+        palette.link: QuorTheme.brandYellowStrong
+
+        background: Rectangle {
+            color: QuorTheme.warmCanvas
+        }
+
+        contentItem: SplitView {
+            id: split
+            orientation: Qt.Horizontal
+
+            SettingsSidebar {
+                objectName: "settingsSidebar"
+                SplitView.minimumWidth: 190
+                SplitView.preferredWidth: 220
+                selection: windowModel.selection
+                onSelected: section => windowModel.select(section)
+            }
+            StackView {
+                id: detail
+                objectName: "settingsDetailStack"
+                SplitView.fillWidth: true
+                SplitView.minimumWidth: 400
+                clip: true
+            }
+        }
+
+        footer: Control {
+            objectName: "settingsBottomBar"
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 12
+            bottomPadding: 12
+            background: QuorGlassBarBackground {
+                tint: QuorTheme.secondaryWarmCanvas
+                separator: QuorTheme.separator
+                tintOpacity: 0.14
+                reduceTransparency: QuorTheme.reduceTransparency
+                separatorEdge: QuorGlassBarBackground.TopEdge
+            }
+            contentItem: RowLayout {
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "settingsDoneButton"
+                    text: "Done"
+                    highlighted: true
+                    palette.highlight: QuorTheme.primaryActionFill
+                    palette.highlightedText: QuorTheme.primaryActionForeground
+                    Accessible.name: text
+                    onClicked: root.done()
+                    QuorFocusRing {}
+                }
+            }
+        }
+    }
+
+    // ---- The window's sheets, over the whole window ----
+
+    QuorSheet {
+        id: legalSheet
+        objectName: "settingsLegalSheet"
+        shown: windowModel.legalSheet !== ""
+        minimumWidth: 560
+        minimumHeight: 520
+        idealWidth: 720
+        idealHeight: 680
+        onDismissed: windowModel.closeDocument()
+        Loader {
+            anchors.fill: parent
+            active: legalSheet.visible
+            clip: true
+            sourceComponent: LegalDocumentSheet {
+                document: root.legalDocument(windowModel.legalSheet)
+                onDone: legalSheet.close()
+            }
+        }
+    }
+    QuorSheet {
+        id: modelPickerSheet
+        objectName: "settingsModelPickerSheet"
+        shown: windowModel.showModelPicker
+        cornerRadius: 28
+        backgroundColor: "transparent"
+        minimumWidth: 620
+        minimumHeight: 640
+        idealWidth: 720
+        idealHeight: 760
+        // The picker opens sheets of its own; while one is open this one lets it have the wheel
+        // and the keys (as the chat's picker sheet does).
+        readonly property bool nestedOpen: pickerContent.item !== null && pickerContent.item.nestedSheetOpen === true
+        modal: !modelPickerSheet.nestedOpen
+        closePolicy: modelPickerSheet.nestedOpen ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+        onDismissed: windowModel.closeModelPicker()
+        QuorMaterial {
+            anchors.fill: parent
+        }
+        Loader {
+            id: pickerContent
+            anchors.fill: parent
+            active: modelPickerSheet.visible
+            clip: true
+            sourceComponent: ChatModelPickerSheet {
+                engine: root.engine
+                onDone: modelPickerSheet.close()
+            }
+        }
+    }
+
+    function legalDocument(raw) {
+        switch (raw) {
+        case "terms": return Legal.LegalDocument.terms
+        case "aiDisclaimer": return Legal.LegalDocument.aiDisclaimer
+        default: return Legal.LegalDocument.privacy
+        }
+    }
+}

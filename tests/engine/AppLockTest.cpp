@@ -1,0 +1,216 @@
+#include "engine/AppLock.h"
+
+#include "LogLines.h"
+#include "TestSupport.h"
+#include "platform/FakeDeviceAuthenticator.h"
+#include "platform/PreferenceStore.h"
+
+#include <QSignalSpy>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+using Outcome = DeviceAuthResult::Outcome;
+
+const QString category = QStringLiteral(QUORSPAN_APP_ID ".AppLock");
+
+class AppLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PreferenceStore::install(&preferences);
+    }
+    void TearDown() override { PreferenceStore::install(nullptr); }
+
+    void switchOn() { preferences.setValue(AppLock::defaultsKey, true); }
+    // Lets queued answers arrive.
+    void settle()
+    {
+        ASSERT_TRUE(TestSupport::spinUntil([this] { return !lock.isBusy(); }));
+    }
+    // The lock's lines since `from`, as "<category> <message>".
+    qsizetype lockLines(qsizetype from) const
+    {
+        const QStringList lines = logs.lines();
+        return std::count_if(lines.begin() + from, lines.end(),
+                             [](const QString& line) { return line.startsWith(category + ' '); });
+    }
+
+    PreferenceStore preferences;
+    FakeDeviceAuthenticator authenticator;
+    LogLines logs;
+    AppLock lock{&preferences, &authenticator};
+};
+
+TEST_F(AppLockTest, OnlyAStoredTrueBoolSwitchesTheLockOn)
+{
+    const struct {
+        const char* name;
+        QVariant stored;
+        bool enabled;
+    } cases[] = {
+        {"missing", QVariant(), false},
+        {"false", false, false},
+        {"true", true, true},
+        {"text", QStringLiteral("true"), false},
+        {"number", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.remove(AppLock::defaultsKey);
+        if (c.stored.isValid())
+            preferences.setValue(AppLock::defaultsKey, c.stored);
+        EXPECT_EQ(lock.isEnabled(), c.enabled);
+        lock.lockIfNeeded();
+        EXPECT_EQ(lock.isUnlocked(), !c.enabled);
+    }
+}
+
+TEST_F(AppLockTest, WithTheSwitchOffUnlockAsksNothing)
+{
+    EXPECT_FALSE(lock.isUnlocked());
+    lock.unlock(QString());
+    EXPECT_TRUE(lock.isUnlocked());
+    EXPECT_FALSE(lock.isBusy());
+    EXPECT_EQ(authenticator.requestCount(), 0);
+}
+
+TEST_F(AppLockTest, EachOutcomeOfAnUnlock)
+{
+    const struct {
+        const char* name;
+        DeviceAuthResult answer;
+        bool startsUnlocked;
+        bool unlocked;
+        QString lastError;
+        qsizetype errorLines;
+    } cases[] = {
+        {"success", {Outcome::Success, {}}, false, true, QString(), 0},
+        {"refused", {Outcome::Failed, {}}, false, false, "Authentication failed.", 0},
+        {"refused while unlocked", {Outcome::Failed, {}}, true, false, "Authentication failed.", 0},
+        {"unavailable with a reason", {Outcome::Unavailable, "Module is unknown"}, false, false, "Module is unknown", 1},
+        {"unavailable without one", {Outcome::Unavailable, {}}, true, true, "Authentication is unavailable.", 1},
+        {"broken off", {Outcome::Error, "Conversation error"}, true, true, "Conversation error", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppLock fresh(&preferences, &authenticator);
+        switchOn();
+        if (c.startsUnlocked) {
+            preferences.setValue(AppLock::defaultsKey, false);
+            fresh.lockIfNeeded();
+            switchOn();
+        }
+        const qsizetype from = logs.lines().size();
+        authenticator.script({c.answer});
+        fresh.unlock(QStringLiteral("hunter2"));
+        EXPECT_TRUE(fresh.isBusy());
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
+        EXPECT_EQ(fresh.isUnlocked(), c.unlocked);
+        EXPECT_EQ(fresh.lastError(), c.lastError);
+        EXPECT_EQ(lockLines(from), c.errorLines);
+        if (c.errorLines) {
+            EXPECT_EQ(logs.lines().last(), category + " canEvaluate failed: " + c.lastError);
+        }
+    }
+    EXPECT_EQ(authenticator.passwords().last(), QStringLiteral("hunter2"));
+    for (const QString& line : logs.lines()) // debug lines included
+        EXPECT_FALSE(line.contains("hunter2")) << line.toStdString();
+}
+
+TEST_F(AppLockTest, ASuccessKeepsTheEarlierFailureText)
+{
+    switchOn();
+    authenticator.script({{Outcome::Failed, {}}, {Outcome::Success, {}}});
+    lock.unlock(QStringLiteral("wrong"));
+    settle();
+    lock.unlock(QStringLiteral("right"));
+    settle();
+    EXPECT_TRUE(lock.isUnlocked());
+    EXPECT_EQ(lock.lastError(), AppLock::failedText);
+}
+
+TEST_F(AppLockTest, RequestsWhileOneRunsAreIgnored)
+{
+    switchOn();
+    authenticator.setHolding(true);
+    lock.unlock(QStringLiteral("first"));
+    lock.unlock(QStringLiteral("second"));
+    lock.enable(QStringLiteral("third"));
+    EXPECT_EQ(authenticator.requestCount(), 1);
+    authenticator.release();
+    settle();
+    EXPECT_TRUE(lock.isUnlocked());
+
+    lock.lockIfNeeded();
+    lock.unlock(QStringLiteral("again"));
+    EXPECT_EQ(authenticator.requestCount(), 2);
+    authenticator.release();
+    settle();
+}
+
+TEST_F(AppLockTest, EnablingStoresTheSwitchOnlyAfterASuccess)
+{
+    const struct {
+        const char* name;
+        DeviceAuthResult answer;
+        bool enabled;
+        QString lastError;
+    } cases[] = {
+        {"refused", {Outcome::Failed, {}}, false, "Authentication failed."},
+        {"unavailable", {Outcome::Unavailable, "Authentication service cannot retrieve authentication info"}, false,
+         "Authentication service cannot retrieve authentication info"},
+        {"broken off", {Outcome::Error, "Conversation error"}, false, "Conversation error"},
+        {"success", {Outcome::Success, {}}, true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.remove(AppLock::defaultsKey);
+        AppLock fresh(&preferences, &authenticator);
+        fresh.lockIfNeeded();
+        QSignalSpy announced(&fresh, &AppLock::isEnabledChanged);
+        authenticator.script({c.answer});
+        fresh.enable(QStringLiteral("hunter2"));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
+        EXPECT_EQ(fresh.isEnabled(), c.enabled);
+        EXPECT_EQ(preferences.contains(AppLock::defaultsKey), c.enabled);
+        EXPECT_EQ(announced.isEmpty(), !c.enabled);
+        EXPECT_TRUE(fresh.isUnlocked());
+        EXPECT_EQ(fresh.lastError(), c.lastError);
+    }
+}
+
+TEST_F(AppLockTest, DisablingAsksNothingAndUnlocks)
+{
+    switchOn();
+    lock.lockIfNeeded();
+    QSignalSpy announced(&lock, &AppLock::isEnabledChanged);
+    lock.disable();
+    EXPECT_EQ(authenticator.requestCount(), 0);
+    EXPECT_EQ(preferences.boolValue(AppLock::defaultsKey), false);
+    EXPECT_FALSE(announced.isEmpty());
+    EXPECT_TRUE(lock.isUnlocked());
+}
+
+TEST_F(AppLockTest, AnAnswerArrivingAfterTheSwitchWentOffChangesNothing)
+{
+    lock.lockIfNeeded();
+    authenticator.setHolding(true);
+    lock.enable(QStringLiteral("hunter2"));
+    lock.disable();
+    authenticator.release();
+    settle();
+    EXPECT_FALSE(lock.isEnabled());
+    EXPECT_TRUE(lock.isUnlocked());
+
+    switchOn();
+    lock.lockIfNeeded();
+    authenticator.script({{Outcome::Failed, {}}});
+    lock.unlock(QStringLiteral("wrong"));
+    lock.disable();
+    authenticator.release();
+    settle();
+    EXPECT_TRUE(lock.isUnlocked());
+    EXPECT_TRUE(lock.lastError().isEmpty());
+}
+}

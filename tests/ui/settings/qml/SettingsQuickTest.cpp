@@ -1,0 +1,141 @@
+// The settings module's Qt Quick tests: the theme without a manager on a desktop whose scheme a
+// test switches, one engine over an in-memory keyring whose providers list their models from a
+// local server, a conversation store over a temporary folder, an app lock whose password check
+// always succeeds, and links caught instead of opened.
+#include "FakeProviderServer.h"
+#include "LoopbackOnly.h"
+#include "chat/ProviderCredentials.h"
+#include "chat/providers/OpenAICompatibleProvider.h"
+#include "engine/AgentEngine.h"
+#include "engine/AppLock.h"
+#include "engine/ConversationStore.h"
+#include "platform/FakeDeviceAuthenticator.h"
+#include "platform/FakeSyncFolder.h"
+#include "platform/FakeSystemAppearance.h"
+#include "platform/KeychainStore.h"
+#include "platform/PreferenceStore.h"
+#include "ui/kit/LinkOpener.h"
+#include "ui/kit/QuorTheme.h"
+#include "ui/models/ActiveAgentEngine.h"
+
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_SettingsPlugin)
+
+// What a test may change of the desktop, and the links the pages asked to open.
+class SettingsTestHelper : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList openedLinks READ openedLinks NOTIFY openedLinksChanged)
+    Q_PROPERTY(AgentEngine* engine READ engine CONSTANT)
+public:
+    SettingsTestHelper(FakeSystemAppearance* appearance, AgentEngine* engine)
+        : m_appearance(appearance), m_engine(engine)
+    {
+    }
+    QStringList openedLinks() const { return m_links; }
+    AgentEngine* engine() const { return m_engine; }
+    void linkOpened(const QUrl& url)
+    {
+        m_links.append(url.toString());
+        emit openedLinksChanged();
+    }
+    Q_INVOKABLE void setDark(bool dark)
+    {
+        m_appearance->setColorScheme(dark ? SystemAppearance::ColorScheme::dark : SystemAppearance::ColorScheme::light);
+    }
+    Q_INVOKABLE void clearLinks()
+    {
+        m_links.clear();
+        emit openedLinksChanged();
+    }
+
+signals:
+    void openedLinksChanged();
+
+private:
+    FakeSystemAppearance* m_appearance;
+    AgentEngine* m_engine;
+    QStringList m_links;
+};
+
+class SettingsQuickTestSetup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        keepNetworkOnLoopback();
+        PreferenceStore::install(&m_preferences);
+        m_appearance = std::make_unique<FakeSystemAppearance>(&m_preferences);
+        m_appearance->setColorScheme(SystemAppearance::ColorScheme::light);
+        m_theme = std::make_unique<QuorTheme>(nullptr, m_appearance.get());
+        QuorTheme::install(m_theme.get());
+        KeychainStore::install(&m_keychain);
+        ProviderCredentials::resetCachesForTesting();
+        m_store = std::make_unique<ConversationStore>(m_folder.filePath(QStringLiteral("chats")), &m_preferences, &m_sync);
+        ConversationStore::install(m_store.get());
+        m_lock = std::make_unique<AppLock>(&m_preferences, &m_authenticator);
+        AppLock::install(m_lock.get());
+        m_server.start();
+        m_server.setHandler([](const FakeProviderServer::Request&) {
+            return FakeProviderServer::Reply::json(200, R"({"data":[{"id":"m"}]})");
+        });
+        const QString server = m_server.baseUrl().toString();
+        m_engine = std::make_unique<AgentEngine>(nullptr, [server](const QString&, const QString&) {
+            AgentEngine::ProviderList list;
+            for (const char* id : {"anthropic", "openai"})
+                list.append(std::make_shared<OpenAICompatibleProvider>(
+                    QString::fromLatin1(id), QString::fromLatin1(id), QStringList{QStringLiteral("m")}, QStringLiteral("m"),
+                    QUrl(server + QLatin1Char('/') + QLatin1String(id) + QStringLiteral("/v1")), true));
+            return list;
+        });
+        ActiveAgentEngine::setSource([this] { return m_engine.get(); });
+        m_helper = std::make_unique<SettingsTestHelper>(m_appearance.get(), m_engine.get());
+        LinkOpener::setHandler([this](const QUrl& url) {
+            m_helper->linkOpened(url);
+            return true;
+        });
+    }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral(QUORSPAN_QML_IMPORT_DIR));
+        qmlRegisterSingletonInstance("Quorspan.SettingsTest", 1, 0, "SettingsTest", m_helper.get());
+    }
+    void cleanupTestCase()
+    {
+        LinkOpener::setHandler({});
+        ActiveAgentEngine::setSource({});
+        m_engine.reset();
+        ConversationStore::install(nullptr);
+        m_store.reset();
+        AppLock::install(nullptr);
+        m_lock.reset();
+        KeychainStore::install(nullptr);
+        QuorTheme::install(nullptr);
+        PreferenceStore::install(nullptr);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    PreferenceStore m_preferences;
+    std::unique_ptr<FakeSystemAppearance> m_appearance;
+    std::unique_ptr<QuorTheme> m_theme;
+    MemoryKeychainStore m_keychain;
+    FakeSyncFolder m_sync;
+    std::unique_ptr<ConversationStore> m_store;
+    FakeDeviceAuthenticator m_authenticator;
+    std::unique_ptr<AppLock> m_lock;
+    FakeProviderServer m_server;
+    std::unique_ptr<AgentEngine> m_engine;
+    std::unique_ptr<SettingsTestHelper> m_helper;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(settings, SettingsQuickTestSetup)
+
+#include "SettingsQuickTest.moc"
