@@ -37,6 +37,7 @@ QHash<QString, QUrl>& openablePages()
         {QStringLiteral("legal-documents"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Onboarding/LegalDocumentsPage.qml"))},
         {QStringLiteral("theme-studio"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Theming/ThemeStudioView.qml"))},
         {QStringLiteral("chat-background"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Theming/ChatBackgroundEditorView.qml"))},
+        {QStringLiteral("learned-preferences"), QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/Settings/LearnedPreferencesView.qml"))},
     };
     return pages;
 }

@@ -1,7 +1,7 @@
 // The settings module's Qt Quick tests: the theme without a manager on a desktop whose scheme a
 // test switches, one engine over an in-memory keyring whose providers list their models from a
 // local server, a conversation store over a temporary folder, an app lock whose password check
-// always succeeds, and links caught instead of opened.
+// always succeeds, links caught instead of opened, and the learning stores over in-memory preferences.
 #include "FakeProviderServer.h"
 #include "LoopbackOnly.h"
 #include "chat/ProviderCredentials.h"
@@ -14,6 +14,9 @@
 #include "platform/FakeSystemAppearance.h"
 #include "platform/KeychainStore.h"
 #include "platform/PreferenceStore.h"
+#include "routing/ReliabilityStore.h"
+#include "routing/RoutingObservationStore.h"
+#include "routing/RoutingPreferenceStore.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/models/ActiveAgentEngine.h"
@@ -76,6 +79,12 @@ public slots:
         m_appearance->setColorScheme(SystemAppearance::ColorScheme::light);
         m_theme = std::make_unique<QuorTheme>(nullptr, m_appearance.get());
         QuorTheme::install(m_theme.get());
+        m_observation = std::make_unique<RoutingObservationStore>();
+        RoutingObservationStore::install(m_observation.get());
+        m_routingPreferences = std::make_unique<RoutingPreferenceStore>();
+        RoutingPreferenceStore::install(m_routingPreferences.get());
+        m_reliability = std::make_unique<ReliabilityStore>();
+        ReliabilityStore::install(m_reliability.get());
         KeychainStore::install(&m_keychain);
         ProviderCredentials::resetCachesForTesting();
         m_store = std::make_unique<ConversationStore>(m_folder.filePath(QStringLiteral("chats")), &m_preferences, &m_sync);
@@ -117,6 +126,9 @@ public slots:
         AppLock::install(nullptr);
         m_lock.reset();
         KeychainStore::install(nullptr);
+        ReliabilityStore::install(nullptr);
+        RoutingPreferenceStore::install(nullptr);
+        RoutingObservationStore::install(nullptr);
         QuorTheme::install(nullptr);
         PreferenceStore::install(nullptr);
     }
@@ -126,6 +138,9 @@ private:
     PreferenceStore m_preferences;
     std::unique_ptr<FakeSystemAppearance> m_appearance;
     std::unique_ptr<QuorTheme> m_theme;
+    std::unique_ptr<RoutingObservationStore> m_observation;
+    std::unique_ptr<RoutingPreferenceStore> m_routingPreferences;
+    std::unique_ptr<ReliabilityStore> m_reliability;
     MemoryKeychainStore m_keychain;
     FakeSyncFolder m_sync;
     std::unique_ptr<ConversationStore> m_store;
