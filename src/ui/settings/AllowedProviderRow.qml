@@ -42,7 +42,7 @@ RowLayout {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: QuorTheme.body
-            color: QuorTheme.primaryStyle
+            color: root.enabled ? QuorTheme.primaryStyle : QuorTheme.secondaryStyle
             Accessible.ignored: true
         }
         Text {
@@ -60,6 +60,8 @@ RowLayout {
         id: toggle
         objectName: "providerSwitch"
         checked: root.allowed
+        // The basic style draws a disabled switch as an enabled one.
+        opacity: root.enabled ? 1 : 0.5
         Accessible.name: root.name
         Accessible.description: root.status
         onToggled: {
