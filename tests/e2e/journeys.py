@@ -189,16 +189,18 @@ def expect_key_masked(app, key_field, key):
             raise StepFailed(f"the key field's accessible {what} carries the key: {value!r}")
 
 
-def reveal_in_settings(app, role, name):
-    """Turns the wheel over the settings page until the control lies between the page's title bar
-    and the window's "Done" bar, where a click reaches it."""
+def reveal_in_settings(app, role, name, page="Providers & API Keys"):
+    """Turns the wheel over the settings page titled `page` until the control lies between the
+    page's title bar and the window's "Done" bar, where a click reaches it."""
     import pyatspi
     from driver import _poll
 
     def extents(acc):
         return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
-    _tx, title_y, _tw, title_h = extents(app.find("heading", "Providers & API Keys"))
+    # The page's title is the topmost heading of that name: a section may carry the same words.
+    titles = _poll(f"a page titled {page!r}", lambda: app.all_showing("heading", page) or None, 15)
+    _tx, title_y, _tw, title_h = min((extents(acc) for acc in titles), key=lambda box: box[1])
     _dx, done_y, _dw, _dh = extents(app.find("push button", "Done"))
     top, bottom = title_y + title_h + 8, done_y - 20
 

@@ -34,7 +34,10 @@ Item {
     }
     Component {
         id: routingPage
-        SettingsPlaceholderPage { title: "Models & Routing" }
+        RoutingSettingsPage {
+            engine: root.engine
+            onShowModelPicker: root.window.requestModelPicker()
+        }
     }
     Component {
         id: providersPage
