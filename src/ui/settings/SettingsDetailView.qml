@@ -42,7 +42,7 @@ Item {
     }
     Component {
         id: toolsPage
-        SettingsPlaceholderPage { title: "Tools" }
+        ToolsSettingsView { engine: root.engine }
     }
     Component {
         id: personalizationPage
@@ -50,7 +50,7 @@ Item {
     }
     Component {
         id: usagePage
-        SettingsPlaceholderPage { title: "Usage" }
+        UsageCostsView { engine: root.engine }
     }
     Component {
         id: privacyPage
