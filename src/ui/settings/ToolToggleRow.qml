@@ -6,7 +6,8 @@ import Quorspan.Kit
 
 // One built-in tool's switch: its symbol in the theme's accent, the title over a short caption,
 // the switch at the trailing end. The switch shows what the engine stores; a click reports the
-// wish and the switch then follows the store again. Disabled, it still shows its value.
+// wish and the switch then follows the store again. Disabled, it still shows its value (the
+// owner dims the whole section).
 Item {
     id: root
 
@@ -37,7 +38,6 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             name: root.systemImage
             color: QuorTheme.runtime.accent
-            opacity: root.enabled ? 1 : 0.45
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -48,7 +48,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: QuorTheme.body
-                color: root.enabled ? QuorTheme.primaryStyle : QuorTheme.secondaryStyle
+                color: QuorTheme.primaryStyle
                 Accessible.ignored: true
             }
             Text {

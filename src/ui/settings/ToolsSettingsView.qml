@@ -58,6 +58,7 @@ QuorListScreen {
                 Layout.topMargin: 16
                 spacing: 8
                 enabled: tools.toolsEnabled
+                opacity: enabled ? 1 : 0.5
 
                 QuorSectionHeader {
                     Layout.fillWidth: true
