@@ -113,7 +113,8 @@ SettingsFormSurface {
             flat: true
             text: "Reset Usage Stats"
             enabled: usage.resetEnabled
-            palette.buttonText: QuorTheme.danger
+            // The warning colour only while there is something to reset.
+            palette.buttonText: enabled ? QuorTheme.danger : QuorTheme.secondaryStyle
             Accessible.name: text
             onClicked: usage.requestReset()
             QuorFocusRing {}
