@@ -7,7 +7,8 @@
 //
 // Replies are picked from the newest message, so a journey steers the server by what it types:
 // a message containing "tool" asks for the current-time tool, "fail" answers 500, anything else
-// streams a greeting a word at a time, slowly enough that a person sees it grow.
+// streams a greeting a word at a time, slowly enough that a person sees it grow. Streamed text
+// ends with the reply's token usage.
 #include "FakeProviderServer.h"
 
 #include "chat/Keychain.h"
@@ -33,6 +34,16 @@ QByteArray chunkEvent(const QJsonObject& delta, const QJsonValue& finishReason =
     return "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
+// The last event of a streamed reply, as servers send it when a request asks for usage:
+// no choices, only the token counts (grouped digits on the usage page).
+QByteArray usageEvent()
+{
+    const QJsonObject event{{"id", "e2e"}, {"object", "chat.completion.chunk"}, {"model", QString::fromLatin1(modelID)},
+                            {"choices", QJsonArray{}},
+                            {"usage", QJsonObject{{"prompt_tokens", 1250}, {"completion_tokens", 48}}}};
+    return "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
 FakeProviderServer::Reply pacedText(const QString& text, int delayMs)
 {
     FakeProviderServer::Reply reply;
@@ -44,6 +55,7 @@ FakeProviderServer::Reply pacedText(const QString& text, int delayMs)
         reply.chunks.append({chunkEvent(QJsonObject{{"content", piece}}), delayMs});
     }
     reply.chunks.append({chunkEvent(QJsonObject{}, QStringLiteral("stop")), delayMs});
+    reply.chunks.append({usageEvent(), 0});
     reply.chunks.append({"data: [DONE]\n\n", 0});
     return reply;
 }

@@ -45,7 +45,7 @@ Item {
     }
     Component {
         id: toolsPage
-        SettingsPlaceholderPage { title: "Tools" }
+        ToolsSettingsView { engine: root.engine }
     }
     Component {
         id: personalizationPage
@@ -53,7 +53,7 @@ Item {
     }
     Component {
         id: usagePage
-        SettingsPlaceholderPage { title: "Usage" }
+        UsageCostsView { engine: root.engine }
     }
     Component {
         id: privacyPage

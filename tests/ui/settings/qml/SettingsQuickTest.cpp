@@ -9,6 +9,7 @@
 #include "engine/AgentEngine.h"
 #include "engine/AppLock.h"
 #include "engine/ConversationStore.h"
+#include "engine/TokenAccounting.h"
 #include "platform/FakeDeviceAuthenticator.h"
 #include "platform/FakeSyncFolder.h"
 #include "platform/FakeSystemAppearance.h"
@@ -57,6 +58,12 @@ public:
     {
         m_links.clear();
         emit openedLinksChanged();
+    }
+    // Counts tokens as a provider's reply does, and announces them as the engine's reset does.
+    Q_INVOKABLE void recordTokens(const QString& providerID, qint64 prompt, qint64 completion)
+    {
+        TokenAccounting::recordTokenUsage(providerID, prompt, completion);
+        emit m_engine->tokenStatsChanged();
     }
 
 signals:
