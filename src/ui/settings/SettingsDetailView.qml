@@ -30,7 +30,7 @@ Item {
 
     Component {
         id: generalPage
-        SettingsPlaceholderPage { title: "General" }
+        GeneralSettingsDetail {}
     }
     Component {
         id: routingPage
@@ -46,7 +46,7 @@ Item {
     }
     Component {
         id: personalizationPage
-        SettingsPlaceholderPage { title: "Personalization" }
+        PersonalizationSettingsDetail { engine: root.engine }
     }
     Component {
         id: usagePage
