@@ -46,7 +46,7 @@ QuorFormScreen {
 
                 Repeater {
                     model: appearance.modeLabels
-                    delegate: AbstractButton {
+                    delegate: RadioButton {
                         id: choice
                         required property string modelData
                         required property int index
@@ -55,11 +55,14 @@ QuorFormScreen {
                         Layout.fillWidth: true
                         implicitHeight: 40
                         text: choice.modelData
-                        Accessible.role: Accessible.RadioButton
+                        checked: choice.chosen
                         Accessible.name: choice.modelData
-                        Accessible.checkable: true
-                        Accessible.checked: choice.chosen
-                        onClicked: appearance.modeIndex = choice.index
+                        onClicked: {
+                            appearance.modeIndex = choice.index
+                            // A click sets `checked` by hand; the mode decides it again.
+                            choice.checked = Qt.binding(() => choice.chosen)
+                        }
+                        indicator: null
                         contentItem: RowLayout {
                             spacing: 12
                             Text {
@@ -146,6 +149,8 @@ QuorFormScreen {
             wrapMode: Text.Wrap
             font: QuorTheme.callout
             color: QuorTheme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 
