@@ -131,12 +131,19 @@ QuorFormScreen {
                 anchors.fill: parent
                 anchors.margins: 16
                 Button {
+                    id: clearButton
                     objectName: "clearButton"
                     visible: editor.showsClear
                     flat: true
                     text: "Clear"
-                    palette.buttonText: QuorTheme.danger
                     Accessible.name: text
+                    contentItem: Text {
+                        text: clearButton.text
+                        textFormat: Text.PlainText
+                        font: QuorTheme.body
+                        color: QuorTheme.danger
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     // The button goes with the text; typing goes on in the editor.
                     onClicked: {
                         editor.clear()
@@ -146,12 +153,26 @@ QuorFormScreen {
                 }
                 Item { Layout.fillWidth: true }
                 Button {
+                    id: saveButton
                     objectName: "saveButton"
                     text: "Save"
-                    highlighted: true
-                    palette.highlight: QuorTheme.runtime.accent
-                    palette.highlightedText: QuorTheme.runtime.accentOnAccent
+                    leftPadding: 16
+                    rightPadding: 16
                     Accessible.name: text
+                    background: Rectangle {
+                        implicitHeight: 32
+                        radius: 8
+                        color: QuorTheme.runtime.accent
+                        opacity: saveButton.down ? 0.8 : 1
+                    }
+                    contentItem: Text {
+                        text: saveButton.text
+                        textFormat: Text.PlainText
+                        font: QuorKitRules.styledFont(QuorTheme.body, Font.DemiBold)
+                        color: QuorTheme.runtime.accentOnAccent
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     onClicked: editor.saveTapped()
                     QuorFocusRing {}
                 }
