@@ -6,15 +6,15 @@
 #include "FakeProviderServer.h"
 #include "ManualDebounceTimer.h"
 #include "LoopbackOnly.h"
+#include "appearance/ThemeBackgroundStore.h"
+#include "appearance/ThemeManager.h"
+#include "appearance/ThemeStorageService.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/providers/OpenAICompatibleProvider.h"
 #include "engine/AgentEngine.h"
 #include "engine/AppLock.h"
-#include "appearance/ThemeBackgroundStore.h"
-#include "appearance/ThemeManager.h"
-#include "appearance/ThemeStorageService.h"
-#include "engine/ConversationStore.h"
 #include "engine/ModelMemoryStore.h"
+#include "engine/ConversationStore.h"
 #include "platform/FakeDeviceAuthenticator.h"
 #include "platform/FakeSyncFolder.h"
 #include "platform/FakeSystemAppearance.h"
@@ -51,15 +51,6 @@ public:
     }
     QStringList openedLinks() const { return m_links; }
     AgentEngine* engine() const { return m_engine; }
-    void linkOpened(const QUrl& url)
-    {
-        m_links.append(url.toString());
-        emit openedLinksChanged();
-    }
-    Q_INVOKABLE void setDark(bool dark)
-    {
-        m_appearance->setColorScheme(dark ? SystemAppearance::ColorScheme::dark : SystemAppearance::ColorScheme::light);
-    }
     // The instructions stored for the engine's active provider and selected model.
     Q_INVOKABLE QString instructions() const
     {
@@ -68,6 +59,15 @@ public:
     Q_INVOKABLE void setInstructions(const QString& text)
     {
         ModelMemoryStore::shared()->setMemory(text, m_engine->activeProviderID(), m_engine->selectedModel());
+    }
+    void linkOpened(const QUrl& url)
+    {
+        m_links.append(url.toString());
+        emit openedLinksChanged();
+    }
+    Q_INVOKABLE void setDark(bool dark)
+    {
+        m_appearance->setColorScheme(dark ? SystemAppearance::ColorScheme::dark : SystemAppearance::ColorScheme::light);
     }
     Q_INVOKABLE void clearLinks()
     {
