@@ -30,7 +30,7 @@ Item {
 
     Component {
         id: generalPage
-        SettingsPlaceholderPage { title: "General" }
+        GeneralSettingsDetail {}
     }
     Component {
         id: routingPage
@@ -49,7 +49,7 @@ Item {
     }
     Component {
         id: personalizationPage
-        SettingsPlaceholderPage { title: "Personalization" }
+        PersonalizationSettingsDetail { engine: root.engine }
     }
     Component {
         id: usagePage

@@ -81,6 +81,8 @@ Item {
             StackView {
                 id: detail
                 objectName: "settingsDetailStack"
+                // A pushed page moves its title clear of the back button.
+                readonly property real pageLeadingInset: backButton.visible ? 40 : 0
                 SplitView.fillWidth: true
                 SplitView.minimumWidth: 400
                 clip: true
@@ -114,6 +116,21 @@ Item {
                 }
             }
         }
+    }
+
+    // Back from a page pushed within a section, over the start of its header; a page that must
+    // be left through its own buttons says so with `hidesBackButton`.
+    QuorToolbarIconButton {
+        id: backButton
+        objectName: "settingsBackButton"
+        parent: detail
+        z: 10
+        x: 8
+        y: (QuorKitRules.metrics.listScreenHeaderHeight - height) / 2
+        visible: detail.depth > 1 && detail.currentItem !== null && detail.currentItem.hidesBackButton !== true
+        iconName: "chevron.left"
+        text: "Back"
+        onClicked: detail.pop()
     }
 
     // ---- The window's sheets, over the whole window ----

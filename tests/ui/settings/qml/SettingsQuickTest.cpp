@@ -2,12 +2,18 @@
 // test switches, one engine over an in-memory keyring whose providers list their models from a
 // local server, a conversation store over a temporary folder, an app lock whose password check
 // always succeeds, links caught instead of opened, and the learning stores over in-memory preferences.
+// A theme manager and the instructions store live on the temporary folder too.
 #include "FakeProviderServer.h"
+#include "ManualDebounceTimer.h"
 #include "LoopbackOnly.h"
+#include "appearance/ThemeBackgroundStore.h"
+#include "appearance/ThemeManager.h"
+#include "appearance/ThemeStorageService.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/providers/OpenAICompatibleProvider.h"
 #include "engine/AgentEngine.h"
 #include "engine/AppLock.h"
+#include "engine/ModelMemoryStore.h"
 #include "engine/ConversationStore.h"
 #include "engine/TokenAccounting.h"
 #include "platform/FakeDeviceAuthenticator.h"
@@ -32,6 +38,7 @@ Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorspan_ThemingPlugin)
 
 // What a test may change of the desktop, and the links the pages asked to open.
 class SettingsTestHelper : public QObject {
@@ -45,6 +52,15 @@ public:
     }
     QStringList openedLinks() const { return m_links; }
     AgentEngine* engine() const { return m_engine; }
+    // The instructions stored for the engine's active provider and selected model.
+    Q_INVOKABLE QString instructions() const
+    {
+        return ModelMemoryStore::shared()->memory(m_engine->activeProviderID(), m_engine->selectedModel());
+    }
+    Q_INVOKABLE void setInstructions(const QString& text)
+    {
+        ModelMemoryStore::shared()->setMemory(text, m_engine->activeProviderID(), m_engine->selectedModel());
+    }
     void linkOpened(const QUrl& url)
     {
         m_links.append(url.toString());
@@ -96,6 +112,13 @@ public slots:
         ProviderCredentials::resetCachesForTesting();
         m_store = std::make_unique<ConversationStore>(m_folder.filePath(QStringLiteral("chats")), &m_preferences, &m_sync);
         ConversationStore::install(m_store.get());
+        m_themeStorage = std::make_unique<ThemeStorageService>(m_folder.filePath(QStringLiteral("Themes")));
+        m_backgrounds = std::make_unique<ThemeBackgroundStore>(m_folder.filePath(QStringLiteral("Themes/Backgrounds")));
+        m_themeManager = std::make_unique<ThemeManager>(m_themeStorage.get(), m_backgrounds.get(),
+                                                        std::make_unique<ManualDebounceTimer>());
+        ThemeManager::install(m_themeManager.get());
+        m_memory = std::make_unique<ModelMemoryStore>(m_folder.filePath(QStringLiteral("memory.json")));
+        ModelMemoryStore::install(m_memory.get());
         m_lock = std::make_unique<AppLock>(&m_preferences, &m_authenticator);
         AppLock::install(m_lock.get());
         m_server.start();
@@ -128,6 +151,8 @@ public slots:
         LinkOpener::setHandler({});
         ActiveAgentEngine::setSource({});
         m_engine.reset();
+        ModelMemoryStore::install(nullptr);
+        ThemeManager::install(nullptr);
         ConversationStore::install(nullptr);
         m_store.reset();
         AppLock::install(nullptr);
@@ -151,6 +176,10 @@ private:
     MemoryKeychainStore m_keychain;
     FakeSyncFolder m_sync;
     std::unique_ptr<ConversationStore> m_store;
+    std::unique_ptr<ThemeStorageService> m_themeStorage;
+    std::unique_ptr<ThemeBackgroundStore> m_backgrounds;
+    std::unique_ptr<ThemeManager> m_themeManager;
+    std::unique_ptr<ModelMemoryStore> m_memory;
     FakeDeviceAuthenticator m_authenticator;
     std::unique_ptr<AppLock> m_lock;
     FakeProviderServer m_server;

@@ -1,0 +1,90 @@
+"""Settings › General and Personalization, reached from the chat header: the appearance mode turns
+the window dark, the Appearance page shows it and keeps it when its reset is cancelled, and the
+instructions typed for the selected model are there again after going back."""
+
+import subprocess
+
+import pyatspi
+
+from driver import StepFailed, _poll
+from journey_settings import open_settings, page_titled
+from journeys import pass_onboarding
+
+INSTRUCTIONS = "Answer in plain words."
+
+
+def window_brightness(app):
+    """The window's mean brightness, 0 (black) to 1 (white)."""
+    shot = app.screenshot("brightness")
+    mean = subprocess.run(["convert", shot, "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+                          capture_output=True, text=True, check=True).stdout
+    return float(mean)
+
+
+def is_checked(acc):
+    return acc.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def choice(app, name):
+    """One choice of a mode picker: a checkable control, which Qt reports as a check box."""
+    return _poll(f"the choice {name!r}", lambda: (app.all_showing("radio button", name)
+                                                  + app.all_showing("check box", name) or [None])[0], 15)
+
+
+def choose(app, name):
+    app.click(choice(app, name).getRoleName(), name)
+
+
+def general_appearance_and_instructions(context):
+    home = context.home("general")
+    context.seed(home)
+    app = context.launch(home, "general")
+    pass_onboarding(app)
+    open_settings(app)
+    app.find("label", "Theme, Quorspan")
+    app.rest_pointer()
+    light = window_brightness(app)
+
+    # "Dark" turns the whole window dark at once.
+    choose(app, "Dark")
+    _poll("the window turned dark", lambda: window_brightness(app) < light - 0.25 or None, 15)
+    app.rest_pointer()
+    app.screenshot("general-dark")
+
+    # The Appearance page opens at its top with Dark chosen.
+    app.click("push button", "Customize appearance")
+    page_titled(app, "Appearance")
+    _poll("Dark chosen on the Appearance page", lambda: is_checked(choice(app, "Dark")) or None, 10)
+    app.find("push button", "Theme Studio, Quorspan")
+    app.find("push button", "Chat Background, None")
+    app.screenshot("appearance")
+
+    # Its reset only asks; "Cancel" keeps everything.
+    app.click("push button", "Reset Appearance")
+    app.find("push button", "Cancel")
+    app.wait_text("removes a custom chat background image")
+    app.screenshot("reset-confirmation")
+    app.click("push button", "Cancel")
+    app.absent("push button", "Cancel")
+    if not is_checked(choice(app, "Dark")):
+        raise StepFailed("cancelling the reset changed the appearance mode")
+
+    # Instructions typed for the selected model are stored on going back.
+    app.click("push button", "Personalization")
+    page_titled(app, "Personalization")
+    app.click("push button", "Instructions")
+    page_titled(app, "Instructions")
+    app.find("label", "0/2000")
+    app.type(INSTRUCTIONS)
+    app.find("label", f"{len(INSTRUCTIONS)}/2000")
+    app.find("push button", "Clear")
+    app.screenshot("instructions")
+    app.click("push button", "Back")
+    page_titled(app, "Personalization")
+    app.click("push button", "Instructions")
+    page_titled(app, "Instructions")
+    app.wait_text(INSTRUCTIONS)
+    app.quit()
+
+
+ALL = [general_appearance_and_instructions]
