@@ -269,6 +269,14 @@ class App:
 
         return _poll(f"{role} named {name!r} scrolled into view", probe, timeout)
 
+    def scroll_over(self, x, y, clicks=1):
+        """Turns the mouse wheel over a point of the window: towards the end for positive
+        clicks, towards the start for negative ones."""
+        fx, fy, _fw, _fh = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self._pointer_to(fx + x, fy + y)
+        for _ in range(abs(clicks)):
+            self._xdotool("click", "5" if clicks > 0 else "4")
+
     def rest_pointer(self):
         """Moves the pointer to the window's empty top strip, so no control shows its hover
         state or tooltip in the screenshots that follow."""

@@ -2,6 +2,10 @@
 back after "Reset all learned preferences" is confirmed."""
 
 from driver import _poll
+from journey_model_picker import switch_on
+from journey_routing_settings import CODING, PROFILE_FOOTER
+from journey_settings import open_settings, page_titled
+from journeys import pass_onboarding, reveal_in_settings
 
 CONTINUITY_RULE = ("Keep the current model during follow-ups, When the current route still meets hard "
                    "requirements, Vidod Urara prefers it.")
@@ -21,9 +25,21 @@ def switch_role(app, name):
 
 
 def undo_and_reset(context):
+    """From the chat: Settings, Models & Routing, then its Learned Preferences row."""
     home = context.home("learned-preferences")
-    app = context.launch(home, "learned-preferences", ["--open", "learned-preferences"])
-    app.find("heading", "Learned Preferences")
+    context.seed(home)
+    app = context.launch(home, "learned-preferences")
+    pass_onboarding(app)
+    open_settings(app)
+    app.click("push button", "Models & Routing")
+    page_titled(app, "Models & Routing")
+    # The row comes with Vidod Urara, below the fold: scrolled to from the top down.
+    switch_on(app, "Vidod Urara", "Routing Profile")
+    for role, name in (("push button", CODING), ("label", PROFILE_FOOTER), ("push button", "Allowed Providers"),
+                       ("push button", "Learned Preferences")):
+        reveal_in_settings(app, role, name, "Models & Routing")
+    app.click("push button", "Learned Preferences")
+    page_titled(app, "Learned Preferences")
     app.find("list item", CONTINUITY_RULE)
     app.screenshot("learned-preferences")
 
@@ -31,13 +47,16 @@ def undo_and_reset(context):
     app.absent("list item", CONTINUITY_RULE)
     app.wait_text(EMPTY)
 
-    app.reveal("push button", "Reset all learned preferences")
+    # Far below the fold, past the insights, where a control is not on the bus until scrolled to.
+    app.scroll_over(700, 400, clicks=15)
+    reveal_in_settings(app, "push button", "Reset all learned preferences", "Learned Preferences")
     app.click("push button", "Reset all learned preferences")
     app.find("push button", "Reset all")
     app.screenshot("reset-confirmation")
     app.click("push button", "Reset all")
     app.absent("push button", "Reset all")
-    app.reveal("list item", CONTINUITY_RULE)
+    app.scroll_over(700, 400, clicks=-15)
+    reveal_in_settings(app, "list item", CONTINUITY_RULE, "Learned Preferences")
     app.screenshot("after-reset")
     app.quit()
 

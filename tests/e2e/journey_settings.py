@@ -64,6 +64,12 @@ def settings_window(context):
     page_titled(app, "Privacy & Routing")
     app.find("label", "Active path, Direct to your custom endpoint")
     app.screenshot("data-handling")
+    # Back on Privacy, its Trust row leads to the trust page.
+    app.click("push button", "Back")
+    page_titled(app, "Privacy")
+    app.click("push button", "Privacy & Routing")
+    app.find("heading", "Trust")
+    app.screenshot("trust-from-settings")
 
     app.click("push button", "Done")
     app.absent("push button", "Done")
