@@ -37,9 +37,7 @@ def reply_actions(context):
     app.key("ctrl+a")
     app.key("BackSpace")
 
-    # Rating. Emptying the composer can leave the list short of its end, with the action bar
-    # under the route banner; a person scrolls down to it first.
-    app.scroll_over(500, 300, clicks=3)
+    # Rating.
     app.click("push button", "Rate response")
     app.click("menu item", "Good response")
     _poll("the rating to show", lambda: app.find("push button", "Rate response").description == "Marked good", 10)

@@ -79,7 +79,9 @@ ListView {
     // it: the list nudges itself so while the bottom bar grows and the view shrinks under it.
     property real lastContentY: 0
     onContentYChanged: {
-        const towardsEnd = root.contentY >= root.lastContentY
+        // The list rounds a fractional position to whole pixels as it lays out (a step back of
+        // under a pixel, often while the bar below grows); only a real move away leaves the end.
+        const towardsEnd = root.contentY > root.lastContentY - 1
         root.lastContentY = root.contentY
         if (root.pinning || root.resetting || scroller.running)
             return

@@ -129,6 +129,24 @@ TestCase {
         compare(view.viewModel.showJumpToLatest, false)
     }
 
+    // The bar below growing shrinks the list while it rounds its position back by a fraction of
+    // a pixel: neither is the user leaving the end, so the end stays in view.
+    function test_aSubPixelStepBackAsTheBarGrowsKeepsTheEnd() {
+        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        const list = named(view, "transcript")
+        ChatTest.seed(longConversation("Camping"))
+        tryCompare(list, "count", 24)
+        tryVerify(() => endInView(view), 3000, "the conversation at its end")
+        wait(200)
+        view.height -= 3
+        list.contentY -= 0.4
+        verify(view.viewModel.isNearBottom)
+        tryVerify(() => endInView(view), 3000, "the end still in view")
+        wait(200)
+        verify(endInView(view))
+        verify(view.viewModel.isNearBottom)
+    }
+
     function test_emptyConversationShowsTheWelcomeAndTheErrorLine() {
         const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
         const list = named(view, "transcript")
