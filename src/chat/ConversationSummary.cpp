@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <optional>
 #include <simdjson.h>
 #include <string_view>
 
@@ -96,12 +97,28 @@ Outcome readHeader(simdjson::dom::parser& parser, const QByteArray& bytes, QJson
         if (key == TranscriptKey && field.value.get_array().get(messages) == simdjson::SUCCESS) {
             QJsonArray firstUser;
             for (const simdjson::dom::element message : messages) {
+                simdjson::dom::object fields;
+                if (message.get_object().get(fields) != simdjson::SUCCESS)
+                    continue;
+                // A key looked up here gives its first value, Qt's reading its last: a message that
+                // gives "role" or "text" twice is left to Qt.
+                std::optional<simdjson::dom::element> roleValue;
+                std::optional<simdjson::dom::element> textValue;
+                for (const simdjson::dom::key_value_pair messageField : fields) {
+                    std::optional<simdjson::dom::element>* slot = messageField.key == "role" ? &roleValue
+                        : messageField.key == "text"                                        ? &textValue
+                                                                                            : nullptr;
+                    if (!slot)
+                        continue;
+                    if (slot->has_value())
+                        return Outcome::AskQt;
+                    *slot = messageField.value;
+                }
                 std::string_view role;
-                if (message.at_key("role").get_string().get(role) != simdjson::SUCCESS || role != "user")
+                if (!roleValue || roleValue->get_string().get(role) != simdjson::SUCCESS || role != "user")
                     continue;
                 QJsonValue text;
-                const auto textField = message.at_key("text");
-                if (textField.error() == simdjson::SUCCESS && qtValue(textField.value_unsafe(), text) == Outcome::AskQt)
+                if (textValue && qtValue(*textValue, text) == Outcome::AskQt)
                     return Outcome::AskQt;
                 firstUser.append(QJsonObject{{QStringLiteral("role"), rawValue(ChatRole::User)}, {QStringLiteral("text"), text}});
                 break;

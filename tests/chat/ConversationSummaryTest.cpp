@@ -88,6 +88,12 @@ TEST(ConversationSummary, ReadsWhatTheWholeRecordWouldHold)
     hugeTranscript.replace(1, hugeMessage);
     hugeObject.insert(QStringLiteral("transcript"), hugeTranscript);
     const QByteArray fullText = compact(full);
+    // The whole file with a key of its first matching message in the transcript given twice.
+    const auto twice = [&fullText](const char* once, const char* doubled) {
+        QByteArray bytes = fullText;
+        const qsizetype at = bytes.indexOf(once, bytes.indexOf("\"transcript\""));
+        return at < 0 ? QByteArray() : bytes.replace(at, qsizetype(qstrlen(once)), doubled);
+    };
 
     const struct {
         const char* name;
@@ -117,6 +123,9 @@ TEST(ConversationSummary, ReadsWhatTheWholeRecordWouldHold)
         {"cut short", fullText.left(fullText.size() / 2)},
         // Left to Qt's reading, whatever it makes of them.
         {"a title given twice", R"({"title":"first","title":"second"})"},
+        {"the question's role given twice", twice("\"role\":\"user\"", "\"role\":\"user\",\"role\":\"assistant\"")},
+        {"a role given twice, the user's last", twice("\"role\":\"system\"", "\"role\":\"system\",\"role\":\"user\"")},
+        {"the question's text given twice", twice("\"role\":\"user\"", "\"role\":\"user\",\"text\":\"another\"")},
         {"a lone surrogate", R"({"title":"a\ud800b"})"},
         {"an integer beyond doubles", R"({"title":"t","date":9007199254740993})"},
         {"a date out of range", R"({"title":"t","date":1e400})"},
