@@ -50,7 +50,7 @@ class Context:
         self.apps.append(app)
         app.start(on_bus_first)
         if past_splash:
-            wait_past_splash(app, shown_first=not any(str(a).startswith("--open") for a in args))
+            wait_past_splash(app)
         return app
 
     def close_apps(self):
@@ -64,7 +64,7 @@ SPLASH = "Quorspan"
 
 def wait_past_splash(app, shown_first=True):
     """Every window opens on the launch splash, and its content is built only once the splash
-    has gone; a page opened with --open covers it. Waits until it has gone."""
+    has gone. Waits until it has gone."""
     from driver import _poll
     if shown_first:
         try:
