@@ -278,40 +278,12 @@ Item {
             Button { text: "Don\u2019t use this model automatically"; onClicked: model.explanationAvoidModel() }
         }
     }
-    // The trust page keeps one "Done" of the chat's own, whatever the page shows.
     Component {
         id: trustCenterFrame
-        ColumnLayout {
-            spacing: 0
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.margins: 12
-                Item { Layout.fillWidth: true }
-                Button {
-                    objectName: "trustCenterDoneButton"
-                    text: "Done"
-                    Accessible.name: text
-                    onClicked: model.showTrustCenter = false
-                }
-            }
-            Loader {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                sourceComponent: root.trustCenterComponent ? root.trustCenterComponent : trustStandIn
-                onLoaded: if ("engine" in item) item.engine = root.engine
-            }
-        }
-    }
-    Component {
-        id: trustStandIn
-        Item {
-            Text {
-                objectName: "sheetTitle"
-                anchors.centerIn: parent
-                text: "Privacy & Routing"
-                font: QuorTheme.headline
-                color: QuorTheme.primaryText
-            }
+        TrustCenterFrame {
+            page: root.trustCenterComponent
+            engine: root.engine
+            onDone: model.showTrustCenter = false
         }
     }
 }
