@@ -85,14 +85,31 @@ TestCase {
         const photo = ChatTest.writePhoto("beach.png")
         // What the user would click in the picker's folder.
         dialog.currentFolder = ChatTest.filesFolder()
-        dialog.selectedFile = photo
         view.viewModel.showPhotoPicker = true
         tryVerify(() => dialog.visible)
+        choose(photo)
         dialog.accept()
         tryVerify(() => view.viewModel.pendingAttachments.count === 1, 5000)
         compare(pendingNames(view), ["photo-1.jpg"])
         compare(view.viewModel.showPhotoPicker, false)
         compare(view.viewModel.photoItems.length, 0) // emptied, so the same photo again is a change
+    }
+
+    // Clicks the file's row in the open picker, as a person does. The picker lists its folder on
+    // a thread of its own, and a choice made before the listing lands is lost.
+    function choose(file) {
+        let row = null
+        tryVerify(() => {
+            const listing = findChild(testCase.parent, "fileDialogListView")
+            for (let i = 0; listing && i < listing.count; ++i) {
+                const candidate = findChild(listing, "fileDialogDelegate" + i)
+                if (candidate && String(candidate.fileUrl) === String(file))
+                    row = candidate
+            }
+            return row !== null
+        }, 5000, "the picker lists the file")
+        mouseClick(row)
+        tryCompare(row, "highlighted", true)
     }
 
     // The error line lies wholly within the list's visible height.
@@ -130,9 +147,9 @@ TestCase {
         for (const picked of [note, script]) {
             // What the user would click in the picker's folder.
             dialog.currentFolder = ChatTest.filesFolder()
-            dialog.selectedFile = picked
             view.viewModel.showFileImporter = true
             tryVerify(() => dialog.visible)
+            choose(picked)
             dialog.accept()
             tryVerify(() => !dialog.visible)
         }
