@@ -2,27 +2,31 @@
 # Runs the desktop journeys: the real quorspan window under Xvfb, driven over AT-SPI with real X
 # input, in a private D-Bus session with a throw-away keyring, fresh home folders and a local
 # provider on 127.0.0.1. Screenshots of every step (and the app's log) go to <build>/e2e/.
-#   scripts/e2e.sh [--build DIR] [--screenshots DIR] [--only JOURNEY]
+#   scripts/e2e.sh [--build DIR] [--screenshots DIR] [--only JOURNEY] [--shard K/N]
 #   --screenshots DIR   also keep the README's screenshots there (docs/screenshots)
+#   --shard K/N         run only every N-th journey from the K-th, each shard with its own X
+#                       server and bus, so N runs go side by side; screenshots go to <build>/e2e-K/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=build readme="" only=""
+build=build readme="" only="" shard=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --screenshots) readme=$(realpath -m "$2"); shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --shard) shard=$2; shift 2 ;;
     *) echo "e2e.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 build=$(realpath "$build")
 
 if [ -z "${QUORSPAN_IN_KEYRING_SESSION:-}" ]; then
-  exec "$root/scripts/with-keyring.sh" "$0" --build "$build" ${readme:+--screenshots "$readme"} ${only:+--only "$only"}
+  exec "$root/scripts/with-keyring.sh" "$0" --build "$build" ${readme:+--screenshots "$readme"} ${only:+--only "$only"} \
+    ${shard:+--shard "$shard"}
 fi
 
-shots="$build/e2e"
+shots="$build/e2e${shard:+-${shard%/*}}"
 rm -rf "$shots" && mkdir -p "$shots"
 pids=()
 cleanup() {
@@ -72,4 +76,4 @@ port=$(sed -n 's/^PORT //p' "$portfile")
 # A key of the provider's form, new for each run, so a leak cannot hide behind an old file.
 export QUORSPAN_E2E_KEY="sk-e2e-$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 40)"
 /usr/bin/python3 "$root/tests/e2e/run_journeys.py" --build "$build" --shots "$shots" \
-  --base-url "http://127.0.0.1:$port/v1" ${readme:+--readme-shots "$readme"} ${only:+--only "$only"}
+  --base-url "http://127.0.0.1:$port/v1" ${readme:+--readme-shots "$readme"} ${only:+--only "$only"} ${shard:+--shard "$shard"}

@@ -38,13 +38,24 @@ cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 wire="${QUORSPAN_WIRE_FIXTURES:-$PWD/../shared/fixtures/wire}"
 cd "$build"
-status=0
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${skip[@]}" "$@" || status=$?
 # The replays of recorded provider streams skip in a clone without the shared fixtures beside it;
 # say so, or a green run hides that they did not run.
-if [ ! -d "$wire" ] && [ -f Testing/Temporary/LastTest.log ]; then
-  skipped=$(grep -c 'recorded streams not present' Testing/Temporary/LastTest.log || true)
-  [ "$skipped" -eq 0 ] || echo "$skipped tests skipped: they replay recorded provider streams from" \
-    "${QUORSPAN_WIRE_FIXTURES:-../shared/fixtures/wire}, which is not there"
+report_skipped_replays() {
+  if [ ! -d "$wire" ] && [ -f Testing/Temporary/LastTest.log ]; then
+    skipped=$(grep -c 'recorded streams not present' Testing/Temporary/LastTest.log || true)
+    [ "$skipped" -eq 0 ] || echo "$skipped tests skipped: they replay recorded provider streams from" \
+      "${QUORSPAN_WIRE_FIXTURES:-../shared/fixtures/wire}, which is not there"
+  fi
+}
+status=0
+if [ $# -eq 0 ] && [ ${#skip[@]} -eq 0 ]; then
+  # The journeys' shards run side by side once the rest is done, so no journey waits on a machine
+  # busy with the other tests.
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 300 -LE e2e || status=$?
+  report_skipped_replays
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L e2e || status=$?
+else
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${skip[@]}" "$@" || status=$?
+  report_skipped_replays
 fi
 exit "$status"

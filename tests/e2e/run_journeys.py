@@ -31,6 +31,8 @@ def main():
     parser.add_argument("--readme-shots", default="")
     parser.add_argument("--base-url", required=True)
     parser.add_argument("--only", default="")
+    parser.add_argument("--shard", default="1/1",
+                        help="k/n: run every n-th journey from the k-th, so n runs can share the list")
     args = parser.parse_args()
 
     context = journeys.Context(
@@ -43,9 +45,14 @@ def main():
         key=os.environ["QUORSPAN_E2E_KEY"],
         scratch=tempfile.mkdtemp(prefix="quorspan-e2e-"),
     )
+    shard, shards = (int(part) for part in args.shard.split("/"))
+    if not 1 <= shard <= shards:
+        parser.error(f"--shard {args.shard}: k must lie between 1 and n")
     passed = failed = 0
-    for journey in all_journeys():
+    for index, journey in enumerate(all_journeys()):
         if args.only and journey.__name__ != args.only:
+            continue
+        if not args.only and index % shards != shard - 1:
             continue
         started = time.monotonic()
         try:
