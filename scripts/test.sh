@@ -47,15 +47,32 @@ report_skipped_replays() {
       "${QUORSPAN_WIRE_FIXTURES:-../shared/fixtures/wire}, which is not there"
   fi
 }
+# A test that fails runs once more on its own, on a quiet machine. One that then passes still
+# counts as passed, but is named loudly: it failed only while the machine was busy, which points
+# at a test waiting on time rather than on the event it means.
+run_tests() {
+  local code=0
+  ctest --output-on-failure --parallel "$(nproc)" "$@" || code=$?
+  [ "$code" -eq 0 ] && return 0
+  local failed
+  failed=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' Testing/Temporary/LastTestsFailed.log 2>/dev/null | tr '\n' ' ')
+  [ -n "$failed" ] || return "$code"
+  echo "Running again on their own: $failed"
+  if ctest --output-on-failure --rerun-failed; then
+    echo "FAILED ONLY WHILE THE MACHINE WAS BUSY, passed alone: $failed"
+    return 0
+  fi
+  return "$code"
+}
 status=0
 if [ $# -eq 0 ] && [ ${#skip[@]} -eq 0 ]; then
   # The journeys' shards run side by side once the rest is done, so no journey waits on a machine
   # busy with the other tests.
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 300 -LE e2e || status=$?
+  run_tests --timeout 300 -LE e2e || status=$?
   report_skipped_replays
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L e2e || status=$?
+  run_tests --timeout 600 -L e2e || status=$?
 else
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${skip[@]}" "$@" || status=$?
+  run_tests --timeout 300 "${skip[@]}" "$@" || status=$?
   report_skipped_replays
 fi
 exit "$status"

@@ -153,7 +153,9 @@ TestCase {
             dialog.accept()
             tryVerify(() => !dialog.visible)
         }
+        // Each pick is read on a thread of its own, so either may land first.
         tryVerify(() => view.engine.lastError === "File type not allowed: setup.exe", 5000)
+        tryVerify(() => view.viewModel.pendingAttachments.count > 0, 5000, "the note read")
         compare(pendingNames(view), ["note.txt"])
         compare(view.viewModel.showFileImporter, false)
         // The refusal is on screen, also once the strip has grown to hold the accepted file.

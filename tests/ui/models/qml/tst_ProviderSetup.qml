@@ -49,6 +49,17 @@ TestCase {
             engine.removeProviderAPIKey(id)
     }
 
+    function waitUntilStill(item) {
+        let last = "", still = 0
+        tryVerify(() => {
+            const at = item.mapToItem(null, 0, 0)
+            const here = [at.x, at.y, item.width, item.height].join()
+            still = here === last ? still + 1 : 0
+            last = here
+            return still >= 3
+        }, 5000, "the item comes to rest")
+    }
+
     function test_keyPageSaveAndDelete() {
         const page = createTemporaryObject(keyPage, testCase, {engine: testCase.engine, providerID: "mistral"})
         const field = findChild(page, "apiKeyField")
@@ -244,10 +255,10 @@ TestCase {
         mouseClick(findChild(groq, "rowButton"))
         compare(findChild(groq, "keyField").text, "")
         verify(findChild(groq, "clearKey").visible)
-        // The button row is laid out on the next polish; a click before it lands beside the button.
+        // The opened editor is laid out over the next polishes of the rows above it too; a click
+        // before the button has come to rest lands beside it.
         const clear = findChild(groq, "clearKey")
-        waitForItemPolished(findChild(groq, "keyEditor"))
-        waitForItemPolished(clear.parent)
+        waitUntilStill(clear)
         mouseClick(clear)
         verify(!engine.connectedProviderIDs.includes("groq"))
         // The editor folds once the removal is announced, which a slow build may see a turn later.
