@@ -35,8 +35,25 @@ Item {
     property real streamedHeight: 0
 
     implicitHeight: root.streaming ? streamingForm.implicitHeight : blockColumn.implicitHeight
-    onStreamingChanged: if (root.streaming) root.streamedHere = true
-    Component.onCompleted: if (root.streaming) root.streamedHere = true
+    onStreamingChanged: {
+        if (root.streaming)
+            root.streamedHere = true
+        Qt.callLater(root.showStreamed)
+    }
+    onTextChanged: if (root.streaming) Qt.callLater(root.showStreamed)
+    Component.onCompleted: {
+        if (root.streaming)
+            root.streamedHere = true
+        root.showStreamed()
+    }
+
+    // A refresh reaches the pieces on the next turn of the event loop, still ahead of the frame
+    // that draws it, and several refreshes in one turn are laid out once. A reply whose last
+    // refresh and end come in the same turn (one read all at once) never lays out raw text that
+    // no frame would show; the pieces of a finished reply go after its switch to Markdown.
+    function showStreamed() {
+        streamedPieces.text = root.streaming ? root.text : ""
+    }
 
     Item {
         id: streamingForm
@@ -62,6 +79,8 @@ Item {
 
         StreamingTextModel {
             id: streamedPieces
+            // The text the item is made with, laid out as it is made so that it has its height
+            // at once; showStreamed() replaces this binding when the item is complete.
             text: root.streaming ? root.text : ""
         }
         Column {
