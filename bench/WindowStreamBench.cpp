@@ -219,6 +219,9 @@ public:
         m_window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties({{QStringLiteral("engine"), QVariant::fromValue<QObject*>(&engine)}})));
         if (!m_window)
             qFatal("%s", qPrintable(component.errorString()));
+        // As in the app, whose application engine hands its window's controller to the engine:
+        // objects made asynchronously are made between frames.
+        m_qml.setIncubationController(m_window->incubationController());
         m_window->requestActivate();
         QObject::connect(m_window.get(), &QQuickWindow::afterSynchronizing, m_window.get(), [this] { synced(); }, Qt::DirectConnection);
         QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] { presented(); }, Qt::DirectConnection);

@@ -21,6 +21,10 @@ Item {
     readonly property bool usesImageBackground: MessageBubbleStyle.usesImageBackground(QuorTheme.resolved.backgroundKind, QuorTheme.resolved.backgroundImageUrl)
     readonly property color assistantSurface: MessageBubbleStyle.assistantSurface(root.usesImageBackground, QuorTheme.resolved.reduceTransparency, QuorTheme.chatBackground, QuorTheme.assistantBubbleBackground)
     readonly property bool showsActionBar: MessageBubbleStyle.showsActionBar(root.isStreaming, root.text)
+    // The reply streamed in this card (rather than being shown finished).
+    property bool streamedHere: false
+    onIsStreamingChanged: if (root.isStreaming) root.streamedHere = true
+    Component.onCompleted: if (root.isStreaming) root.streamedHere = true
 
     implicitHeight: card.height + actionSlot.height
     height: implicitHeight
@@ -119,6 +123,9 @@ Item {
 
         Loader {
             id: bar
+            // A reply that has just finished streaming gets its bar over the next frames rather
+            // than in the one that switches it to Markdown; the bar fades in after a moment anyway.
+            asynchronous: root.streamedHere
             // The bar keeps its own size, at the leading edge.
             y: 12 - (QuorTheme.reduceMotion ? 0 : (1 - actionSlot.shown) * 12)
             opacity: actionSlot.shown

@@ -35,8 +35,37 @@ Item {
     property real streamedHeight: 0
 
     implicitHeight: root.streaming ? streamingForm.implicitHeight : blockColumn.implicitHeight
-    onStreamingChanged: if (root.streaming) root.streamedHere = true
-    Component.onCompleted: if (root.streaming) root.streamedHere = true
+    onStreamingChanged: {
+        if (root.streaming) {
+            root.streamedHere = true
+            Qt.callLater(root.showStreamed)
+        } else {
+            dropPieces.restart()
+        }
+    }
+    onTextChanged: if (root.streaming) Qt.callLater(root.showStreamed)
+    Component.onCompleted: {
+        if (root.streaming)
+            root.streamedHere = true
+        // From here on the pieces follow the text through showStreamed.
+        streamedPieces.text = root.streaming ? root.text : ""
+    }
+
+    // A refresh reaches the pieces on the next turn of the event loop, still ahead of the frame
+    // that draws it, and several refreshes in one turn are laid out once. A reply whose last
+    // refresh and end come in the same turn (one read all at once) never lays out raw text that
+    // no frame would show.
+    function showStreamed() {
+        if (root.streaming)
+            streamedPieces.text = root.text
+    }
+    // The pieces of a finished reply go a moment after its switch to Markdown, not in the frame
+    // that shows the switch.
+    Timer {
+        id: dropPieces
+        interval: 250
+        onTriggered: if (!root.streaming) streamedPieces.text = ""
+    }
 
     Item {
         id: streamingForm
@@ -62,6 +91,8 @@ Item {
 
         StreamingTextModel {
             id: streamedPieces
+            // The text the item is made with, laid out as it is made so that it has its height
+            // at once; the assignment when the item is complete replaces this binding.
             text: root.streaming ? root.text : ""
         }
         Column {

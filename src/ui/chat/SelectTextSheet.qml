@@ -44,7 +44,9 @@ QuorSheet {
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             TextArea {
                 objectName: "selectableReply"
-                text: root.model.text
+                // Every reply has this sheet, built with its action bar as the reply finishes:
+                // laying out a long reply in an editor nobody opened would hold up that moment.
+                text: root.visible ? root.model.text : ""
                 textFormat: TextEdit.PlainText
                 readOnly: true
                 selectByMouse: true

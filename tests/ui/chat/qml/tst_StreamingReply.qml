@@ -104,10 +104,13 @@ TestCase {
     function test_streamedTextGrowsInItsTailOnly() {
         const message = createTemporaryObject(messageComponent, testCase, { text: "First part.", streaming: true })
         message.text = "First part.\n\nSecond"
+        // A refresh is laid out on the next turn of the event loop.
+        tryVerify(() => findChild(message, "streamingSettledText") !== null)
         const settled = named(message, "streamingSettledText")
         compare(settled.text, "First part.")
         compare(named(message, "streamingTailText").text, "Second")
         message.text = "First part.\n\nSecond part, longer.\n\nThird"
+        tryVerify(() => allNamed(message, "streamingSettledText").length === 2)
         // The settled piece is the same item, untouched; the new one is the tail.
         compare(allNamed(message, "streamingSettledText")[0], settled)
         compare(allNamed(message, "streamingSettledText").map(piece => piece.text), ["First part.", "Second part, longer."])

@@ -166,6 +166,7 @@ TestCase {
 
         // Paragraphs already complete stay as they are while the tail grows.
         bubble.text = "First part.\n\nSecond"
+        tryVerify(() => findChild(message, "streamingSettledText") !== null)
         compare(named(message, "streamingSettledText").text, "First part.")
         compare(named(message, "streamingTailText").text, "Second")
     }
