@@ -24,6 +24,10 @@ Buffers& buffers()
     return kept;
 }
 
+// Whether the payload being read has a backslash anywhere: when it has none, no text in it has an
+// escape to check, and one look over the payload replaces a look over each of its texts.
+thread_local bool payloadHasEscapes = true;
+
 QString qtText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 std::string_view trimmedToken(od::value& value)
@@ -173,10 +177,12 @@ bool skipAs(od::value& value, od::json_type type, int depth)
     case od::json_type::string: {
         // Stage one has checked the bytes and the quotes; only escapes are left to check, by
         // unescaping the text (which most texts need not).
-        const std::string_view token = value.raw_json_token();
-        if (std::memchr(token.data(), '\\', token.size())) {
-            std::string_view text;
-            return value.get_string().get(text) == simdjson::SUCCESS;
+        if (payloadHasEscapes) {
+            const std::string_view token = value.raw_json_token();
+            if (std::memchr(token.data(), '\\', token.size())) {
+                std::string_view text;
+                return value.get_string().get(text) == simdjson::SUCCESS;
+            }
         }
         od::raw_json_string raw;
         return value.get_raw_json_string().get(raw) == simdjson::SUCCESS;
@@ -287,6 +293,7 @@ bool open(QByteArrayView payload, od::document& document)
     if (kept.bytes.size() < length + simdjson::SIMDJSON_PADDING)
         kept.bytes.resize(std::max(length + simdjson::SIMDJSON_PADDING, 2 * kept.bytes.size()));
     std::memcpy(kept.bytes.data(), payload.data(), length);
+    payloadHasEscapes = std::memchr(payload.data(), '\\', length) != nullptr;
     return kept.parser.iterate(kept.bytes.data(), length, kept.bytes.size()).get(document) == simdjson::SUCCESS;
 }
 
@@ -557,7 +564,8 @@ FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& e
     });
     if (read != FastRead::Read || type == "error")
         return FastRead::Fallback;
-    event.type = qtText(type);
+    if (type)
+        event.type = AnthropicStreamParser::typeNamed(QByteArrayView(type->data(), qsizetype(type->size())));
     return FastRead::Read;
 }
 
