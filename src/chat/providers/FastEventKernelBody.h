@@ -114,10 +114,13 @@ bool forEachMember(od::value& value, int depth, Member&& member)
     od::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         return false;
-    for (auto field : object) {
-        od::raw_json_string rawKey;
-        if (field.key().get(rawKey) != simdjson::SUCCESS)
+    for (auto read : object) {
+        // The member is used where the iterator holds it: copies of simdjson's results cost more
+        // than reading them.
+        if (read.error() != simdjson::SUCCESS)
             return false;
+        od::field& field = read.value_unsafe();
+        const od::raw_json_string rawKey = field.key();
         // The name as written, up to its closing quote; a name with an escape in it is Qt's.
         // (Stage one has found the closing quote; names are short, so a plain loop finds it.)
         const char* name = rawKey.raw();
@@ -128,10 +131,7 @@ bool forEachMember(od::value& value, int depth, Member&& member)
             ++quote;
         }
         const std::string_view key(name, size_t(quote - name));
-        od::value memberValue;
-        if (field.value().get(memberValue) != simdjson::SUCCESS)
-            return false;
-        if (!member(key, memberValue))
+        if (!member(key, field.value()))
             return false;
     }
     return true;
@@ -147,10 +147,7 @@ bool forEachElement(od::value& value, int depth, Element&& element)
     if (value.get_array().get(array) != simdjson::SUCCESS)
         return false;
     for (auto item : array) {
-        od::value itemValue;
-        if (item.get(itemValue) != simdjson::SUCCESS)
-            return false;
-        if (!element(itemValue))
+        if (item.error() != simdjson::SUCCESS || !element(item.value_unsafe()))
             return false;
     }
     return true;
