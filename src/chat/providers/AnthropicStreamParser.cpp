@@ -93,10 +93,10 @@ AnthropicStreamParser::Event AnthropicStreamParser::eventFrom(const QJsonObject&
 
 void AnthropicStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
 
-SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload)
+SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
     Event event;
-    const FastRead read = FastEventReader::anthropic(payload, event);
+    const FastRead read = FastEventReader::anthropic(payload, event, readableAfter);
     if (read == FastRead::Read)
         apply(event);
     return read;

@@ -64,7 +64,7 @@ public:
 protected:
     qint64 bufferedBytes() const override;
     void handleEvent(const QJsonObject& event) override;
-    FastRead handleFast(QByteArrayView payload) override;
+    FastRead handleFast(QByteArrayView payload, qsizetype readableAfter) override;
 
 private:
     void apply(const Event& event);

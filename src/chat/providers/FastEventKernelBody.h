@@ -280,26 +280,31 @@ std::optional<QString> qtText(const std::optional<std::string_view>& text)
     return text ? std::optional<QString>(qtText(*text)) : std::nullopt;
 }
 
-// The payload, iterated from the reused padded buffer; false when it cannot even start.
-bool open(QByteArrayView payload, od::document& document)
+// The payload, iterated where it is when `readableAfter` covers simdjson's padding (whose bytes
+// may hold anything), else from the reused padded buffer; false when it cannot even start.
+bool open(QByteArrayView payload, qsizetype readableAfter, od::document& document)
 {
     if (payload.isEmpty() || payload.front() != '{' || payload.size() > FastEventReader::maxPayloadBytes)
         return false;
     Buffers& kept = buffers();
     const size_t length = size_t(payload.size());
+    payloadHasEscapes = std::memchr(payload.data(), '\\', length) != nullptr;
+    if (readableAfter >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+        return kept.parser.iterate(payload.data(), length, length + size_t(readableAfter)).get(document)
+            == simdjson::SUCCESS;
+    }
     if (kept.bytes.size() < length + simdjson::SIMDJSON_PADDING)
         kept.bytes.resize(std::max(length + simdjson::SIMDJSON_PADDING, 2 * kept.bytes.size()));
     std::memcpy(kept.bytes.data(), payload.data(), length);
-    payloadHasEscapes = std::memchr(payload.data(), '\\', length) != nullptr;
     return kept.parser.iterate(kept.bytes.data(), length, kept.bytes.size()).get(document) == simdjson::SUCCESS;
 }
 
 // Reads the payload's top-level object with `member`, then makes sure nothing follows it.
 template <typename Member>
-FastRead readPayload(QByteArrayView payload, Member&& member)
+FastRead readPayload(QByteArrayView payload, qsizetype readableAfter, Member&& member)
 {
     od::document document;
-    if (!open(payload, document))
+    if (!open(payload, readableAfter, document))
         return FastRead::Fallback;
     od::value root;
     if (document.get_value().get(root) != simdjson::SUCCESS)
@@ -429,10 +434,10 @@ bool readChoice(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
     });
 }
 
-FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk)
+FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter)
 {
     unsigned seen = 0;
-    return readPayload(payload, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
         if (key == "usage") {
             if (!firstTime(seen, 1))
                 return false;
@@ -456,11 +461,11 @@ FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk)
 
 // ---- Anthropic events
 
-FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event)
+FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter)
 {
     unsigned seen = 0;
     std::optional<std::string_view> type;
-    const FastRead read = readPayload(payload, [&](Key key, od::value& member) {
+    const FastRead read = readPayload(payload, readableAfter, [&](Key key, od::value& member) {
         if (key == "type") {
             if (!firstTime(seen, 1) || !readText(member, 2, type))
                 return false;
@@ -713,10 +718,10 @@ bool readCandidate(od::value& value, int depth, GeminiStreamParser::Event& event
     });
 }
 
-FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event)
+FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter)
 {
     unsigned seen = 0;
-    return readPayload(payload, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
         if (key == "candidates") {
             return firstTime(seen, 1) && readIf(member, od::json_type::array, 2, [&] {
                 bool allObjects = true;
