@@ -213,13 +213,13 @@ bool parseLines(const QByteArray& body, bool fastReading)
     for (qsizetype at = 0; at < body.size(); at += readPieceBytes) {
         reader.feed(QByteArrayView(body).sliced(at, std::min<qsizetype>(readPieceBytes, body.size() - at)));
         while (const std::optional<QByteArrayView> line = reader.nextLine()) {
-            if (!parser.handleLine(*line))
+            if (!parser.handleLine(*line, reader.readableAfterLine()))
                 return parser.isComplete() && parser.finish().content.has_value();
         }
     }
     reader.finish();
     while (const std::optional<QByteArrayView> line = reader.nextLine()) {
-        if (!parser.handleLine(*line))
+        if (!parser.handleLine(*line, reader.readableAfterLine()))
             break;
     }
     benchmark::DoNotOptimize(updates);

@@ -59,7 +59,7 @@ StreamReading readOnce(const QList<QByteArrayView>& pieces, bool fastReading)
                 const std::optional<QByteArrayView> line = reader.nextLine();
                 if (!line)
                     break;
-                open = parser.handleLine(*line);
+                open = parser.handleLine(*line, reader.readableAfterLine());
             }
             if (reader.overflowed())
                 open = false;

@@ -19,8 +19,8 @@ using FastRead = FastEventReader::FastRead;
 struct Client {
     const char* name;
     StreamRecord (*replay)(const QList<QByteArray>& pieces, bool fastReading);
-    // The fast reader alone on one payload.
-    FastRead (*readFast)(QByteArrayView payload);
+    // The fast reader alone on one payload, with `readableAfter` bytes past its end readable.
+    FastRead (*readFast)(QByteArrayView payload, qsizetype readableAfter);
     QList<QPair<QString, QByteArray>> (*recorded)();
     // Events in the client's own form with `value` where the handler reads a text, where it
     // reads a count, and where nothing is read.
@@ -43,9 +43,9 @@ const QList<Client>& clients()
     static const QList<Client> all = {
         {"OpenAI-compatible",
          [](const QList<QByteArray>& pieces, bool fast) { return replayPieces<OpenAIStreamParser>(pieces, fast); },
-         [](QByteArrayView payload) {
+         [](QByteArrayView payload, qsizetype readableAfter) {
              OpenAIStreamParser::Chunk chunk;
-             return FastEventReader::openAI(payload, chunk);
+             return FastEventReader::openAI(payload, chunk, readableAfter);
          },
          &openAIRecordedStreams,
          R"({"id":"c1","object":"chat.completion.chunk","choices":[{"index":0,"delta":{"content":VALUE},"finish_reason":null}],"usage":null})",
@@ -54,9 +54,9 @@ const QList<Client>& clients()
          "data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\ndata: [DONE]\n\n"},
         {"Anthropic",
          [](const QList<QByteArray>& pieces, bool fast) { return replayPieces<AnthropicStreamParser>(pieces, fast); },
-         [](QByteArrayView payload) {
+         [](QByteArrayView payload, qsizetype readableAfter) {
              AnthropicStreamParser::Event event;
-             return FastEventReader::anthropic(payload, event);
+             return FastEventReader::anthropic(payload, event, readableAfter);
          },
          [] { return bothSeparators(&anthropicRecordedStreams); },
          R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":VALUE}})",
@@ -65,9 +65,9 @@ const QList<Client>& clients()
          "event: message_stop\ndata: {\"type\":\"message_stop\"}\n\n"},
         {"Gemini",
          [](const QList<QByteArray>& pieces, bool fast) { return replayPieces<GeminiStreamParser>(pieces, fast); },
-         [](QByteArrayView payload) {
+         [](QByteArrayView payload, qsizetype readableAfter) {
              GeminiStreamParser::Event event;
-             return FastEventReader::gemini(payload, event);
+             return FastEventReader::gemini(payload, event, readableAfter);
          },
          [] { return bothSeparators(&geminiRecordedStreams); },
          R"({"candidates":[{"content":{"parts":[{"text":VALUE}],"role":"model"},"index":0}]})",
@@ -145,7 +145,7 @@ TEST(FastReading, RecordedEventsAreReadByTheFastReader)
             for (const QByteArray& payload : payloadsOf(body)) {
                 if (payload == "[DONE]")
                     continue;
-                if (client.readFast(payload) == FastRead::Read)
+                if (client.readFast(payload, 0) == FastRead::Read)
                     ++read;
                 else
                     left.append(payload);
@@ -158,6 +158,24 @@ TEST(FastReading, RecordedEventsAreReadByTheFastReader)
             EXPECT_TRUE(covered) << "left to Qt: " << payload.left(300).toStdString();
         }
         EXPECT_GT(read, 20 * int(left.size())) << read << " read, " << left.size() << " left to Qt";
+    }
+}
+
+// A payload read where it lies, with simdjson's padding taken from the bytes after it: those bytes
+// (here ones that would close or continue the payload) never change what it reads.
+TEST(FastReading, APayloadReadInPlaceIgnoresTheBytesAfterIt)
+{
+    const QByteArray after = QByteArray("\"}]}\\\"x,1}").repeated(16);
+    for (const Client& client : clients()) {
+        SCOPED_TRACE(client.name);
+        const QByteArray whole = withValue(client.textEvent, "\"in place\"");
+        for (const QByteArray& payload : {whole, whole.chopped(1), whole.chopped(8), whole.left(whole.indexOf("in place") + 2)}) {
+            SCOPED_TRACE(payload.toStdString());
+            const QByteArray lying = payload + after;
+            const QByteArrayView inPlace = QByteArrayView(lying).first(payload.size());
+            EXPECT_EQ(client.readFast(inPlace, after.size()), client.readFast(payload, 0));
+        }
+        EXPECT_EQ(client.readFast(whole, 0), FastRead::Read);
     }
 }
 

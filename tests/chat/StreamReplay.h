@@ -61,10 +61,10 @@ StreamRecord replayPieces(const QList<QByteArray>& pieces, bool fastReading = tr
             else
                 reader.finish();
             while (open) {
-                const std::optional<QByteArray> line = reader.takeLine();
+                const std::optional<QByteArrayView> line = reader.nextLine();
                 if (!line)
                     break;
-                open = parser.handleLine(*line);
+                open = parser.handleLine(*line, reader.readableAfterLine());
             }
             if (reader.overflowed())
                 throw LLMError::decoding(WireClient::bufferLimitReason());

@@ -36,10 +36,29 @@ int AnthropicStreamParser::statusForErrorType(const QString& errorType)
     return 500;
 }
 
+AnthropicStreamParser::Event::Type AnthropicStreamParser::typeNamed(QByteArrayView name)
+{
+    using Type = Event::Type;
+    if (name == "content_block_delta")
+        return Type::ContentBlockDelta;
+    if (name == "message_start")
+        return Type::MessageStart;
+    if (name == "content_block_start")
+        return Type::ContentBlockStart;
+    if (name == "message_delta")
+        return Type::MessageDelta;
+    if (name == "message_stop")
+        return Type::MessageStop;
+    if (name == "error")
+        return Type::Error;
+    return Type::Other;
+}
+
 AnthropicStreamParser::Event AnthropicStreamParser::eventFrom(const QJsonObject& object)
 {
     Event event;
-    event.type = textAt(object, "type");
+    if (const std::optional<QString> type = textAt(object, "type"))
+        event.type = typeNamed(type->toUtf8());
     event.index = integerAt(object, "index");
     const QJsonObject usage = object.value(key("message")).toObject().value(key("usage")).toObject();
     event.inputTokens = integerAt(usage, "input_tokens");
@@ -74,10 +93,10 @@ AnthropicStreamParser::Event AnthropicStreamParser::eventFrom(const QJsonObject&
 
 void AnthropicStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
 
-SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload)
+SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
     Event event;
-    const FastRead read = FastEventReader::anthropic(payload, event);
+    const FastRead read = FastEventReader::anthropic(payload, event, readableAfter);
     if (read == FastRead::Read)
         apply(event);
     return read;
@@ -85,22 +104,28 @@ SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView paylo
 
 void AnthropicStreamParser::apply(const Event& event)
 {
-    if (!event.type)
-        return;
-    const QString& name = *event.type;
-    if (name == key("message_start")) {
+    switch (event.type) {
+    case Event::Type::MessageStart:
         if (event.inputTokens)
             m_inputTokens = *event.inputTokens;
-    } else if (name == key("content_block_start")) {
+        break;
+    case Event::Type::ContentBlockStart:
         startBlock(event);
-    } else if (name == key("content_block_delta")) {
+        break;
+    case Event::Type::ContentBlockDelta:
         applyDelta(event);
-    } else if (name == key("message_delta")) {
+        break;
+    case Event::Type::MessageDelta:
         applyMessageDelta(event);
-    } else if (name == key("message_stop")) {
+        break;
+    case Event::Type::MessageStop:
         markFinished();
-    } else if (name == key("error")) {
+        break;
+    case Event::Type::Error:
         failWithError(event.error);
+    case Event::Type::Absent:
+    case Event::Type::Other:
+        break;
     }
 }
 

@@ -29,7 +29,9 @@ public:
     // What the handler takes from one event, whichever JSON reader read it. Texts are set only
     // when the member is a text; integers only when the member is an integer.
     struct Event {
-        std::optional<QString> type;
+        // The event's "type", told apart once as it is read: no text is made of it.
+        enum class Type { Absent, MessageStart, ContentBlockStart, ContentBlockDelta, MessageDelta, MessageStop, Error, Other };
+        Type type = Type::Absent;           // Absent: missing or not a text
         std::optional<qint64> index;
         std::optional<qint64> inputTokens;  // "message" -> "usage" -> "input_tokens"
         bool hasBlock = false;              // "content_block" is an object
@@ -56,11 +58,13 @@ public:
     static int statusForErrorType(const QString& errorType);
 
     static Event eventFrom(const QJsonObject& event);
+    // The type an event's "type" text (UTF-8) names.
+    static Event::Type typeNamed(QByteArrayView name);
 
 protected:
     qint64 bufferedBytes() const override;
     void handleEvent(const QJsonObject& event) override;
-    FastRead handleFast(QByteArrayView payload) override;
+    FastRead handleFast(QByteArrayView payload, qsizetype readableAfter) override;
 
 private:
     void apply(const Event& event);

@@ -24,6 +24,10 @@ Buffers& buffers()
     return kept;
 }
 
+// Whether the payload being read has a backslash anywhere: when it has none, no text in it has an
+// escape to check, and one look over the payload replaces a look over each of its texts.
+thread_local bool payloadHasEscapes = true;
+
 QString qtText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 std::string_view trimmedToken(od::value& value)
@@ -110,10 +114,13 @@ bool forEachMember(od::value& value, int depth, Member&& member)
     od::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         return false;
-    for (auto field : object) {
-        od::raw_json_string rawKey;
-        if (field.key().get(rawKey) != simdjson::SUCCESS)
+    for (auto read : object) {
+        // The member is used where the iterator holds it: copies of simdjson's results cost more
+        // than reading them.
+        if (read.error() != simdjson::SUCCESS)
             return false;
+        od::field& field = read.value_unsafe();
+        const od::raw_json_string rawKey = field.key();
         // The name as written, up to its closing quote; a name with an escape in it is Qt's.
         // (Stage one has found the closing quote; names are short, so a plain loop finds it.)
         const char* name = rawKey.raw();
@@ -124,10 +131,7 @@ bool forEachMember(od::value& value, int depth, Member&& member)
             ++quote;
         }
         const std::string_view key(name, size_t(quote - name));
-        od::value memberValue;
-        if (field.value().get(memberValue) != simdjson::SUCCESS)
-            return false;
-        if (!member(key, memberValue))
+        if (!member(key, field.value()))
             return false;
     }
     return true;
@@ -143,10 +147,7 @@ bool forEachElement(od::value& value, int depth, Element&& element)
     if (value.get_array().get(array) != simdjson::SUCCESS)
         return false;
     for (auto item : array) {
-        od::value itemValue;
-        if (item.get(itemValue) != simdjson::SUCCESS)
-            return false;
-        if (!element(itemValue))
+        if (item.error() != simdjson::SUCCESS || !element(item.value_unsafe()))
             return false;
     }
     return true;
@@ -173,10 +174,12 @@ bool skipAs(od::value& value, od::json_type type, int depth)
     case od::json_type::string: {
         // Stage one has checked the bytes and the quotes; only escapes are left to check, by
         // unescaping the text (which most texts need not).
-        const std::string_view token = value.raw_json_token();
-        if (std::memchr(token.data(), '\\', token.size())) {
-            std::string_view text;
-            return value.get_string().get(text) == simdjson::SUCCESS;
+        if (payloadHasEscapes) {
+            const std::string_view token = value.raw_json_token();
+            if (std::memchr(token.data(), '\\', token.size())) {
+                std::string_view text;
+                return value.get_string().get(text) == simdjson::SUCCESS;
+            }
         }
         od::raw_json_string raw;
         return value.get_raw_json_string().get(raw) == simdjson::SUCCESS;
@@ -277,13 +280,19 @@ std::optional<QString> qtText(const std::optional<std::string_view>& text)
     return text ? std::optional<QString>(qtText(*text)) : std::nullopt;
 }
 
-// The payload, iterated from the reused padded buffer; false when it cannot even start.
-bool open(QByteArrayView payload, od::document& document)
+// The payload, iterated where it is when `readableAfter` covers simdjson's padding (whose bytes
+// may hold anything), else from the reused padded buffer; false when it cannot even start.
+bool open(QByteArrayView payload, qsizetype readableAfter, od::document& document)
 {
     if (payload.isEmpty() || payload.front() != '{' || payload.size() > FastEventReader::maxPayloadBytes)
         return false;
     Buffers& kept = buffers();
     const size_t length = size_t(payload.size());
+    payloadHasEscapes = std::memchr(payload.data(), '\\', length) != nullptr;
+    if (readableAfter >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+        return kept.parser.iterate(payload.data(), length, length + size_t(readableAfter)).get(document)
+            == simdjson::SUCCESS;
+    }
     if (kept.bytes.size() < length + simdjson::SIMDJSON_PADDING)
         kept.bytes.resize(std::max(length + simdjson::SIMDJSON_PADDING, 2 * kept.bytes.size()));
     std::memcpy(kept.bytes.data(), payload.data(), length);
@@ -292,10 +301,10 @@ bool open(QByteArrayView payload, od::document& document)
 
 // Reads the payload's top-level object with `member`, then makes sure nothing follows it.
 template <typename Member>
-FastRead readPayload(QByteArrayView payload, Member&& member)
+FastRead readPayload(QByteArrayView payload, qsizetype readableAfter, Member&& member)
 {
     od::document document;
-    if (!open(payload, document))
+    if (!open(payload, readableAfter, document))
         return FastRead::Fallback;
     od::value root;
     if (document.get_value().get(root) != simdjson::SUCCESS)
@@ -425,10 +434,10 @@ bool readChoice(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
     });
 }
 
-FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk)
+FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter)
 {
     unsigned seen = 0;
-    return readPayload(payload, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
         if (key == "usage") {
             if (!firstTime(seen, 1))
                 return false;
@@ -452,11 +461,11 @@ FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk)
 
 // ---- Anthropic events
 
-FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event)
+FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter)
 {
     unsigned seen = 0;
     std::optional<std::string_view> type;
-    const FastRead read = readPayload(payload, [&](Key key, od::value& member) {
+    const FastRead read = readPayload(payload, readableAfter, [&](Key key, od::value& member) {
         if (key == "type") {
             if (!firstTime(seen, 1) || !readText(member, 2, type))
                 return false;
@@ -557,7 +566,8 @@ FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& e
     });
     if (read != FastRead::Read || type == "error")
         return FastRead::Fallback;
-    event.type = qtText(type);
+    if (type)
+        event.type = AnthropicStreamParser::typeNamed(QByteArrayView(type->data(), qsizetype(type->size())));
     return FastRead::Read;
 }
 
@@ -708,10 +718,10 @@ bool readCandidate(od::value& value, int depth, GeminiStreamParser::Event& event
     });
 }
 
-FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event)
+FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter)
 {
     unsigned seen = 0;
-    return readPayload(payload, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
         if (key == "candidates") {
             return firstTime(seen, 1) && readIf(member, od::json_type::array, 2, [&] {
                 bool allObjects = true;

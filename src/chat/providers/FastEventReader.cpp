@@ -31,17 +31,17 @@ const FastEventKernel& kernel()
 
 const char* FastEventReader::kernelName() { return kernel().name; }
 
-FastEventReader::FastRead FastEventReader::openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk)
+FastEventReader::FastRead FastEventReader::openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter)
 {
-    return kernel().openAI(payload, chunk);
+    return kernel().openAI(payload, chunk, readableAfter);
 }
 
-FastEventReader::FastRead FastEventReader::anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event)
+FastEventReader::FastRead FastEventReader::anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter)
 {
-    return kernel().anthropic(payload, event);
+    return kernel().anthropic(payload, event, readableAfter);
 }
 
-FastEventReader::FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Event& event)
+FastEventReader::FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter)
 {
-    return kernel().gemini(payload, event);
+    return kernel().gemini(payload, event, readableAfter);
 }

@@ -7,8 +7,9 @@
 #include <QByteArrayView>
 
 // Reads the event payloads of the three streamed clients with simdjson's on-demand API: the
-// payload is copied into one padded buffer reused for every event (simdjson reads up to 64 bytes
-// past the end), and only the members each handler uses are turned into Qt values.
+// payload is read where it is when `readableAfter` allows simdjson's padding (it reads up to 64
+// bytes past the end), else copied into one padded buffer reused for every event; only the members
+// each handler uses are turned into Qt values.
 //
 // It answers Fallback, having filled nothing the caller uses, for every payload whose reading it
 // cannot vouch for: anything simdjson rejects (lone surrogate escapes, "\x", raw control
@@ -27,9 +28,9 @@ public:
     static constexpr qsizetype maxPayloadBytes = 256 * 1024;
     static constexpr int maxDepth = 32;
 
-    static FastRead openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk);
-    static FastRead anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event);
-    static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event);
+    static FastRead openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter = 0);
+    static FastRead anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter = 0);
+    static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter = 0);
 
     // The simdjson kernel the reader runs in ("haswell", "westmere", "fallback", ...): the one
     // simdjson chose for this CPU at run time, for every CPU the program runs on.

@@ -75,10 +75,10 @@ GeminiStreamParser::Event GeminiStreamParser::eventFrom(const QJsonObject& objec
 
 void GeminiStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
 
-SseStreamParser::FastRead GeminiStreamParser::handleFast(QByteArrayView payload)
+SseStreamParser::FastRead GeminiStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
     Event event;
-    const FastRead read = FastEventReader::gemini(payload, event);
+    const FastRead read = FastEventReader::gemini(payload, event, readableAfter);
     if (read == FastRead::Read)
         apply(event);
     return read;

@@ -53,7 +53,7 @@ public:
 
 protected:
     qint64 bufferedBytes() const override;
-    FastRead handleFast(QByteArrayView payload) override;
+    FastRead handleFast(QByteArrayView payload, qsizetype readableAfter) override;
 
 private:
     void apply(const Event& event);

@@ -79,10 +79,10 @@ OpenAIStreamParser::Chunk OpenAIStreamParser::chunkFrom(const QJsonObject& objec
 
 void OpenAIStreamParser::handleEvent(const QJsonObject& chunk) { apply(chunkFrom(chunk)); }
 
-SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload)
+SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
     Chunk chunk;
-    const FastRead read = FastEventReader::openAI(payload, chunk);
+    const FastRead read = FastEventReader::openAI(payload, chunk, readableAfter);
     if (read == FastRead::Read)
         apply(chunk);
     return read;

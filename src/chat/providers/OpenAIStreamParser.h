@@ -52,7 +52,7 @@ public:
 protected:
     qint64 bufferedBytes() const override;
     void handleEvent(const QJsonObject& chunk) override;
-    FastRead handleFast(QByteArrayView payload) override;
+    FastRead handleFast(QByteArrayView payload, qsizetype readableAfter) override;
 
 private:
     void apply(const Chunk& chunk);

@@ -50,6 +50,8 @@ std::optional<QByteArrayView> SseLineReader::nextLine()
     }
 }
 
+qsizetype SseLineReader::readableAfterLine() const { return m_buffer.capacity() - m_lineEnd; }
+
 std::optional<QByteArray> SseLineReader::takeLine()
 {
     const std::optional<QByteArrayView> line = nextLine();
@@ -88,6 +90,7 @@ std::optional<QByteArrayView> SseLineReader::nextAnyLine()
             return std::nullopt;
         m_position = size;
         m_scanned = 0;
+        m_lineEnd = size;
         return QByteArrayView(start, available);
     }
 
@@ -96,6 +99,7 @@ std::optional<QByteArrayView> SseLineReader::nextAnyLine()
         m_overflowed = true;
         return std::nullopt;
     }
+    m_lineEnd = m_position + length;
     m_position += length + 1;
     m_scanned = 0;
     if (*end == '\r')

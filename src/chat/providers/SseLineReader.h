@@ -41,6 +41,10 @@ public:
     std::optional<QByteArrayView> nextLine();
     // The same line, copied.
     std::optional<QByteArray> takeLine();
+    // How many bytes past the end of the line nextLine() last gave are allocated in the buffer
+    // (readable, of any value) while that line's view is valid: a reader that needs padding after
+    // its input can read the line where it is.
+    qsizetype readableAfterLine() const;
 
     bool overflowed() const { return m_overflowed; }
 
@@ -51,6 +55,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_position = 0;  // start of the first line not yet taken
     qsizetype m_scanned = 0;   // bytes from m_position already known to hold no terminator
+    qsizetype m_lineEnd = 0;   // where the last line handed out ends in the buffer
     qsizetype m_maxLineBytes;
     bool m_skipLineFeed = false; // the previous line ended with "\r": a "\n" next belongs to it
     bool m_finished = false;

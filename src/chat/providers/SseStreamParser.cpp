@@ -10,7 +10,7 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }
 
-bool SseStreamParser::handleLine(QByteArrayView line)
+bool SseStreamParser::handleLine(QByteArrayView line, qsizetype readableAfter)
 {
     if (bufferedBytes() > WireClient::streamBufferLimit)
         throw LLMError::decoding(WireClient::bufferLimitReason());
@@ -28,7 +28,8 @@ bool SseStreamParser::handleLine(QByteArrayView line)
         return false;
     }
 
-    if (m_fastReading && handleFast(payload) == FastRead::Read)
+    const qsizetype trimmedAfter = (line.data() + line.size()) - (payload.data() + payload.size());
+    if (m_fastReading && handleFast(payload, readableAfter + trimmedAfter) == FastRead::Read)
         return true;
 
     QJsonParseError error;

@@ -20,7 +20,10 @@ public:
     virtual ~SseStreamParser() = default;
 
     // Returns false once the end marker has arrived: no further line is to be read.
-    bool handleLine(QByteArrayView line);
+    // `readableAfter`: bytes past the line's end that may be read (of any value), as
+    // SseLineReader::readableAfterLine() gives them; with enough, the payload is read in place
+    // instead of being copied into a padded buffer first.
+    bool handleLine(QByteArrayView line, qsizetype readableAfter = 0);
 
     // Whether what arrived is a whole reply: the end marker, or the client's own sign that the
     // provider finished. A body that ends without it was cut short (a proxy closing early, a
@@ -45,8 +48,9 @@ protected:
     virtual qint64 bufferedBytes() const = 0;
     virtual void handleEvent(const QJsonObject& event) = 0;
     // The payload through the client's fast reader; a Fallback must leave the state untouched.
-    // Without one, every payload goes to handleEvent() through QJsonDocument.
-    virtual FastRead handleFast(QByteArrayView) { return FastRead::Fallback; }
+    // Without one, every payload goes to handleEvent() through QJsonDocument. `readableAfter` as
+    // for handleLine(), counted from the payload's end.
+    virtual FastRead handleFast(QByteArrayView, qsizetype /*readableAfter*/) { return FastRead::Fallback; }
 
 private:
     bool m_endsAtDoneMarker;

@@ -320,7 +320,7 @@ QCoro::Task<void> WireClient::stream(QNetworkRequest request, QByteArray body, S
             const std::optional<QByteArrayView> line = reader.nextLine();
             if (!line)
                 break;
-            open = parser.handleLine(*line);
+            open = parser.handleLine(*line, reader.readableAfterLine());
         }
         if (!open)
             break;
