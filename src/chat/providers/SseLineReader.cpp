@@ -50,7 +50,12 @@ std::optional<QByteArrayView> SseLineReader::nextLine()
     }
 }
 
-qsizetype SseLineReader::readableAfterLine() const { return m_buffer.capacity() - m_lineEnd; }
+qsizetype SseLineReader::readableAfterLine() const
+{
+    // Not capacity(): that also counts room freed before the data, which lies behind it. Qt 6.4
+    // offers the data pointer only through a non-const call, which neither detaches nor writes.
+    return m_buffer.size() - m_lineEnd + const_cast<QByteArray&>(m_buffer).data_ptr().freeSpaceAtEnd();
+}
 
 std::optional<QByteArray> SseLineReader::takeLine()
 {
