@@ -159,12 +159,15 @@ private:
         bool expanded = false;
         bool isCurrent = false;
         ConversationSummaryRef conversation; // the row copy
+        QString dateText;                    // the relative date the metadata line shows
         bool sameContent(const Row& other) const;
     };
 
     QList<Row> buildRows() const;
     Row conversationRow(const ConversationSummaryRef& conversation, const QDateTime& now,
-                        QHash<QString, QString>& modelNames) const;
+                        QHash<QString, QString>& modelNames, QHash<const ConversationSummary*, Row>& built) const;
+    // The conversation rows the last build of any sidebar made, by summary (main thread).
+    static QHash<const ConversationSummary*, Row>& lastBuiltRows();
     void rebuild();
     void applyRows(QList<Row> rows);
     void onConversationChanged();
