@@ -360,7 +360,7 @@ void ConversationStore::ensureLoaded()
     if (m_backgroundRunning) {
         // The first read is under way: take its result now rather than from the event loop.
         m_read.waitForFinished();
-        finishBackgroundRead(m_read.result(), m_readMirror, m_readForegroundLoads);
+        finishBackgroundRead(m_read.takeResult(), m_readMirror, m_readForegroundLoads);
     }
     if (!m_loaded)
         loadAll();
@@ -391,9 +391,11 @@ void ConversationStore::startBackgroundRead()
     auto* watcher = new QFutureWatcher<ReadResult>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, read, watcher] {
         watcher->deleteLater();
-        // Taken already when someone needed the list before the event loop came round.
+        // Taken already when someone needed the list before the event loop came round. Taken out
+        // of the future, not copied: a table still shared with it would be copied whole at the
+        // first save after the load.
         if (read == m_reads && m_backgroundRunning)
-            finishBackgroundRead(watcher->result(), m_readMirror, m_readForegroundLoads);
+            finishBackgroundRead(m_read.takeResult(), m_readMirror, m_readForegroundLoads);
     });
     watcher->setFuture(m_read);
 }
