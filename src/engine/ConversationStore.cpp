@@ -430,29 +430,54 @@ ConversationStore::FileStamp ConversationStore::stampFrom(const struct stat& inf
                      quint64(info.st_dev)};
 }
 
-QList<ConversationStore::ListedFile> ConversationStore::listFolder(const QString& folder)
+QList<ConversationStore::ListedFile> ConversationStore::listFolder(const QString& folder, bool parallel)
 {
     // The directory is read once and each entry stamped relative to it: a stat by full path
     // would walk the folder's path again for every file, and a QFileInfo per entry costs more
     // than the stat itself. These stats are most of what a reload with nothing changed costs.
-    QList<ListedFile> files;
+    struct Entry {
+        QByteArray name;
+        std::optional<FileStamp> stamp; // none: gone, or not a plain file (or a link to one)
+    };
+    QList<Entry> entries;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return files;
+        return {};
     const QByteArray extension = Extension.toLatin1();
-    const int descriptor = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file.
         const QByteArrayView name(entry->d_name);
-        if (name.size() <= extension.size() || !name.endsWith(extension)
-            || (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN))
-            continue;
-        // Plain files only, through links as well: opening a pipe would wait for a writer.
-        struct stat info;
-        if (::fstatat(descriptor, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
-            files.append(ListedFile{QFile::decodeName(name.toByteArray()), stampFrom(info)});
+        if (name.size() > extension.size() && name.endsWith(extension)
+            && (entry->d_type == DT_REG || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN))
+            entries.append(Entry{name.toByteArray(), std::nullopt});
     }
+    // Plain files only, through links as well: opening a pipe would wait for a writer. When
+    // someone waits, the stats run on every core, in slices that outweigh handing them out.
+    const int descriptor = ::dirfd(dir);
+    Entry* const data = entries.data(); // no detaching from the stamping threads
+    const auto stamp = [descriptor, data](std::pair<qsizetype, qsizetype> slice) {
+        for (qsizetype i = slice.first; i < slice.second; ++i) {
+            struct stat info;
+            if (::fstatat(descriptor, data[i].name.constData(), &info, 0) == 0 && S_ISREG(info.st_mode))
+                data[i].stamp = stampFrom(info);
+        }
+    };
+    constexpr qsizetype SliceSize = 1024;
+    QList<std::pair<qsizetype, qsizetype>> slices;
+    for (qsizetype first = 0; first < entries.size(); first += SliceSize)
+        slices.append({first, std::min(first + SliceSize, entries.size())});
+    if (parallel && slices.size() > 1)
+        QtConcurrent::blockingMap(slices, stamp);
+    else
+        std::for_each(slices.cbegin(), slices.cend(), stamp);
     ::closedir(dir);
+
+    QList<ListedFile> files;
+    files.reserve(entries.size());
+    for (const Entry& entry : std::as_const(entries)) {
+        if (entry.stamp)
+            files.append(ListedFile{QFile::decodeName(entry.name), *entry.stamp});
+    }
     // Name order, as a listing sorted by name gives it: a later file with an id already seen wins.
     std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) { return a.name < b.name; });
     return files;
@@ -488,7 +513,7 @@ QList<ConversationStore::Listed> ConversationStore::readFolder(const QString& fo
     if (folder.isEmpty())
         return {};
     const QString prefix = folder + QLatin1Char('/');
-    const QList<ListedFile> files = listFolder(folder);
+    const QList<ListedFile> files = listFolder(folder, parallel);
     QList<Seen> looked;
     looked.reserve(files.size());
     QList<qsizetype> changed; // positions in `looked` of the files to read
@@ -645,7 +670,7 @@ QList<SavedConversation> ConversationStore::decodeConversations(const QString& f
     const QString prefix = folder + QLatin1Char('/');
     const QList<std::optional<SavedConversation>> decoded =
         QtConcurrent::blockingMapped<QList<std::optional<SavedConversation>>>(
-            folder.isEmpty() ? QList<ListedFile>() : listFolder(folder),
+            folder.isEmpty() ? QList<ListedFile>() : listFolder(folder, true),
             [&prefix](const ListedFile& file) { return readWhole(prefix + file.name); });
     QList<SavedConversation> records;
     for (const std::optional<SavedConversation>& record : decoded) {

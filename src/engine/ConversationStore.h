@@ -157,8 +157,9 @@ private:
         QString name;
         FileStamp stamp;
     };
-    // The folder's "*.json" plain files (or links to them), stamped, in name order.
-    static QList<ListedFile> listFolder(const QString& folder);
+    // The folder's "*.json" plain files (or links to them), stamped, in name order; `parallel`:
+    // stamped on every core while the caller waits.
+    static QList<ListedFile> listFolder(const QString& folder, bool parallel);
     static std::optional<SavedConversation> readWhole(const QString& path);
     // `parallel`: read on every core while the caller waits; otherwise on the calling thread.
     // Files whose stamp `cache` holds are not read again.
