@@ -24,7 +24,9 @@ class Haptics;
 //
 // Rows are built only while the drawer shows some of the sidebar (progress above 0): a sidebar
 // made while the drawer is closed reads nothing until it opens, so it never holds up a frame
-// of the chat. Each row shares the store's summary of its conversation.
+// of the chat. Each row shares the store's summary of its conversation, and a build takes over
+// the rows the last build of any sidebar made from the same summary with the same date text: the
+// drawer makes a sidebar for every opening, and it then costs a lookup a row.
 class HistorySidebarModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
