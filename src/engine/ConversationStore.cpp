@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <sys/stat.h>
 
 QUOR_LOGGING_CATEGORY(lcConversationStore, "ConversationStore")
@@ -78,15 +79,6 @@ bool comesBefore(const Record& a, const Record& b)
             return keyA > keyB;
     }
     return a.date > b.date;
-}
-
-QStringList jsonNames(const QString& folder)
-{
-    // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file. Plain
-    // files only: opening a pipe would wait for a writer.
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    names.removeIf([](const QString& name) { return !name.endsWith(Extension) || name.size() == Extension.size(); });
-    return names;
 }
 
 QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
@@ -291,9 +283,10 @@ void ConversationStore::setLastError(const QString& text)
     emit lastErrorChanged();
 }
 
-void ConversationStore::publish(QList<ConversationSummaryRef> summaries)
+void ConversationStore::publish(QList<ConversationSummaryRef> summaries, bool isSorted)
 {
-    summaries = sorted(std::move(summaries));
+    if (!isSorted)
+        summaries = sorted(std::move(summaries));
     // A load that found nothing new hands back the very same summaries: nobody needs to hear.
     if (summaries == m_saved)
         return;
@@ -367,7 +360,7 @@ void ConversationStore::ensureLoaded()
     if (m_backgroundRunning) {
         // The first read is under way: take its result now rather than from the event loop.
         m_read.waitForFinished();
-        finishBackgroundRead(m_read.result(), m_readMirror, m_readForegroundLoads);
+        finishBackgroundRead(m_read.takeResult(), m_readMirror, m_readForegroundLoads);
     }
     if (!m_loaded)
         loadAll();
@@ -398,9 +391,11 @@ void ConversationStore::startBackgroundRead()
     auto* watcher = new QFutureWatcher<ReadResult>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, read, watcher] {
         watcher->deleteLater();
-        // Taken already when someone needed the list before the event loop came round.
+        // Taken already when someone needed the list before the event loop came round. Taken out
+        // of the future, not copied: a table still shared with it would be copied whole at the
+        // first save after the load.
         if (read == m_reads && m_backgroundRunning)
-            finishBackgroundRead(watcher->result(), m_readMirror, m_readForegroundLoads);
+            finishBackgroundRead(m_read.takeResult(), m_readMirror, m_readForegroundLoads);
     });
     watcher->setFuture(m_read);
 }
@@ -413,6 +408,10 @@ void ConversationStore::finishBackgroundRead(ReadResult result, bool mirror, qui
             result.table.removeIf([&](const Listed& entry) { return entry.summary->id == write.key(); });
             if (write.value())
                 result.table.append(Listed{write.value()->first, write.value()->second, std::nullopt});
+        }
+        if (!m_writesDuringRead.isEmpty()) {
+            result.sorted = false;
+            indexTable(result);
         }
         applyLoaded(std::move(result), mirror);
     }
@@ -431,12 +430,57 @@ ConversationStore::FileStamp ConversationStore::stampFrom(const struct stat& inf
                      quint64(info.st_dev)};
 }
 
-std::optional<ConversationStore::FileStamp> ConversationStore::stampOf(const QString& path)
+QList<ConversationStore::ListedFile> ConversationStore::listFolder(const QString& folder, bool parallel)
 {
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return stampFrom(info);
+    // The directory is read once and each entry stamped relative to it: a stat by full path
+    // would walk the folder's path again for every file, and a QFileInfo per entry costs more
+    // than the stat itself. These stats are most of what a reload with nothing changed costs.
+    struct Entry {
+        QByteArray name;
+        std::optional<FileStamp> stamp; // none: gone, or not a plain file (or a link to one)
+    };
+    QList<Entry> entries;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return {};
+    const QByteArray extension = Extension.toLatin1();
+    while (const dirent* entry = ::readdir(dir)) {
+        // Only the exact lower-case extension is ours; "CHAT.JSON" is someone else's file.
+        const QByteArrayView name(entry->d_name);
+        if (name.size() > extension.size() && name.endsWith(extension)
+            && (entry->d_type == DT_REG || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN))
+            entries.append(Entry{name.toByteArray(), std::nullopt});
+    }
+    // Plain files only, through links as well: opening a pipe would wait for a writer. When
+    // someone waits, the stats run on every core, in slices that outweigh handing them out.
+    const int descriptor = ::dirfd(dir);
+    Entry* const data = entries.data(); // no detaching from the stamping threads
+    const auto stamp = [descriptor, data](std::pair<qsizetype, qsizetype> slice) {
+        for (qsizetype i = slice.first; i < slice.second; ++i) {
+            struct stat info;
+            if (::fstatat(descriptor, data[i].name.constData(), &info, 0) == 0 && S_ISREG(info.st_mode))
+                data[i].stamp = stampFrom(info);
+        }
+    };
+    constexpr qsizetype SliceSize = 1024;
+    QList<std::pair<qsizetype, qsizetype>> slices;
+    for (qsizetype first = 0; first < entries.size(); first += SliceSize)
+        slices.append({first, std::min(first + SliceSize, entries.size())});
+    if (parallel && slices.size() > 1)
+        QtConcurrent::blockingMap(slices, stamp);
+    else
+        std::for_each(slices.cbegin(), slices.cend(), stamp);
+    ::closedir(dir);
+
+    QList<ListedFile> files;
+    files.reserve(entries.size());
+    for (const Entry& entry : std::as_const(entries)) {
+        if (entry.stamp)
+            files.append(ListedFile{QFile::decodeName(entry.name), *entry.stamp});
+    }
+    // Name order, as a listing sorted by name gives it: a later file with an id already seen wins.
+    std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) { return a.name < b.name; });
+    return files;
 }
 
 std::optional<SavedConversation> ConversationStore::readWhole(const QString& path)
@@ -462,26 +506,32 @@ QList<ConversationStore::Listed> ConversationStore::readFolder(const QString& fo
 {
     struct Seen {
         QString path;
-        std::optional<FileStamp> stamp;
+        QString name;
+        FileStamp stamp;
         ConversationSummaryRef summary;
-        bool read = false;
     };
     if (folder.isEmpty())
         return {};
     const QString prefix = folder + QLatin1Char('/');
-    const auto look = [&prefix, &cache](const QString& name) {
-        Seen seen{prefix + name, stampOf(prefix + name), nullptr, false};
-        if (!seen.stamp)
-            return seen; // gone meanwhile, or not a plain file
+    const QList<ListedFile> files = listFolder(folder, parallel);
+    QList<Seen> looked;
+    looked.reserve(files.size());
+    QList<qsizetype> changed; // positions in `looked` of the files to read
+    for (const ListedFile& file : files) {
+        Seen seen{prefix + file.name, file.name, file.stamp, nullptr};
         const auto cached = cache.constFind(seen.path);
-        if (cached != cache.constEnd() && cached->stamp == *seen.stamp) {
+        if (cached != cache.constEnd() && cached->stamp == file.stamp)
             seen.summary = cached->summary;
-            return seen;
-        }
-        seen.read = true;
+        else
+            changed.append(looked.size());
+        looked.append(std::move(seen));
+    }
+    Seen* const entries = looked.data(); // no detaching from the reading threads
+    const auto read = [entries](qsizetype position) {
+        Seen& seen = entries[position];
         QFile file(seen.path);
         if (!file.open(QIODevice::ReadOnly))
-            return seen;
+            return;
         // Files are replaced whole, never grown in place: one read of the size the open file
         // has, into a buffer with room for the parser to read past its end.
         QByteArray bytes;
@@ -491,32 +541,26 @@ QList<ConversationStore::Listed> ConversationStore::readFolder(const QString& fo
         // What was read is what the open file holds, whatever happened to the path meanwhile.
         struct stat info;
         if (got < 0 || ::fstat(file.handle(), &info) != 0)
-            return seen;
+            return;
         seen.stamp = stampFrom(info);
         bytes.truncate(got);
-        if (std::optional<ConversationSummary> summary = ConversationSummary::fromFileBytes(bytes, idFromFileName(name)))
+        if (std::optional<ConversationSummary> summary =
+                ConversationSummary::fromFileBytes(bytes, idFromFileName(seen.name)))
             seen.summary = std::make_shared<const ConversationSummary>(std::move(*summary));
-        return seen;
     };
-    const QStringList names = jsonNames(folder);
-    // When someone waits, the files are read on every core while this thread waits (and helps).
-    // The results keep the listing order.
-    QList<Seen> looked;
-    if (parallel) {
-        looked = QtConcurrent::blockingMapped<QList<Seen>>(names, look);
-    } else {
-        looked.reserve(names.size());
-        for (const QString& name : names)
-            looked.append(look(name));
-    }
+    // When someone waits, the changed files are read on every core while this thread waits (and
+    // helps); each result stays in its place in the listing.
+    if (parallel && changed.size() > 1)
+        QtConcurrent::blockingMap(changed, read);
+    else
+        std::for_each(changed.cbegin(), changed.cend(), read);
+    counts.listed += int(looked.size());
+    counts.read += int(changed.size());
+    newCache.reserve(newCache.size() + looked.size());
     QList<Listed> out;
     out.reserve(looked.size());
     for (Seen& seen : looked) {
-        if (!seen.stamp)
-            continue;
-        ++counts.listed;
-        counts.read += seen.read ? 1 : 0;
-        newCache.insert(seen.path, CachedFile{*seen.stamp, seen.summary});
+        newCache.insert(seen.path, CachedFile{seen.stamp, seen.summary});
         if (seen.summary)
             out.append(Listed{std::move(seen.summary), std::move(seen.path), std::nullopt});
     }
@@ -546,9 +590,32 @@ ConversationStore::ReadResult ConversationStore::readMerged(const QString& local
     }
     table.resize(kept);
 
-    if (cloudFolder.isEmpty())
-        return result;
-    for (Listed& cloud : readFolder(cloudFolder, cache, result.cache, result.counts, parallel)) {
+    if (!cloudFolder.isEmpty())
+        mergeCloud(table, index, readFolder(cloudFolder, cache, result.cache, result.counts, parallel));
+    // The list in its order, and where each entry is read from, made here so that publishing
+    // them on the main thread costs nothing but a swap.
+    std::stable_sort(table.begin(), table.end(),
+                     [](const Listed& a, const Listed& b) { return comesBefore(*a.summary, *b.summary); });
+    result.sorted = true;
+    indexTable(result);
+    return result;
+}
+
+void ConversationStore::indexTable(ReadResult& result)
+{
+    result.summaries.clear();
+    result.summaries.reserve(result.table.size());
+    result.pathOf.clear();
+    result.pathOf.reserve(result.table.size());
+    for (const Listed& entry : result.table) {
+        result.summaries.append(entry.summary);
+        result.pathOf.insert(entry.summary->id, entry.path);
+    }
+}
+
+void ConversationStore::mergeCloud(QList<Listed>& table, QHash<QUuid, qsizetype>& index, QList<Listed> cloudTable)
+{
+    for (Listed& cloud : cloudTable) {
         const auto found = index.constFind(cloud.summary->id);
         if (found != index.constEnd() && !(cloud.summary->date > table[*found].summary->date))
             continue; // only a strictly later copy wins
@@ -568,28 +635,21 @@ ConversationStore::ReadResult ConversationStore::readMerged(const QString& local
             table[*found] = std::move(winner);
         }
     }
-    return result;
 }
 
 void ConversationStore::applyLoaded(ReadResult result, bool mirror)
 {
-    m_pathOf.clear();
-    m_pathOf.reserve(result.table.size());
-    QList<ConversationSummaryRef> summaries;
-    summaries.reserve(result.table.size());
-    for (Listed& entry : result.table) {
-        QString path = std::move(entry.path);
-        // A sync-folder copy that won is written to the local folder; the local files already
-        // hold every other record of the table.
+    // A sync-folder copy that won is written to the local folder; the local files already hold
+    // every other record of the table.
+    for (const Listed& entry : std::as_const(result.table)) {
         if (mirror && entry.fromCloud && write(entry.summary->id, encoded(*entry.fromCloud), m_localFolder))
-            path = QDir(m_localFolder).filePath(fileName(entry.summary->id));
-        m_pathOf.insert(entry.summary->id, path);
-        summaries.append(std::move(entry.summary));
+            result.pathOf.insert(entry.summary->id, QDir(m_localFolder).filePath(fileName(entry.summary->id)));
     }
+    m_pathOf = std::move(result.pathOf);
     m_cache = std::move(result.cache);
     m_lastLoadCounts = result.counts;
     m_loaded = true;
-    publish(std::move(summaries));
+    publish(std::move(result.summaries), result.sorted);
 }
 
 QList<SavedConversation> ConversationStore::sorted(QList<SavedConversation> records)
@@ -610,8 +670,8 @@ QList<SavedConversation> ConversationStore::decodeConversations(const QString& f
     const QString prefix = folder + QLatin1Char('/');
     const QList<std::optional<SavedConversation>> decoded =
         QtConcurrent::blockingMapped<QList<std::optional<SavedConversation>>>(
-            folder.isEmpty() ? QStringList() : jsonNames(folder),
-            [&prefix](const QString& name) { return readWhole(prefix + name); });
+            folder.isEmpty() ? QList<ListedFile>() : listFolder(folder, true),
+            [&prefix](const ListedFile& file) { return readWhole(prefix + file.name); });
     QList<SavedConversation> records;
     for (const std::optional<SavedConversation>& record : decoded) {
         if (record)

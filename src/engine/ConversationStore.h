@@ -147,9 +147,19 @@ private:
         QList<Listed> table; // one per id
         FileCache cache;
         LoadCounts counts;
+        // Made from the table by indexTable: its summaries in its order, and their files.
+        QList<ConversationSummaryRef> summaries;
+        QHash<QUuid, QString> pathOf;
+        bool sorted = false; // the table is in the list's order
     };
     static FileStamp stampFrom(const struct stat& info);
-    static std::optional<FileStamp> stampOf(const QString& path); // none: gone, or not a plain file
+    struct ListedFile {
+        QString name;
+        FileStamp stamp;
+    };
+    // The folder's "*.json" plain files (or links to them), stamped, in name order; `parallel`:
+    // stamped on every core while the caller waits.
+    static QList<ListedFile> listFolder(const QString& folder, bool parallel);
     static std::optional<SavedConversation> readWhole(const QString& path);
     // `parallel`: read on every core while the caller waits; otherwise on the calling thread.
     // Files whose stamp `cache` holds are not read again.
@@ -159,6 +169,9 @@ private:
     // later copies and its conversations the local folder lacks.
     static ReadResult readMerged(const QString& localFolder, const QString& cloudFolder, const FileCache& cache,
                                  bool parallel);
+    // The sync folder's strictly later copies and its conversations the table lacks, into it.
+    static void mergeCloud(QList<Listed>& table, QHash<QUuid, qsizetype>& index, QList<Listed> cloudTable);
+    static void indexTable(ReadResult& result);
     void applyLoaded(ReadResult result, bool mirror);
     void ensureLoaded();
     void startBackgroundRead();
@@ -166,7 +179,7 @@ private:
     bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
     void ensureLocalDirectory();
     void setLastError(const QString& text);
-    void publish(QList<ConversationSummaryRef> summaries);
+    void publish(QList<ConversationSummaryRef> summaries, bool isSorted = false);
     void forget(const QUuid& id);
     bool syncWanted() const;
 

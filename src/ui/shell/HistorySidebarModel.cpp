@@ -221,10 +221,29 @@ QList<ConversationSummaryRef> HistorySidebarModel::filter(const QList<Conversati
     return out;
 }
 
+QHash<const ConversationSummary*, HistorySidebarModel::Row>& HistorySidebarModel::lastBuiltRows()
+{
+    static QHash<const ConversationSummary*, Row> rows;
+    return rows;
+}
+
 HistorySidebarModel::Row HistorySidebarModel::conversationRow(const ConversationSummaryRef& conversation,
                                                               const QDateTime& now,
-                                                              QHash<QString, QString>& modelNames) const
+                                                              QHash<QString, QString>& modelNames,
+                                                              QHash<const ConversationSummary*, Row>& built) const
 {
+    // Every text of a row follows from its summary and its date's text: a row built from the same
+    // summary that gave the same date text is taken over whole. The row holds its summary, so no
+    // other summary can meanwhile have come to the same address.
+    QString dateText = RelativeDateText::format(conversation->date, now);
+    const bool isCurrent = !m_currentID.isNull() && conversation->id == m_currentID;
+    if (const auto last = lastBuiltRows().constFind(conversation.get());
+        last != lastBuiltRows().constEnd() && last->dateText == dateText) {
+        Row row = *last;
+        row.isCurrent = isCurrent;
+        built.insert(conversation.get(), row);
+        return row;
+    }
     Row row;
     row.kind = Kind::Conversation;
     row.key = keyOf(conversation->id);
@@ -237,11 +256,13 @@ HistorySidebarModel::Row HistorySidebarModel::conversationRow(const Conversation
             known = modelNames.insert(*conversation->modelID, ModelDisplayName::shortFriendly(*conversation->modelID));
         modelName = *known;
     }
-    row.metadataLine = metadataLine(RelativeDateText::format(conversation->date, now), modelName);
+    row.metadataLine = metadataLine(dateText, modelName);
     row.accessibilityLabel =
         accessibilityLabel(row.title, row.metadataLine, conversation->isPinned, conversation->isArchived);
-    row.isCurrent = !m_currentID.isNull() && conversation->id == m_currentID;
+    row.dateText = std::move(dateText);
+    row.isCurrent = isCurrent;
     row.conversation = conversation;
+    built.insert(conversation.get(), row);
     return row;
 }
 
@@ -264,6 +285,11 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
     const QList<ConversationSummaryRef> allArchived = s->archivedConversations();
     const QList<ConversationSummaryRef> archived = filter(allArchived);
     QHash<QString, QString> modelNames;
+    // The drawer makes a sidebar for each opening: the rows this build makes are the next one's
+    // to take over.
+    QHash<const ConversationSummary*, Row> built;
+    built.reserve(pinned.size() + recents.size() + (m_showArchived || !m_query.isEmpty() ? archived.size() : 0));
+    rows.reserve(built.capacity() + 8);
     const bool storeEmpty = s->savedConversations().isEmpty();
     const bool queryEmpty = m_query.isEmpty();
     const QDateTime now = Clock::shared()->now();
@@ -296,7 +322,7 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
     if (!pinned.isEmpty()) {
         header(QStringLiteral("Pinned"), QStringLiteral("pin.fill"));
         for (const ConversationSummaryRef& c : pinned)
-            rows.append(conversationRow(c, now, modelNames));
+            rows.append(conversationRow(c, now, modelNames, built));
     }
     if (!recents.isEmpty() || (queryEmpty && !storeEmpty && pinned.isEmpty())) {
         header(QStringLiteral("Recents"), QString());
@@ -309,7 +335,7 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
             rows.append(none);
         }
         for (const ConversationSummaryRef& c : recents)
-            rows.append(conversationRow(c, now, modelNames));
+            rows.append(conversationRow(c, now, modelNames, built));
     }
     if (!archived.isEmpty()) {
         header(QStringLiteral("Archived"), QStringLiteral("archivebox"));
@@ -327,8 +353,9 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
         }
         if (m_showArchived || !queryEmpty)
             for (const ConversationSummaryRef& c : archived)
-                rows.append(conversationRow(c, now, modelNames));
+                rows.append(conversationRow(c, now, modelNames, built));
     }
+    lastBuiltRows() = std::move(built);
     return rows;
 }
 

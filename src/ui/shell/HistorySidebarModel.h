@@ -24,7 +24,9 @@ class Haptics;
 //
 // Rows are built only while the drawer shows some of the sidebar (progress above 0): a sidebar
 // made while the drawer is closed reads nothing until it opens, so it never holds up a frame
-// of the chat. Each row shares the store's summary of its conversation.
+// of the chat. Each row shares the store's summary of its conversation, and a build takes over
+// the rows the last build of any sidebar made from the same summary with the same date text: the
+// drawer makes a sidebar for every opening, and it then costs a lookup a row.
 class HistorySidebarModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -159,12 +161,15 @@ private:
         bool expanded = false;
         bool isCurrent = false;
         ConversationSummaryRef conversation; // the row copy
+        QString dateText;                    // the relative date the metadata line shows
         bool sameContent(const Row& other) const;
     };
 
     QList<Row> buildRows() const;
     Row conversationRow(const ConversationSummaryRef& conversation, const QDateTime& now,
-                        QHash<QString, QString>& modelNames) const;
+                        QHash<QString, QString>& modelNames, QHash<const ConversationSummary*, Row>& built) const;
+    // The conversation rows the last build of any sidebar made, by summary (main thread).
+    static QHash<const ConversationSummary*, Row>& lastBuiltRows();
     void rebuild();
     void applyRows(QList<Row> rows);
     void onConversationChanged();

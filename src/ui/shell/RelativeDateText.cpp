@@ -16,6 +16,7 @@ using Formatter = std::unique_ptr<URelativeDateTimeFormatter, FormatterDeleter>;
 // Opening a formatter loads locale data: one per thread until the locale changes, with the texts
 // it has made (a list of thousands of dates says a few dozen different things).
 struct Formatted {
+    QLocale locale; // the default locale it was opened for
     QByteArray localeName;
     Formatter formatter;
     QHash<QPair<double, int>, QString> texts;
@@ -23,9 +24,13 @@ struct Formatted {
 
 Formatted* formatter()
 {
+    // A list formats thousands of dates in a row: comparing locales is cheap, naming one is not.
     const QLocale locale;
-    const QByteArray name = locale.language() == QLocale::C ? QByteArrayLiteral("en_US") : locale.name().toLatin1();
     thread_local Formatted cached;
+    if (cached.formatter && cached.locale == locale)
+        return &cached;
+    cached.locale = locale;
+    const QByteArray name = locale.language() == QLocale::C ? QByteArrayLiteral("en_US") : locale.name().toLatin1();
     if (!cached.formatter || cached.localeName != name) {
         UErrorCode status = U_ZERO_ERROR;
         cached.formatter.reset(ureldatefmt_open(name.constData(), nullptr, UDAT_STYLE_SHORT,

@@ -545,3 +545,54 @@ TEST_F(HistorySidebarModelTest, TheModelStaysConsistentThroughEveryOperation)
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(engine->conversationID(), all[4].id);
 }
+
+// What the drawer does on each opening: the folder changes behind the store's back, the clock
+// moves, the store reloads, and a sidebar made for the opening shows it all beside the one that
+// stayed, which follows row by row.
+TEST_F(HistorySidebarModelTest, AReloadReachesTheOpenSidebarRowByRowAndANewSidebarWhole)
+{
+    const SavedConversation kept = saved(make(QStringLiteral("Kept"), hoursAgo(2)));
+    SavedConversation renamed = saved(make(QStringLiteral("Before"), hoursAgo(3)));
+    const SavedConversation removed = saved(make(QStringLiteral("Removed"), hoursAgo(4)));
+    store->loadAll(); // the store now knows each file's state
+    makeModel();
+    engine->load(kept);
+    ASSERT_EQ(rows(), (QStringList{"new", "header:Recents", "row:Kept", "row:Before", "row:Removed"}));
+    EXPECT_EQ(roleOf(kept, HistorySidebarModel::MetadataLineRole), "2 hr. ago");
+
+    const auto writeBehindTheStore = [&](const SavedConversation& c) {
+        QFile file(QDir(store->localFolder()).filePath(ConversationStore::fileName(c.id)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(c.toJson()).toJson(QJsonDocument::Compact));
+    };
+    renamed.title = QStringLiteral("After, renamed elsewhere");
+    writeBehindTheStore(renamed);
+    const SavedConversation added = make(QStringLiteral("Added"), hoursAgo(1));
+    writeBehindTheStore(added);
+    ASSERT_TRUE(QFile::remove(QDir(store->localFolder()).filePath(ConversationStore::fileName(removed.id))));
+
+    QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy gone(model.get(), &QAbstractItemModel::rowsRemoved);
+    clock.advanceMs(2 * 3600 * 1000);
+    store->loadAll();
+    EXPECT_EQ(store->lastLoadCounts().read, 2);
+    const QStringList expected{"new", "header:Recents", "row:Added", "row:Kept", "row:After, renamed elsewhere"};
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(gone.count(), 1);
+
+    // The sidebar made for the next opening, with another conversation open.
+    engine->load(added);
+    const auto earlier = std::move(model);
+    tester.reset();
+    makeModel();
+    engine->load(added);
+    EXPECT_EQ(rows(), expected);
+    for (const auto& [c, line] : {std::pair{kept, "4 hr. ago"}, std::pair{renamed, "5 hr. ago"}, std::pair{added, "3 hr. ago"}}) {
+        EXPECT_EQ(roleOf(c, HistorySidebarModel::MetadataLineRole), line) << c.title.toStdString();
+        EXPECT_EQ(roleOf(c, HistorySidebarModel::IsCurrentRole).toBool(), c.id == added.id) << c.title.toStdString();
+    }
+    EXPECT_EQ(roleOf(renamed, HistorySidebarModel::AccessibilityLabelRole), "After, renamed elsewhere, 5 hr. ago");
+}
