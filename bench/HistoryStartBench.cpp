@@ -43,7 +43,7 @@ Q_IMPORT_QML_PLUGIN(QuorspanPlugin)
 namespace {
 constexpr int ConversationCount = 10000;
 // Sentences per turn: four turns of this many make the history about 53 MB.
-constexpr int SentencesPerTurn = 19;
+constexpr int SentencesPerTurn = 18;
 constexpr int TimeoutMs = 60000;
 
 // The resident set of this process, in MB.
