@@ -6,6 +6,7 @@
 // runs off the main thread; the longest stretch of main-thread CPU time spent on either is the
 // frame a person could see stall.
 #include "BenchSupport.h"
+#include "SavedChatFiles.h"
 
 #include "engine/ConversationStore.h"
 #include "platform/FakeSyncFolder.h"
@@ -14,10 +15,7 @@
 #include "ui/shell/HistorySidebarModel.h"
 #include "ui/shell/WorkspaceDrawer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -29,27 +27,8 @@
 namespace {
 constexpr int ConversationCount = 10000;
 
-SavedConversation conversation(int n)
-{
-    SavedConversation c;
-    c.title = QStringLiteral("Conversation %1").arg(n);
-    c.date = QDateTime::fromSecsSinceEpoch(1700000000 + n * 600, Qt::UTC);
-    c.modelID = n % 2 ? QStringLiteral("claude-sonnet-4-5") : QStringLiteral("gpt-4o");
-    for (int t = 0; t < 4; ++t) {
-        ChatMessage message;
-        message.role = t % 2 ? ChatRole::Assistant : ChatRole::User;
-        message.text = QStringLiteral("A message of a typical length that says something about turn %1. ").arg(t).repeated(6);
-        c.transcript.append(message);
-    }
-    return c;
-}
-
-void write(const QString& folder, const SavedConversation& c)
-{
-    QFile file(QDir(folder).filePath(ConversationStore::fileName(c.id)));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QJsonDocument(c.toJson()).toJson(QJsonDocument::Compact));
-}
+using SavedChatFiles::conversation;
+using SavedChatFiles::write;
 
 // The main thread's own CPU time: what it spends is what a frame would wait for, however busy
 // the machine is with other work.
