@@ -7,11 +7,7 @@ import Quorspan.Chat
 // A reply's text. While it streams: the text exactly as it arrives (markup visible), never
 // parsed, with the cursor at its bottom right. Afterwards: the reply's blocks, one under the
 // other.
-//
-// A streamed refresh lays out only what changed: the text is cut into pieces at its line feeds
-// (StreamingTextModel), each piece its own plain text item; the pieces before the last are
-// final and stay laid out while the tail grows. Stacked, they show what one item with the whole
-// text would.
+// While streaming, a refresh lays out only what changed (StreamingTextForm).
 //
 // When a reply finishes streaming, only the blocks that cover the part of it on screen (in
 // `viewport`, the transcript) are built at once; the others follow a few at a time, standing in
@@ -48,7 +44,7 @@ Item {
         if (root.streaming)
             root.streamedHere = true
         // From here on the pieces follow the text through showStreamed.
-        streamedPieces.text = root.streaming ? root.text : ""
+        streamingForm.text = root.streaming ? root.text : ""
     }
 
     // A refresh reaches the pieces on the next turn of the event loop, still ahead of the frame
@@ -57,90 +53,27 @@ Item {
     // no frame would show.
     function showStreamed() {
         if (root.streaming)
-            streamedPieces.text = root.text
+            streamingForm.text = root.text
     }
     // The pieces of a finished reply go a moment after its switch to Markdown, not in the frame
     // that shows the switch.
     Timer {
         id: dropPieces
         interval: 250
-        onTriggered: if (!root.streaming) streamedPieces.text = ""
+        onTriggered: if (!root.streaming) streamingForm.text = ""
     }
 
-    Item {
+    StreamingTextForm {
         id: streamingForm
-        objectName: "streamingText"
         visible: root.streaming
+        streaming: root.streaming
+        // The text the item is made with, laid out as it is made so that it has its height at
+        // once; the assignment when the reply is complete replaces this binding.
+        text: root.streaming ? root.text : ""
         width: root.width
-        implicitHeight: Math.max(pieces.implicitHeight, cursor.height)
+        foreground: root.foreground
+        lineHeight: Math.ceil(fontMetrics.lineSpacing + 3)
         onImplicitHeightChanged: if (root.streaming) root.streamedHeight = implicitHeight
-
-        // The widest line of the settled pieces: they never change, so it is measured again only
-        // when one settles or the width changes.
-        property real settledWidth: 0
-        property real tailWidth: 0
-        function measureSettled() {
-            let widest = 0
-            for (let i = 0; i < pieceRepeater.count - 1; ++i) {
-                const piece = pieceRepeater.itemAt(i)
-                if (piece)
-                    widest = Math.max(widest, piece.contentWidth)
-            }
-            streamingForm.settledWidth = widest
-        }
-
-        StreamingTextModel {
-            id: streamedPieces
-            // The text the item is made with, laid out as it is made so that it has its height
-            // at once; the assignment when the item is complete replaces this binding.
-            text: root.streaming ? root.text : ""
-        }
-        Column {
-            id: pieces
-            objectName: "streamingPieces"
-            width: parent.width - cursor.width - 1
-            Repeater {
-                id: pieceRepeater
-                model: streamedPieces
-                onCountChanged: Qt.callLater(streamingForm.measureSettled)
-                delegate: Text {
-                    id: piece
-                    required property int index
-                    required text
-                    required property bool spaced
-                    readonly property bool isTail: piece.index === pieceRepeater.count - 1
-                    objectName: piece.isTail ? "streamingTailText" : "streamingSettledText"
-                    // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: piece.text
-                    width: pieces.width
-                    // The blank line that separates it from the piece before.
-                    topPadding: piece.spaced ? piece.lineHeight : 0
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Math.ceil(fontMetrics.lineSpacing + 3)
-                    font: QuorTheme.body
-                    color: root.foreground
-                    onContentWidthChanged: {
-                        if (piece.isTail)
-                            streamingForm.tailWidth = piece.contentWidth
-                        else
-                            Qt.callLater(streamingForm.measureSettled)
-                    }
-                    onIsTailChanged: if (piece.isTail) streamingForm.tailWidth = piece.contentWidth
-                    Component.onCompleted: if (piece.isTail) streamingForm.tailWidth = piece.contentWidth
-                }
-            }
-        }
-        // Beside the text, level with its bottom edge.
-        StreamingCursor {
-            id: cursor
-            objectName: "streamingCursor"
-            x: Math.max(streamingForm.settledWidth, streamingForm.tailWidth) + 1
-            y: streamingForm.implicitHeight - height
-            visible: root.streaming
-        }
     }
     FontMetrics {
         id: fontMetrics
