@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -12,16 +14,24 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    QStringList messages() const { return lines(); }
+    QStringList messages() const
+    {
+        QMutexLocker lock(&mutex());
+        return lines();
+    }
     bool contains(const QString& start) const
     {
-        for (const QString& line : lines()) {
+        for (const QString& line : messages()) {
             if (line.startsWith(start))
                 return true;
         }
         return false;
     }
-    void clear() { lines().clear(); }
+    void clear()
+    {
+        QMutexLocker lock(&mutex());
+        lines().clear();
+    }
 
 private:
     static QStringList& lines()
@@ -29,7 +39,17 @@ private:
         static QStringList value;
         return value;
     }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    // Messages come from other threads as well (a write in the background, say).
+    static QMutex& mutex()
+    {
+        static QMutex value;
+        return value;
+    }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        QMutexLocker lock(&mutex());
+        lines().append(message);
+    }
 
     QtMessageHandler m_previous = nullptr;
 };
