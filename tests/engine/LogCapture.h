@@ -9,7 +9,11 @@
 // Collects every log message written while it lives, so tests can see what was (not) logged.
 class LogCapture {
 public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        clear(); // what an earlier capture collected is not this one's
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
