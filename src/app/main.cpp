@@ -2,6 +2,7 @@
 #include "engine/AppLock.h"
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
+#include "engine/ConversationStore.h"
 #include "platform/AppInfo.h"
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
@@ -90,6 +91,8 @@ int main(int argc, char* argv[])
         QuorTheme::install(nullptr);
         ActiveAgentEngine::setSource({});
     }
+    // The engine's last saves included: every save asked for is on disk before the process ends.
+    ConversationStore::flushInstalled();
     ReadAloudService::install(nullptr);
     AppLock::install(nullptr);
     ModelRecentsStore::install(nullptr);

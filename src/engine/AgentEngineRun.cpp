@@ -234,8 +234,9 @@ bool AgentEngine::send(const QString& text, const QList<Attachment>& attachments
 
     if (trimmed(m_conversationTitle).isEmpty())
         setConversationTitle(ConversationTitle::make(request, titleLimit));
-    // A run can take minutes; a crash or a kill in that time must not lose what was just sent.
-    saveCurrentConversation();
+    // A run can take minutes; a crash or a kill in that time must not lose what was just sent,
+    // so this one save is on disk before the send returns.
+    saveCurrentConversation(true);
 
     const int generation = ++m_runGeneration;
     setState(AgentState::Preparing);

@@ -95,6 +95,7 @@ ConversationStore::ConversationStore(QString localFolder, PreferenceStore* prefe
     , m_localFolder(std::move(localFolder))
     , m_preferences(preferences ? preferences : PreferenceStore::shared())
     , m_sync(syncFolder ? syncFolder : SyncFolder::shared())
+    , m_writer([this] { QMetaObject::invokeMethod(this, [this] { takeOutcomes(); }, Qt::QueuedConnection); })
 {
     AtomicFile::removeLeftovers(m_localFolder, isOwnFileName);
     // The first load reads in the background, so that making the store (for the window's first
@@ -106,6 +107,12 @@ ConversationStore::ConversationStore(QString localFolder, PreferenceStore* prefe
     });
     connect(m_sync, &SyncFolder::changed, this, [this] { refreshUbiquityOffMain(); });
     refreshUbiquityOffMain();
+}
+
+ConversationStore::~ConversationStore()
+{
+    // Before any member goes: a write still running reports to this store.
+    m_writer.waitForAll();
 }
 
 QString ConversationStore::defaultLocalFolder()
@@ -126,6 +133,12 @@ ConversationStore* ConversationStore::shared()
 }
 
 void ConversationStore::install(ConversationStore* store) { installedStore = store; }
+
+void ConversationStore::flushInstalled()
+{
+    if (installedStore)
+        installedStore->flush();
+}
 
 const QList<ConversationSummaryRef>& ConversationStore::savedConversations()
 {
@@ -161,6 +174,9 @@ std::optional<SavedConversation> ConversationStore::conversation(const QUuid& id
 {
     if (!summary(id))
         return std::nullopt;
+    // Its file may still hold the copy before: the save on its way is the conversation now.
+    if (const auto unwritten = m_unwritten.constFind(id); unwritten != m_unwritten.cend())
+        return unwritten->record;
     std::optional<SavedConversation> record = readWhole(m_pathOf.value(id));
     if (record && record->id == id)
         return record;
@@ -254,6 +270,7 @@ void ConversationStore::mirrorAllLocalToUbiquity()
 {
     if (!shouldMirror())
         return;
+    flush(); // the local files as last saved
     for (const SavedConversation& record : decodeConversations(m_localFolder))
         write(record.id, encoded(record), m_ubiquityDirectory);
 }
@@ -294,38 +311,97 @@ void ConversationStore::publish(QList<ConversationSummaryRef> summaries, bool is
     emit savedConversationsChanged();
 }
 
-bool ConversationStore::save(const SavedConversation& record)
+void ConversationStore::save(const SavedConversation& record) { enqueueSave(record); }
+
+bool ConversationStore::saveAndWait(const SavedConversation& record)
+{
+    const quint64 ticket = enqueueSave(record);
+    m_writer.waitFor(record.id);
+    return takeOutcomes(ticket).value_or(false);
+}
+
+quint64 ConversationStore::enqueueSave(const SavedConversation& record)
 {
     ensureLoaded();
-    ensureLocalDirectory();
-    const QByteArray bytes = encoded(record);
-    const bool written = write(record.id, bytes, m_localFolder);
-    if (shouldMirror())
-        write(record.id, bytes, m_ubiquityDirectory); // the local copy decides the outcome
-    if (!written) {
-        setLastError(SaveFailedText);
-        return false;
-    }
+    const quint64 ticket = ++m_tickets;
+    // Encoded on the writing thread as well: a long transcript takes a while to encode.
+    m_writer.put(record.id, ticket,
+                 [record, local = m_localFolder, mirror = shouldMirror() ? m_ubiquityDirectory : QString()] {
+                     const QByteArray bytes = encoded(record);
+                     const bool written = write(record.id, bytes, local);
+                     if (!mirror.isEmpty())
+                         write(record.id, bytes, mirror); // the local copy decides the outcome
+                     return written;
+                 });
     const auto summary = std::make_shared<const ConversationSummary>(ConversationSummary::of(record));
-    const QString path = QDir(m_localFolder).filePath(fileName(record.id));
-    m_pathOf.insert(record.id, path);
+    m_unwritten.insert(record.id, Unwritten{record, summary, ticket});
+    list(summary, QDir(m_localFolder).filePath(fileName(record.id)));
+    return ticket;
+}
+
+void ConversationStore::list(const ConversationSummaryRef& summary, const QString& path)
+{
+    m_pathOf.insert(summary->id, path);
     QList<ConversationSummaryRef> summaries = m_saved;
     const auto existing = std::find_if(summaries.begin(), summaries.end(),
-                                       [&](const ConversationSummaryRef& c) { return c->id == record.id; });
+                                       [&](const ConversationSummaryRef& c) { return c->id == summary->id; });
     if (existing != summaries.end())
         *existing = summary;
     else
         summaries.prepend(summary); // ties with a stored record put the new one first
     publish(std::move(summaries));
     if (m_backgroundRunning)
-        m_writesDuringRead.insert(record.id, std::pair{summary, path});
-    setLastError(QString());
-    return true;
+        m_writesDuringRead.insert(summary->id, std::pair{summary, path});
+}
+
+std::optional<bool> ConversationStore::takeOutcomes(quint64 watched)
+{
+    std::optional<bool> watchedOutcome;
+    for (const ConversationWriter::Outcome& outcome : m_writer.takeOutcomes()) {
+        if (outcome.ticket == watched)
+            watchedOutcome = outcome.written;
+        const auto unwritten = m_unwritten.constFind(outcome.id);
+        const bool latest = unwritten != m_unwritten.cend() && unwritten->ticket == outcome.ticket;
+        if (latest)
+            m_unwritten.erase(unwritten);
+        if (outcome.written) {
+            setLastError(QString());
+            continue;
+        }
+        setLastError(SaveFailedText);
+        // A later save of it on its way will show what it writes; otherwise the list shows what
+        // the file holds, as if the failed save had never been asked for.
+        if (latest)
+            showAsOnDisk(outcome.id);
+    }
+    return watchedOutcome;
+}
+
+void ConversationStore::showAsOnDisk(const QUuid& id)
+{
+    const QString path = QDir(m_localFolder).filePath(fileName(id));
+    const std::optional<SavedConversation> onDisk = readWhole(path);
+    if (onDisk && onDisk->id == id) {
+        list(std::make_shared<const ConversationSummary>(ConversationSummary::of(*onDisk)), path);
+        return;
+    }
+    if (m_backgroundRunning)
+        m_writesDuringRead.insert(id, std::nullopt);
+    forget(id);
+}
+
+void ConversationStore::flush()
+{
+    m_writer.waitForAll();
+    takeOutcomes();
 }
 
 void ConversationStore::remove(const QUuid& id)
 {
     ensureLoaded();
+    // A save of it still on its way would bring the file back after the removal.
+    m_unwritten.remove(id);
+    m_writer.cancel(id);
     QFile::remove(QDir(m_localFolder).filePath(fileName(id)));
     if (shouldMirror())
         QFile::remove(QDir(m_ubiquityDirectory).filePath(fileName(id)));
@@ -339,7 +415,9 @@ void ConversationStore::loadAll()
     ensureLocalDirectory();
     ++m_foregroundLoads;
     const bool mirror = shouldMirror();
-    applyLoaded(readMerged(m_localFolder, mirror ? m_ubiquityDirectory : QString(), m_cache, true), mirror);
+    ReadResult result = readMerged(m_localFolder, mirror ? m_ubiquityDirectory : QString(), m_cache, true);
+    applyOverrides(result, unwrittenOverrides());
+    applyLoaded(std::move(result), mirror);
 }
 
 void ConversationStore::loadAllInBackground()
@@ -371,7 +449,7 @@ void ConversationStore::startBackgroundRead()
     ensureLocalDirectory();
     m_backgroundRunning = true;
     m_backgroundWanted = false;
-    m_writesDuringRead.clear();
+    m_writesDuringRead = unwrittenOverrides(); // the files may not hold them yet
     m_readMirror = shouldMirror();
     m_readForegroundLoads = m_foregroundLoads;
     const quint64 read = ++m_reads;
@@ -404,15 +482,7 @@ void ConversationStore::finishBackgroundRead(ReadResult result, bool mirror, qui
 {
     // A foreground load since the start read later than this one did; its list stands.
     if (foregroundLoads == m_foregroundLoads) {
-        for (auto write = m_writesDuringRead.cbegin(); write != m_writesDuringRead.cend(); ++write) {
-            result.table.removeIf([&](const Listed& entry) { return entry.summary->id == write.key(); });
-            if (write.value())
-                result.table.append(Listed{write.value()->first, write.value()->second, std::nullopt});
-        }
-        if (!m_writesDuringRead.isEmpty()) {
-            result.sorted = false;
-            indexTable(result);
-        }
+        applyOverrides(result, m_writesDuringRead);
         applyLoaded(std::move(result), mirror);
     }
     m_writesDuringRead.clear();
@@ -599,6 +669,29 @@ ConversationStore::ReadResult ConversationStore::readMerged(const QString& local
     result.sorted = true;
     indexTable(result);
     return result;
+}
+
+void ConversationStore::applyOverrides(ReadResult& result, const Overrides& overrides)
+{
+    for (auto entry = overrides.cbegin(); entry != overrides.cend(); ++entry) {
+        result.table.removeIf([&](const Listed& listed) { return listed.summary->id == entry.key(); });
+        if (entry.value())
+            result.table.append(Listed{entry.value()->first, entry.value()->second, std::nullopt});
+    }
+    if (!overrides.isEmpty()) {
+        result.sorted = false;
+        indexTable(result);
+    }
+}
+
+ConversationStore::Overrides ConversationStore::unwrittenOverrides() const
+{
+    Overrides overrides;
+    overrides.reserve(m_unwritten.size());
+    for (auto unwritten = m_unwritten.cbegin(); unwritten != m_unwritten.cend(); ++unwritten)
+        overrides.insert(unwritten.key(),
+                         std::pair{unwritten->summary, QDir(m_localFolder).filePath(fileName(unwritten.key()))});
+    return overrides;
 }
 
 void ConversationStore::indexTable(ReadResult& result)

@@ -2,6 +2,7 @@
 
 #include "chat/ConversationSummary.h"
 #include "chat/SavedConversation.h"
+#include "engine/ConversationWriter.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
@@ -32,6 +33,13 @@ struct stat;
 // made, so making it holds nobody up; whoever reads the list first waits for that read, so the
 // list is complete whenever it is read. `loadAll` decodes on the thread pool but waits for it;
 // the sync-folder lookup and `loadAllInBackground` finish later.
+//
+// Saves are written (encoded, written, synced to disk) on a writing thread of the store's own,
+// so the window does not wait for the disk: the list, `summary` and `conversation` show a save
+// at once, and a load while its write is still on its way shows it too. The writes of one
+// conversation land in the order they were asked for; a removal drops a write still waiting
+// and waits for one already running, so nothing it removed comes back. `flush` (the app calls
+// it at quit, the destructor does too) waits until every save asked for has landed.
 class ConversationStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
@@ -48,12 +56,15 @@ public:
     explicit ConversationStore(QObject* parent = nullptr);
     ConversationStore(QString localFolder, PreferenceStore* preferences, SyncFolder* syncFolder,
                       QObject* parent = nullptr);
+    ~ConversationStore() override; // waits for every save asked for to land
 
     static QString defaultLocalFolder();
     static QString fileName(const QUuid& id); // "<UPPER-CASE UUID>.json"
 
     static ConversationStore* shared();            // the installed store, created on first use otherwise
     static void install(ConversationStore* store); // not owned
+    // `flush` on the installed store, if there is one (none is made for it): at quit.
+    static void flushInstalled();
 
     // The list and its parts, in the store's order. The first read waits for the first load.
     const QList<ConversationSummaryRef>& savedConversations();
@@ -80,8 +91,17 @@ public:
     QString localFolder() const { return m_localFolder; }
     QString ubiquityDirectory() const { return m_ubiquityDirectory; }
 
-    // Whether the local file was written; a failure sets lastError and leaves the list alone.
-    bool save(const SavedConversation& record);
+    // Shows the record in the list at once and writes it in the background. A write that fails
+    // sets lastError, and the list then shows the conversation as its file holds it (without it,
+    // when it has none) unless a later save of it is still on its way; one that lands clears it.
+    void save(const SavedConversation& record);
+    // The same save, returning once its local file is written: whether it was. For what must
+    // outlive a crash the moment the caller goes on (a message just sent).
+    bool saveAndWait(const SavedConversation& record);
+    // Waits until every save asked for has landed or failed, and reports each as above.
+    void flush();
+    // Whether some save has not yet been reported written or failed.
+    bool hasPendingWrites() const { return !m_unwritten.isEmpty(); }
     void remove(const QUuid& id); // `delete`; missing files are not an error
     void loadAll();
     // The same load without holding up the caller: the files are read on the thread pool and the
@@ -93,6 +113,11 @@ public:
     // Runs on the reading thread after each background read, before its result goes back (tests:
     // record the thread, hold a read that has finished reading).
     void setBackgroundReadHookForTesting(std::function<void()> hook) { m_backgroundReadHook = std::move(hook); }
+    // Runs on the writing thread before each write, with its conversation (tests: hold the writer).
+    void setBeforeWriteHookForTesting(std::function<void(const QUuid&)> hook)
+    {
+        m_writer.setBeforeWriteHookForTesting(std::move(hook));
+    }
 
     // What the last load that published did: the "*.json" files it listed, and how many of them
     // it had to read because they were new or had changed since the load before.
@@ -172,11 +197,21 @@ private:
     // The sync folder's strictly later copies and its conversations the table lacks, into it.
     static void mergeCloud(QList<Listed>& table, QHash<QUuid, qsizetype>& index, QList<Listed> cloudTable);
     static void indexTable(ReadResult& result);
+    // A listed summary and its file, or none for a removed conversation, by id.
+    using Overrides = QHash<QUuid, std::optional<std::pair<ConversationSummaryRef, QString>>>;
+    // What the files held gives way to the overrides.
+    static void applyOverrides(ReadResult& result, const Overrides& overrides);
+    Overrides unwrittenOverrides() const;
     void applyLoaded(ReadResult result, bool mirror);
     void ensureLoaded();
     void startBackgroundRead();
     void finishBackgroundRead(ReadResult result, bool mirror, quint64 foregroundLoads);
-    bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
+    static bool write(const QUuid& id, const QByteArray& bytes, const QString& folder);
+    quint64 enqueueSave(const SavedConversation& record);
+    // Reports the writes that finished; the outcome of `watched`, when it was among them.
+    std::optional<bool> takeOutcomes(quint64 watched = 0);
+    void showAsOnDisk(const QUuid& id);
+    void list(const ConversationSummaryRef& summary, const QString& path);
     void ensureLocalDirectory();
     void setLastError(const QString& text);
     void publish(QList<ConversationSummaryRef> summaries, bool isSorted = false);
@@ -204,7 +239,18 @@ private:
     bool m_readMirror = false;
     quint64 m_readForegroundLoads = 0;
     quint64 m_foregroundLoads = 0; // a foreground load during a background read makes its result stale
-    // What was saved (a summary and its file) or removed (none) while the background read ran, by id.
-    QHash<QUuid, std::optional<std::pair<ConversationSummaryRef, QString>>> m_writesDuringRead;
+    // What was saved (a summary and its file) or removed (none) while the background read ran, and
+    // the saves not yet written when it started, by id.
+    Overrides m_writesDuringRead;
     std::function<void()> m_backgroundReadHook;
+
+    // Saves whose write has not been reported yet, the latest of each conversation.
+    struct Unwritten {
+        SavedConversation record;
+        ConversationSummaryRef summary;
+        quint64 ticket = 0;
+    };
+    QHash<QUuid, Unwritten> m_unwritten;
+    quint64 m_tickets = 0;
+    ConversationWriter m_writer; // last: it goes first, once its writes have landed
 };

@@ -88,7 +88,9 @@ TEST_F(AgentEngineConversationsTest, SavedCopyIsRedactedWhileTheScreenKeepsTheKe
                       llm("tool", QStringLiteral(R"({"text":")") + kKey + "\"}")};
     engine->load(record);
     engine->saveCurrentConversation();
+    conversations->flush();
 
+    ASSERT_FALSE(allBytesBelow(chatsFolder()).isEmpty());
     EXPECT_FALSE(allBytesBelow(chatsFolder()).contains(kKey.toUtf8()));
     EXPECT_TRUE(engine->transcript().at(0).text.contains(kKey)); // the screen is untouched
     EXPECT_TRUE(engine->history().at(2).toolCalls->at(0).argumentsJSON.contains(kKey));

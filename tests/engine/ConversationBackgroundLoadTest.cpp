@@ -74,8 +74,8 @@ TEST_F(ConversationBackgroundLoad, WritesMadeWhileItReadsWinOverWhatItRead)
 {
     SavedConversation kept = rich(1);
     SavedConversation removed = make(QStringLiteral("Removed"), at(2));
-    ASSERT_TRUE(store->save(kept));
-    ASSERT_TRUE(store->save(removed));
+    store->save(kept);
+    store->save(removed);
 
     holdReads = true;
     store->loadAllInBackground();
@@ -84,7 +84,7 @@ TEST_F(ConversationBackgroundLoad, WritesMadeWhileItReadsWinOverWhatItRead)
     SavedConversation newer = kept;
     newer.transcript.append(newer.transcript.first());
     newer.transcript.last().text = QStringLiteral("A newer message");
-    ASSERT_TRUE(store->save(newer));
+    store->save(newer);
     store->remove(removed.id);
     release.release();
     ASSERT_TRUE(waitUntilIdle());
@@ -97,7 +97,7 @@ TEST_F(ConversationBackgroundLoad, WritesMadeWhileItReadsWinOverWhatItRead)
     // A row action right after takes the published copy and saves it: the newer messages stay.
     SavedConversation pinned = *store->conversation(kept.id);
     pinned.isPinned = true;
-    ASSERT_TRUE(store->save(pinned));
+    ASSERT_TRUE(store->saveAndWait(pinned));
     auto reopened = open();
     const auto onDisk = reopened->conversation(kept.id);
     ASSERT_TRUE(onDisk.has_value());

@@ -1,5 +1,6 @@
 // A writer killed at any instant must leave every conversation file whole: the old version or
-// the new one, never a torn file and never an older version than one it reported saved.
+// the new one, never a torn file and never an older version than one it reported saved (once
+// the store said its saves had landed).
 #include "ConversationFixtures.h"
 #include "TestSupport.h"
 #include "engine/ConversationStore.h"
@@ -43,16 +44,24 @@ TEST(ConversationCrashWriter, SavesUntilKilled)
     FakeSyncFolder sync;
     ConversationStore store(folder, &preferences, &sync);
     const QString padding(16 * 1024, QLatin1Char('x')); // larger files, wider windows to die in
+    QByteArray unconfirmed;
     for (qint64 i = 0; i < 20000 && ::getppid() != 1; ++i) {
         SavedConversation record = ConversationFixtures::rich(int(i));
         // Rewrites of the same few conversations (each run starting at another one) and new ones.
         record.id = i % 3 == 2 ? QUuid::createUuid() : slotId(int((base / RoundStep + i) % RewrittenConversations));
         record.title = QStringLiteral("v%1").arg(base + i);
         record.transcript.first().text += padding;
-        ASSERT_TRUE(store.save(record));
-        const QByteArray line = SavedPrefix + record.id.toByteArray(QUuid::WithoutBraces) + ' '
-            + QByteArray::number(base + i) + '\n';
-        ASSERT_EQ(::write(STDOUT_FILENO, line.constData(), size_t(line.size())), line.size());
+        store.save(record);
+        unconfirmed += SavedPrefix + record.id.toByteArray(QUuid::WithoutBraces) + ' ' + QByteArray::number(base + i)
+            + '\n';
+        // Saves go out in the background, several waiting at once (a rewrite may replace one that
+        // waits); each batch is reported saved once the store says it has landed.
+        if (i % 4 == 3) {
+            store.flush();
+            ASSERT_TRUE(store.lastError().isEmpty());
+            ASSERT_EQ(::write(STDOUT_FILENO, unconfirmed.constData(), size_t(unconfirmed.size())), unconfirmed.size());
+            unconfirmed.clear();
+        }
     }
 }
 

@@ -16,9 +16,11 @@ TEST_F(ConversationStoreFixture, ManyConversationsSurviveASaveAndALoad)
     QList<SavedConversation> written;
     for (int n = 1; n <= 40; ++n) {
         written.append(rich(n));
-        ASSERT_TRUE(store->save(written.last()));
+        store->save(written.last());
     }
     EXPECT_EQ(values(store->savedConversations()), summariesOf(ConversationStore::sorted(written)));
+    store->flush();
+    EXPECT_TRUE(store->lastError().isEmpty());
 
     auto reopened = open();
     ASSERT_EQ(reopened->savedConversations().size(), 40);
@@ -79,18 +81,19 @@ TEST_F(ConversationStoreFixture, SaveInsertsReplacesAndPutsANewRecordFirstOnATie
     auto store = open();
     const SavedConversation a = make("a", at(5));
     const SavedConversation b = make("b", at(5));
-    ASSERT_TRUE(store->save(a));
-    ASSERT_TRUE(store->save(b));
+    store->save(a);
+    store->save(b);
     EXPECT_EQ(titles(store->savedConversations()), (QStringList{"b", "a"}));
 
     SavedConversation renamed = a;
     renamed.title = QStringLiteral("a renamed");
-    ASSERT_TRUE(store->save(renamed)); // replaced in place: the tie keeps b first
+    store->save(renamed); // replaced in place: the tie keeps b first
     EXPECT_EQ(titles(store->savedConversations()), (QStringList{"b", "a renamed"}));
 
-    ASSERT_TRUE(store->save(make("older", at(1))));
-    ASSERT_TRUE(store->save(make("newest", at(9))));
+    store->save(make("older", at(1)));
+    store->save(make("newest", at(9)));
     EXPECT_EQ(titles(store->savedConversations()), (QStringList{"newest", "b", "a renamed", "older"}));
+    store->flush();
     EXPECT_EQ(jsonFiles(local).size(), 4);
 
     const auto pinned = make("pinned", at(0), true);
@@ -141,7 +144,7 @@ TEST_F(ConversationStoreFixture, FileWithoutIdTakesItsNameAndLeavesOneFile)
 
     SavedConversation edited = *store->conversation(id);
     edited.title = QStringLiteral("edited");
-    ASSERT_TRUE(store->save(edited));
+    ASSERT_TRUE(store->saveAndWait(edited));
     EXPECT_EQ(jsonFiles(local), QStringList{ConversationStore::fileName(id)});
     EXPECT_EQ(open()->conversation(id)->title, QStringLiteral("edited"));
 
@@ -163,7 +166,7 @@ TEST_F(ConversationStoreFixture, FileWithoutIdUnderAnotherNameKeepsOneStableId)
     EXPECT_EQ(first->conversation(first->savedConversations().first()->id)->title, QStringLiteral("hand made"));
 }
 
-TEST_F(ConversationStoreFixture, LocalWriteFailureIsReportedAndChangesNothing)
+TEST_F(ConversationStoreFixture, ALocalWriteFailureIsReportedAndTheListKeepsWhatTheFilesHold)
 {
     struct Case {
         const char* name;
@@ -189,20 +192,30 @@ TEST_F(ConversationStoreFixture, LocalWriteFailureIsReportedAndChangesNothing)
         QDir(local).removeRecursively();
         auto store = open();
         const SavedConversation kept = make("kept", at(1));
-        ASSERT_TRUE(store->save(kept));
+        ASSERT_TRUE(store->saveAndWait(kept));
         const SavedConversation record = make("new", at(2));
         c.block(local, record.id);
 
         LogCapture log;
-        QSignalSpy listChanged(store.get(), &ConversationStore::savedConversationsChanged);
-        EXPECT_FALSE(store->save(record));
+        QSignalSpy errorChanged(store.get(), &ConversationStore::lastErrorChanged);
+        store->save(record);
+        EXPECT_EQ(titles(store->savedConversations()), (QStringList{"new", "kept"})); // shown while it is written
+        // The failure comes back through the event loop, and the list is as the files have it.
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->hasPendingWrites(); }));
+        EXPECT_EQ(errorChanged.count(), 1);
         EXPECT_EQ(store->lastError(), QStringLiteral("Could not save chat."));
         EXPECT_EQ(titles(store->savedConversations()), QStringList{"kept"});
-        EXPECT_EQ(listChanged.count(), 0);
+        EXPECT_FALSE(store->conversation(record.id).has_value());
         EXPECT_TRUE(log.contains(c.logged)) << log.messages().join(QLatin1Char('\n')).toStdString();
+        // The waiting form says so itself, as does a flush.
+        EXPECT_FALSE(store->saveAndWait(record));
+        store->save(record);
+        store->flush();
+        EXPECT_EQ(store->lastError(), QStringLiteral("Could not save chat."));
+        EXPECT_EQ(titles(store->savedConversations()), QStringList{"kept"});
 
         c.unblock(local, record.id);
-        EXPECT_TRUE(store->save(record));
+        EXPECT_TRUE(store->saveAndWait(record));
         EXPECT_TRUE(store->lastError().isEmpty());
         EXPECT_EQ(titles(store->savedConversations()), (QStringList{"new", "kept"}));
     }
@@ -211,7 +224,7 @@ TEST_F(ConversationStoreFixture, LocalWriteFailureIsReportedAndChangesNothing)
 TEST_F(ConversationStoreFixture, DeletingAnUnknownIdChangesNothing)
 {
     auto store = open();
-    ASSERT_TRUE(store->save(make("one", at(1))));
+    ASSERT_TRUE(store->saveAndWait(make("one", at(1))));
     QSignalSpy listChanged(store.get(), &ConversationStore::savedConversationsChanged);
     store->remove(QUuid::createUuid());
     EXPECT_EQ(listChanged.count(), 0);

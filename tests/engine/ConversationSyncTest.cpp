@@ -65,7 +65,7 @@ TEST_F(ConversationSyncTest, SavesAndDeletesReachBothFoldersOnlyWhileOn)
 {
     auto store = openMirrored();
     const SavedConversation first = rich(1);
-    ASSERT_TRUE(store->save(first));
+    ASSERT_TRUE(store->saveAndWait(first));
     EXPECT_EQ(bytesOf(fileIn(cloud, first.id)), bytesOf(fileIn(local, first.id)));
     EXPECT_EQ(TestSupport::modeBits(fileIn(cloud, first.id)), 0600);
     EXPECT_EQ(TestSupport::modeBits(cloud), 0700);
@@ -74,12 +74,12 @@ TEST_F(ConversationSyncTest, SavesAndDeletesReachBothFoldersOnlyWhileOn)
     EXPECT_FALSE(QFileInfo::exists(fileIn(local, first.id)));
 
     const SavedConversation second = rich(2);
-    ASSERT_TRUE(store->save(second));
+    ASSERT_TRUE(store->saveAndWait(second));
     TestSupport::run(store->switchChatSync(false));
     EXPECT_FALSE(store->iCloudChatSyncEnabled());
     EXPECT_TRUE(QFileInfo::exists(fileIn(cloud, second.id))); // switching off deletes nothing
     const SavedConversation third = rich(3);
-    ASSERT_TRUE(store->save(third));
+    ASSERT_TRUE(store->saveAndWait(third));
     EXPECT_FALSE(QFileInfo::exists(fileIn(cloud, third.id)));
     store->remove(second.id);
     EXPECT_TRUE(QFileInfo::exists(fileIn(cloud, second.id)));
@@ -94,7 +94,7 @@ TEST_F(ConversationSyncTest, SwitchingOnCopiesEveryLocalConversationOverTheCloud
 {
     auto store = open();
     SavedConversation mine = make("mine", at(5));
-    ASSERT_TRUE(store->save(mine));
+    ASSERT_TRUE(store->saveAndWait(mine));
     SavedConversation theirs = mine;
     theirs.title = QStringLiteral("theirs");
     theirs.date = at(2); // older: the merge that runs first keeps the local copy...
@@ -120,7 +120,7 @@ TEST_F(ConversationSyncTest, SwitchingOnCopiesEveryLocalConversationOverTheCloud
 TEST_F(ConversationSyncTest, SwitchingOnWithoutASyncFolderFallsBackToOff)
 {
     auto store = open();
-    ASSERT_TRUE(store->save(make("kept here", at(1))));
+    ASSERT_TRUE(store->saveAndWait(make("kept here", at(1))));
     TestSupport::run(store->switchChatSync(true));
     EXPECT_FALSE(store->iCloudChatSyncEnabled());
     EXPECT_FALSE(store->iCloudAvailable());
@@ -142,7 +142,7 @@ TEST_F(ConversationSyncTest, WantedSyncStartsWhenTheFolderAppears)
     EXPECT_FALSE(store->shouldMirror());
     EXPECT_FALSE(store->conversation(remote.id).has_value());
     const SavedConversation early = make("saved before", at(2));
-    ASSERT_TRUE(store->save(early));
+    ASSERT_TRUE(store->saveAndWait(early));
     EXPECT_FALSE(QFileInfo::exists(fileIn(cloud, early.id)));
     EXPECT_EQ(preferences.boolValue(ConversationStore::SyncPreferenceKey), true); // still wanted
 
@@ -162,7 +162,7 @@ TEST_F(ConversationSyncTest, CloudWriteFailureDoesNotFailTheSave)
     const SavedConversation record = make("local wins", at(1));
     QDir().mkpath(fileIn(cloud, record.id)); // nothing can replace a folder
     LogCapture log;
-    EXPECT_TRUE(store->save(record));
+    EXPECT_TRUE(store->saveAndWait(record));
     EXPECT_TRUE(store->lastError().isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("save failed: ")));
     EXPECT_TRUE(QFileInfo(fileIn(local, record.id)).isFile());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -7,21 +9,33 @@
 // Collects every log message written while it lives, so tests can see what was (not) logged.
 class LogCapture {
 public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        clear(); // what an earlier capture collected is not this one's
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    QStringList messages() const { return lines(); }
+    QStringList messages() const
+    {
+        QMutexLocker lock(&mutex());
+        return lines();
+    }
     bool contains(const QString& start) const
     {
-        for (const QString& line : lines()) {
+        for (const QString& line : messages()) {
             if (line.startsWith(start))
                 return true;
         }
         return false;
     }
-    void clear() { lines().clear(); }
+    void clear()
+    {
+        QMutexLocker lock(&mutex());
+        lines().clear();
+    }
 
 private:
     static QStringList& lines()
@@ -29,7 +43,17 @@ private:
         static QStringList value;
         return value;
     }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    // Messages come from other threads as well (a write in the background, say).
+    static QMutex& mutex()
+    {
+        static QMutex value;
+        return value;
+    }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        QMutexLocker lock(&mutex());
+        lines().append(message);
+    }
 
     QtMessageHandler m_previous = nullptr;
 };

@@ -344,6 +344,7 @@ TEST_F(KeysNeverOnDisk, KeysEchoedByTheProvidersReachNoFileAndNoLogLine)
     }
     engine->newChat();
     QThreadPool::globalInstance()->waitForDone();
+    conversations->flush(); // every conversation on disk, where the key must not be
 
     ASSERT_GE(conversations->savedConversations().size(), providers.size());
     ASSERT_FALSE(QDir(syncFolderPath).isEmpty(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) << "nothing was mirrored";

@@ -88,7 +88,7 @@ protected:
     }
     SavedConversation saved(SavedConversation c)
     {
-        EXPECT_TRUE(store->save(c));
+        EXPECT_TRUE(store->saveAndWait(c));
         return c;
     }
     static QString idOf(const SavedConversation& c) { return c.id.toString(QUuid::WithoutBraces); }
