@@ -13,6 +13,8 @@ import pyatspi
 DEFAULT_WAIT = 15.0
 # How long a control must keep its place before a careful click trusts where it is.
 STILL_FOR = 0.4
+# How long a clicked field may take to show that it has the focus before it is clicked again.
+FOCUS_WAIT = 2.0
 
 
 class StepFailed(AssertionError):
@@ -28,6 +30,13 @@ def _poll(what, probe, timeout):
         if time.monotonic() > deadline:
             raise StepFailed(f"gave up after {timeout:.0f} s waiting for {what}")
         time.sleep(0.05)
+
+
+def _focused(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
 
 
 def _showing(acc):
@@ -279,6 +288,21 @@ class App:
 
         what = f"{role} named {name!r}" if name is not None else f"{role} with {contains!r}"
         return _poll(f"the {what} to hold still", probe, timeout)
+
+    def click_into(self, role, name=None, timeout=DEFAULT_WAIT):
+        """Clicks into a text field until it holds the keyboard focus; returns the field. A page
+        that slides in takes no presses until it is in place, though the bus already gives its
+        final extents: a click then is lost, and typing after it goes nowhere. So the field is
+        clicked again only once it has gone without focus for a while after a click."""
+        deadline = time.monotonic() + timeout
+        while True:
+            field = self.click(role, name, timeout=timeout)
+            try:
+                return _poll(f"the {role} to take the keyboard focus",
+                             lambda: field if _focused(field) else None, FOCUS_WAIT)
+            except StepFailed:
+                if time.monotonic() > deadline:
+                    raise
 
     def _inside_window(self, y, h):
         _fx, fy, _fw, fh = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
