@@ -11,6 +11,10 @@ import time
 import pyatspi
 
 DEFAULT_WAIT = 15.0
+# How long a control must keep its place before a careful click trusts where it is.
+STILL_FOR = 0.4
+# How long a clicked field may take to show that it has the focus before it is clicked again.
+FOCUS_WAIT = 2.0
 
 
 class StepFailed(AssertionError):
@@ -26,6 +30,13 @@ def _poll(what, probe, timeout):
         if time.monotonic() > deadline:
             raise StepFailed(f"gave up after {timeout:.0f} s waiting for {what}")
         time.sleep(0.05)
+
+
+def _focused(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
 
 
 def _showing(acc):
@@ -223,8 +234,9 @@ class App:
             return
         self._xdotool("mousemove", "--sync", str(x), str(y))
 
-    def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT, button="1"):
-        """Clicks the control's centre; button "3" opens its context menu."""
+    def click(self, role, name=None, contains=None, timeout=DEFAULT_WAIT, button="1", still=False):
+        """Clicks the control's centre; button "3" opens its context menu. With `still`, first
+        waits until the control has kept its place for a moment (see `still`)."""
         def placed():
             # A control rebuilt between finding and measuring it is gone from the bus: find again.
             acc = self.find(role, name, contains, timeout)
@@ -233,7 +245,10 @@ class App:
             except NotImplementedError:
                 return None
 
-        acc, (x, y, w, h) = _poll(f"a {role} that stays put to be clicked", placed, timeout)
+        if still:
+            acc, (x, y, w, h) = self.still(role, name, contains, timeout)
+        else:
+            acc, (x, y, w, h) = _poll(f"a {role} that stays put to be clicked", placed, timeout)
         if name is not None and not self._inside_window(y, h):
             # A row half below the fold reads as showing, but a click at its centre lands
             # outside the window: scroll it fully into view first, as a person would.
@@ -242,6 +257,52 @@ class App:
         self._pointer_to(x + w // 2, y + h // 2)
         self._xdotool("click", button)
         return acc
+
+    def still(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
+        """The control and its extents once they have held for STILL_FOR seconds. A control
+        moves without being rebuilt when something beside it grows or shrinks (the composer
+        collapsing as it loses focus moves the transcript, and a menu opened from a reply moves
+        with it): a click at where it was a moment ago lands beside it. The window moves things
+        once a frame, and a loaded machine draws few frames, so one unchanged reading proves
+        nothing: the extents must hold over several readings spanning a while."""
+        seen = {"acc": None, "box": None, "since": 0.0, "readings": 0}
+
+        def probe():
+            acc = seen["acc"]
+            try:
+                box = tuple(acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)) if acc is not None else None
+            except Exception:
+                box = None
+            if box is None:
+                # Not found yet, or rebuilt since: find it again and start over.
+                seen.update(acc=self.find(role, name, contains, timeout), box=None)
+                return None
+            now = time.monotonic()
+            if box != seen["box"]:
+                seen.update(box=box, since=now, readings=1)
+                return None
+            seen["readings"] += 1
+            if seen["readings"] >= 3 and now - seen["since"] >= STILL_FOR:
+                return acc, box
+            return None
+
+        what = f"{role} named {name!r}" if name is not None else f"{role} with {contains!r}"
+        return _poll(f"the {what} to hold still", probe, timeout)
+
+    def click_into(self, role, name=None, timeout=DEFAULT_WAIT):
+        """Clicks into a text field until it holds the keyboard focus; returns the field. A page
+        that slides in takes no presses until it is in place, though the bus already gives its
+        final extents: a click then is lost, and typing after it goes nowhere. So the field is
+        clicked again only once it has gone without focus for a while after a click."""
+        deadline = time.monotonic() + timeout
+        while True:
+            field = self.click(role, name, timeout=timeout)
+            try:
+                return _poll(f"the {role} to take the keyboard focus",
+                             lambda: field if _focused(field) else None, FOCUS_WAIT)
+            except StepFailed:
+                if time.monotonic() > deadline:
+                    raise
 
     def _inside_window(self, y, h):
         _fx, fy, _fw, fh = self.root.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

@@ -75,10 +75,11 @@ def connect_from_the_empty_chat(context):
         app.absent("static", "Providers couldn\u2019t be loaded", timeout=1)
         app.screenshot("connect-sheet")
         app.click("list item", row.name)
-        app.click("password text")
+        # The key page slides in; the field is typed into once it has the focus.
+        app.click_into("password text")
         app.type(context.key)
         _poll("the whole key in the key field",
-              lambda: len(app.text_of(app.find("password text"))) == len(context.key), 10)
+              lambda: len(app.text_of(app.find("password text"))) == len(context.key), 30)
         app.screenshot("key-page")
         app.click("push button", "Save and Verify")
         # The refusing proxy stands in for a provider out of reach: the key is kept, and the page

@@ -36,9 +36,10 @@ def key_page_reads_out(context):
     app.click(row.getRoleName(), row.name)
     app.find("heading", PROVIDER)
     app.find("label", VERIFY_NOTE)
-    key_field = app.click("password text", "API key")
+    # The key page slides in; the field is typed into once it has the focus.
+    key_field = app.click_into("password text", "API key")
     app.type(KEY)
-    _poll("the whole key in the key field", lambda: len(app.text_of(key_field)) == len(KEY), 10)
+    _poll("the whole key in the key field", lambda: len(app.text_of(key_field)) == len(KEY), 30)
     expect_key_masked(app, key_field, KEY)
     app.screenshot("key-page")
     app.click("push button", "Back")

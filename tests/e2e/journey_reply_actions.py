@@ -37,10 +37,20 @@ def reply_actions(context):
     app.key("ctrl+a")
     app.key("BackSpace")
 
-    # Rating.
-    app.click("push button", "Rate response")
-    app.click("menu item", "Good response")
-    _poll("the rating to show", lambda: app.find("push button", "Rate response").description == "Marked good", 10)
+    # Rating. Clicking the bar takes the focus from the composer, which collapses: the reply,
+    # and the menu opened under it, move down while it does, so each is clicked once still.
+    def rated():
+        return app.find("push button", "Rate response").description == "Marked good"
+
+    for _attempt in range(3):
+        app.click("push button", "Rate response", still=True)
+        app.click("menu item", "Good response", still=True)
+        # The menu closes in the same step that rates the reply: closed without a rating, the
+        # click landed beside the item and is made again.
+        _poll("the rating menu to close", lambda: not app.all_showing("menu item", "Good response"), 10)
+        if rated():
+            break
+    _poll("the rating to show", rated, 10)
     app.screenshot("rated")
 
     # The text as written, in its own sheet.
