@@ -214,7 +214,7 @@ QList<ConversationSummaryRef> HistorySidebarModel::filter(const QList<Conversati
     QList<ConversationSummaryRef> out;
     for (const ConversationSummaryRef& c : list) {
         const bool match = c->title.toLower().contains(q) || (c->modelID && c->modelID->toLower().contains(q))
-            || (c->providerID && c->providerID->toLower().contains(q)) || c->firstUserText.toLower().contains(q);
+            || (c->providerID && c->providerID->toLower().contains(q)) || c->firstUserText.toString().toLower().contains(q);
         if (match)
             out.append(c);
     }
