@@ -131,6 +131,23 @@ Outcome readHeader(simdjson::dom::parser& parser, const QByteArray& bytes, QJson
 }
 }
 
+CompactText::CompactText(const QString& text)
+{
+    if (!text.isValidUtf16()) {
+        m_asGiven = text;
+        return;
+    }
+    // toUtf8 keeps room for the worst case, three bytes a character: kept for long, the bytes
+    // get a buffer of their own size.
+    const QByteArray utf8 = text.toUtf8();
+    m_utf8 = QByteArray(utf8.constData(), utf8.size());
+}
+
+QString CompactText::toString() const
+{
+    return m_asGiven.isEmpty() ? QString::fromUtf8(m_utf8) : m_asGiven;
+}
+
 ConversationSummary ConversationSummary::of(const SavedConversation& record)
 {
     ConversationSummary summary;
@@ -144,7 +161,7 @@ ConversationSummary ConversationSummary::of(const SavedConversation& record)
     summary.isArchived = record.isArchived;
     for (const ChatMessage& message : record.transcript) {
         if (message.role == ChatRole::User) {
-            summary.firstUserText = message.text;
+            summary.firstUserText = CompactText(message.text);
             break;
         }
     }
@@ -170,7 +187,7 @@ std::optional<ConversationSummary> ConversationSummary::fromJson(const QJsonObje
         if (!list.isUndefined() && !list.isNull() && !list.isArray())
             return std::nullopt;
     }
-    summary.firstUserText = firstUserTextOf(object.value(TranscriptKey).toArray());
+    summary.firstUserText = CompactText(firstUserTextOf(object.value(TranscriptKey).toArray()));
     return summary;
 }
 

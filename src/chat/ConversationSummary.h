@@ -10,6 +10,23 @@
 #include <memory>
 #include <optional>
 
+// A text kept as UTF-8: half the size of a QString for the Latin scripts most messages are
+// written in, which matters for a list that keeps a whole message for each of thousands of files.
+// A text that is not valid UTF-16 (a lone surrogate) would not come back whole from UTF-8: it is
+// kept as it is, so that toString always gives back exactly what was put in.
+class CompactText {
+public:
+    CompactText() = default;
+    explicit CompactText(const QString& text);
+    QString toString() const;
+    bool isEmpty() const { return m_utf8.isEmpty() && m_asGiven.isEmpty(); }
+    friend bool operator==(const CompactText&, const CompactText&) = default;
+
+private:
+    QByteArray m_utf8;
+    QString m_asGiven;
+};
+
 // What the history list needs of a saved conversation, read from its file without its messages:
 // the fields its rows show and sort by, and the first user message, which its search also
 // matches. A summary is never a stand-in for the record: nothing saves one, and opening or
@@ -23,7 +40,7 @@ struct ConversationSummary {
     bool isPinned = false;
     std::optional<QDateTime> pinnedAt;
     bool isArchived = false;
-    QString firstUserText; // the text of the transcript's first user message; empty when none
+    CompactText firstUserText; // the text of the transcript's first user message; empty when none
 
     // Spare bytes past a file's end that let fromFileBytes read it in place, without a copy.
     static constexpr qsizetype readPadding = 64;

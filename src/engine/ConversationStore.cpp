@@ -587,14 +587,20 @@ QList<ConversationStore::Listed> ConversationStore::readFolder(const QString& fo
     QList<Seen> looked;
     looked.reserve(files.size());
     QList<qsizetype> changed; // positions in `looked` of the files to read
+    // An unchanged file keeps the path the cache holds: a reload that finds nothing new makes no
+    // new copy of thousands of paths, which would stay behind in the heap as holes once the old
+    // ones are freed.
+    QString lookup = prefix;
     for (const ListedFile& file : files) {
-        Seen seen{prefix + file.name, file.name, file.stamp, nullptr};
-        const auto cached = cache.constFind(seen.path);
-        if (cached != cache.constEnd() && cached->stamp == file.stamp)
-            seen.summary = cached->summary;
-        else
+        lookup.truncate(prefix.size());
+        lookup.append(file.name);
+        const auto cached = cache.constFind(lookup);
+        if (cached != cache.constEnd() && cached->stamp == file.stamp) {
+            looked.append(Seen{cached.key(), file.name, file.stamp, cached->summary});
+        } else {
             changed.append(looked.size());
-        looked.append(std::move(seen));
+            looked.append(Seen{prefix + file.name, file.name, file.stamp, nullptr});
+        }
     }
     Seen* const entries = looked.data(); // no detaching from the reading threads
     const auto read = [entries](qsizetype position) {
@@ -632,7 +638,7 @@ QList<ConversationStore::Listed> ConversationStore::readFolder(const QString& fo
     for (Seen& seen : looked) {
         newCache.insert(seen.path, CachedFile{seen.stamp, seen.summary});
         if (seen.summary)
-            out.append(Listed{std::move(seen.summary), std::move(seen.path), std::nullopt});
+            out.append(Listed{std::move(seen.summary), std::move(seen.path), nullptr});
     }
     return out;
 }
@@ -676,7 +682,7 @@ void ConversationStore::applyOverrides(ReadResult& result, const Overrides& over
     for (auto entry = overrides.cbegin(); entry != overrides.cend(); ++entry) {
         result.table.removeIf([&](const Listed& listed) { return listed.summary->id == entry.key(); });
         if (entry.value())
-            result.table.append(Listed{entry.value()->first, entry.value()->second, std::nullopt});
+            result.table.append(Listed{entry.value()->first, entry.value()->second, nullptr});
     }
     if (!overrides.isEmpty()) {
         result.sorted = false;
@@ -720,7 +726,7 @@ void ConversationStore::mergeCloud(QList<Listed>& table, QHash<QUuid, qsizetype>
         if (found != index.constEnd() && !(whole->date > table[*found].summary->date))
             continue;
         Listed winner{std::make_shared<const ConversationSummary>(ConversationSummary::of(*whole)), cloud.path,
-                      std::move(whole)};
+                      std::make_shared<const SavedConversation>(std::move(*whole))};
         if (found == index.constEnd()) {
             index.insert(winner.summary->id, table.size());
             table.append(std::move(winner));

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PreferenceStore;
@@ -166,7 +167,9 @@ private:
     struct Listed {
         ConversationSummaryRef summary;
         QString path;                             // the file it was read from
-        std::optional<SavedConversation> fromCloud; // a sync-folder copy that won, read whole
+        // A sync-folder copy that won, read whole; held by pointer, as nearly every entry has
+        // none and a table holds one entry per conversation.
+        std::shared_ptr<const SavedConversation> fromCloud;
     };
     struct ReadResult {
         QList<Listed> table; // one per id

@@ -140,7 +140,7 @@ TEST(ConversationSummary, ReadsWhatTheWholeRecordWouldHold)
     }
     const auto summary = ConversationSummary::fromFileBytes(fullText, FromName);
     ASSERT_TRUE(summary.has_value());
-    EXPECT_EQ(summary->firstUserText, QStringLiteral("When do I sow \"beans\"?\nAnd peas?"));
+    EXPECT_EQ(summary->firstUserText.toString(), QStringLiteral("When do I sow \"beans\"?\nAnd peas?"));
     Clock::install(nullptr);
 }
 
@@ -154,5 +154,31 @@ TEST(ConversationSummary, DoesNotReadTheMessages)
     const auto summary = ConversationSummary::fromFileBytes(bytes, FromName);
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->title, QStringLiteral("t"));
-    EXPECT_EQ(summary->firstUserText, QStringLiteral("q"));
+    EXPECT_EQ(summary->firstUserText.toString(), QStringLiteral("q"));
+}
+
+// The first question is kept compactly; whatever it holds comes back exactly, so the history's
+// search sees the very text the file gave, a text that is not valid UTF-16 included.
+TEST(ConversationSummary, KeepsTheFirstQuestionExactly)
+{
+    const QString loneSurrogate = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("plain words"),
+        QStringLiteral("Grüße, naïve café"),
+        QStringLiteral("Ελληνικά και русский"),
+        QStringLiteral("日本語のテキスト"),
+        QStringLiteral("seedlings 🌱 and 👩‍🌾"),
+        loneSurrogate,
+        QString(QChar(0xDC00)),
+        QString(3000, QLatin1Char('x')),
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const CompactText kept(text);
+        EXPECT_EQ(kept.toString(), text);
+        EXPECT_EQ(kept.isEmpty(), text.isEmpty());
+        EXPECT_EQ(kept, CompactText(QString(text)));
+    }
+    EXPECT_NE(CompactText(loneSurrogate), CompactText(QStringLiteral("a\uFFFDb")));
 }

@@ -214,7 +214,7 @@ QList<ConversationSummaryRef> HistorySidebarModel::filter(const QList<Conversati
     QList<ConversationSummaryRef> out;
     for (const ConversationSummaryRef& c : list) {
         const bool match = c->title.toLower().contains(q) || (c->modelID && c->modelID->toLower().contains(q))
-            || (c->providerID && c->providerID->toLower().contains(q)) || c->firstUserText.toLower().contains(q);
+            || (c->providerID && c->providerID->toLower().contains(q)) || c->firstUserText.toString().toLower().contains(q);
         if (match)
             out.append(c);
     }
@@ -288,8 +288,12 @@ QList<HistorySidebarModel::Row> HistorySidebarModel::buildRows() const
     // The drawer makes a sidebar for each opening: the rows this build makes are the next one's
     // to take over.
     QHash<const ConversationSummary*, Row> built;
-    built.reserve(pinned.size() + recents.size() + (m_showArchived || !m_query.isEmpty() ? archived.size() : 0));
-    rows.reserve(built.capacity() + 8);
+    const qsizetype conversationRows =
+        pinned.size() + recents.size() + (m_showArchived || !m_query.isEmpty() ? archived.size() : 0);
+    built.reserve(conversationRows);
+    // Kept as long as the sidebar shows them: room for these rows and the few others, not for
+    // the hash's rounded-up capacity.
+    rows.reserve(conversationRows + 8);
     const bool storeEmpty = s->savedConversations().isEmpty();
     const bool queryEmpty = m_query.isEmpty();
     const QDateTime now = Clock::shared()->now();

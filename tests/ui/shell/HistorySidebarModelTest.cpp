@@ -101,7 +101,10 @@ TEST_F(HistorySidebarModelTest, SearchReadsTitleModelProviderAndTheFirstUserMess
                             message(ChatRole::User, QStringLiteral("Tell me about Photosynthesis")),
                             message(ChatRole::Assistant, QStringLiteral("It involves chlorophyll")),
                             message(ChatRole::User, QStringLiteral("and what about mitochondria"))};
-    for (const SavedConversation& c : {byTitle, byModel, byProvider, byMessage})
+    // Outside ASCII the first question is matched as it was written, case folded alike.
+    SavedConversation byWideMessage = make(QStringLiteral("Five"), hoursAgo(5));
+    byWideMessage.transcript = {message(ChatRole::User, QStringLiteral("Wann säe ich ÆRTER? 日本語のテキスト 🌱"))};
+    for (const SavedConversation& c : {byTitle, byModel, byProvider, byMessage, byWideMessage})
         saved(c);
     makeModel();
 
@@ -119,14 +122,25 @@ TEST_F(HistorySidebarModelTest, SearchReadsTitleModelProviderAndTheFirstUserMess
         {"chlorophyll", {}},   // only in a reply
         {"kiwi", {}},          // only in a system message
         {"O", {"One", "Two", "Three"}},
+        {"SÄE", {"Five"}},
+        {"ærter", {"Five"}},
+        {"テキスト", {"Five"}},
+        {"🌱", {"Five"}},
+        {"saee", {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.query);
-        model->setQuery(QString::fromUtf8(c.query));
-        QStringList titles;
-        for (const ConversationSummaryRef& s : model->filter(store->savedConversations()))
-            titles << s->title;
-        EXPECT_EQ(titles, c.titles);
+    // As saved, then as read back from the files.
+    for (const bool reloaded : {false, true}) {
+        if (reloaded)
+            store->loadAll();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.query);
+            SCOPED_TRACE(reloaded ? "read from the files" : "as saved");
+            model->setQuery(QString::fromUtf8(c.query));
+            QStringList titles;
+            for (const ConversationSummaryRef& s : model->filter(store->savedConversations()))
+                titles << s->title;
+            EXPECT_EQ(titles, c.titles);
+        }
     }
 }
 
