@@ -15,7 +15,7 @@
 // tokens a second (ten seconds of streaming, so refreshes meet a long reply many times).
 // Also printed: when every block view of the finished reply was built, where that happens later.
 //
-// Run: build/bench/WindowStreamBench [--runs=N] [--tokens=N]
+// Run: build/bench/WindowStreamBench [--runs=N] [--tokens=N] [--full-speed-only] (the last for a profile)
 // Under X (DISPLAY set, e.g. xvfb-run) the window uses the platform's own scene graph (OpenGL);
 // without a display it runs offscreen with Qt Quick's software scene graph.
 #include "FakeProviderServer.h"
@@ -446,12 +446,15 @@ int main(int argc, char** argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     int runs = 3;
     int tokenCount = DefaultTokens;
+    bool pacedToo = true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument.startsWith("--runs="))
             runs = std::max(1, argument.mid(7).toInt());
         else if (argument.startsWith("--tokens="))
             tokenCount = std::max(1, argument.mid(9).toInt());
+        else if (argument == "--full-speed-only")
+            pacedToo = false;
     }
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -479,6 +482,8 @@ int main(int argc, char** argv)
     std::vector<double> allKeys;
     double fullRatio = 0;
     for (const bool paced : {false, true}) {
+        if (paced && !pacedToo)
+            break;
         server.setStream(streamOf(tokens, paced));
         std::vector<double> finals, completes, bares, gaps, switches, switchFrames;
         QStringList gapTexts;
