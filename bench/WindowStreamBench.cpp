@@ -7,6 +7,8 @@
 //   - request to final frame: to the first frame drawn after the reply has finished, showing its
 //     Markdown; beside the same stream read by a bare QNetworkAccessManager (request to its last
 //     byte), in the same run. Aim: at most 3x.
+//     Also printed: the CPU time the window's thread spent over the same span, which a busy
+//     machine stretches less than the time on the clock.
 //   - the longest gap between two frames (the window frozen). Aim: at most 100 ms.
 //   - key to frame: from a key event posted to the composer to the first frame drawn after the
 //     composer's text took it (the frame's sync ran after the change). Aim: 95th percentile at
@@ -15,7 +17,7 @@
 // tokens a second (ten seconds of streaming, so refreshes meet a long reply many times).
 // Also printed: when every block view of the finished reply was built, where that happens later.
 //
-// Run: build/bench/WindowStreamBench [--runs=N] [--tokens=N]
+// Run: build/bench/WindowStreamBench [--runs=N] [--tokens=N] [--full-speed-only] (the last for a profile)
 // Under X (DISPLAY set, e.g. xvfb-run) the window uses the platform's own scene graph (OpenGL);
 // without a display it runs offscreen with Qt Quick's software scene graph.
 #include "FakeProviderServer.h"
@@ -49,6 +51,8 @@
 #include <functional>
 #include <cstdio>
 #include <memory>
+#include <pthread.h>
+#include <time.h>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
@@ -65,6 +69,14 @@ const QByteArray ModelID = "bench-model";
 
 QElapsedTimer clock_;
 double nowMs() { return double(clock_.nsecsElapsed()) / 1e6; }
+
+// The CPU time of the thread whose clock this is, readable from any thread.
+double cpuMs(clockid_t thread)
+{
+    timespec spent {};
+    clock_gettime(thread, &spent);
+    return double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
+}
 
 QByteArray event(const QJsonObject& delta, const QJsonValue& finishReason = QJsonValue::Null)
 {
@@ -167,6 +179,7 @@ double bareRead(QNetworkAccessManager& network, const QUrl& base)
 
 struct RunFigures {
     double requestToFinal = 0;   // ms
+    double windowThreadCpu = 0;   // CPU time of the window's thread over the same span, ms
     double requestToComplete = 0; // every block view built, ms
     double switchMs = 0;          // the window's thread handling the run's end (views switch to Markdown)
     double switchToFrameMs = 0;   // from then to the frame that shows it
@@ -190,6 +203,7 @@ public slots:
 struct Shown {
     std::atomic<int> state {0}; // 0 not yet, 1 happened, 2 synced
     double at = -1;             // when that frame was presented
+    double cpuAt = -1;          // the window thread's CPU time then
 };
 
 // The chat screen in a window of its own, and what its frames record.
@@ -197,6 +211,7 @@ class Window {
 public:
     explicit Window(AgentEngine& engine) : m_engine(engine)
     {
+        pthread_getcpuclockid(pthread_self(), &m_windowThreadClock);
         // Before the views connect: when the run's end reaches the window's thread.
         QObject::connect(&engine, &AgentEngine::isRunningChanged, &m_relay, [this] {
             if (!m_engine.isRunning())
@@ -276,6 +291,7 @@ public:
         });
 
         const double start = nowMs();
+        const double startCpu = cpuMs(m_windowThreadClock);
         QEventLoop loop;
         QObject::connect(&m_engine, &AgentEngine::isRunningChanged, &loop, [&] {
             if (!m_engine.isRunning() && m_finished.state.load() == 0) {
@@ -303,6 +319,7 @@ public:
         RunFigures figures;
         QMutexLocker lock(&m_mutex);
         figures.requestToFinal = m_finished.at - start;
+        figures.windowThreadCpu = m_finished.cpuAt - startCpu;
         figures.switchMs = m_switchedAt - m_endedAt;
         figures.switchToFrameMs = m_finished.at - m_switchedAt;
         figures.requestToComplete = m_complete.at - start;
@@ -403,12 +420,15 @@ private:
                 key.shownAt = now;
         }
         for (Shown* shown : {&m_finished, &m_complete}) {
-            if (shown->state.load() == 2 && shown->at < 0)
+            if (shown->state.load() == 2 && shown->at < 0) {
                 shown->at = now;
+                shown->cpuAt = cpuMs(m_windowThreadClock);
+            }
         }
     }
 
     AgentEngine& m_engine;
+    clockid_t m_windowThreadClock {};
     QQmlEngine m_qml;
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem* m_field = nullptr;
@@ -446,12 +466,15 @@ int main(int argc, char** argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     int runs = 3;
     int tokenCount = DefaultTokens;
+    bool pacedToo = true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument.startsWith("--runs="))
             runs = std::max(1, argument.mid(7).toInt());
         else if (argument.startsWith("--tokens="))
             tokenCount = std::max(1, argument.mid(9).toInt());
+        else if (argument == "--full-speed-only")
+            pacedToo = false;
     }
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -479,8 +502,10 @@ int main(int argc, char** argv)
     std::vector<double> allKeys;
     double fullRatio = 0;
     for (const bool paced : {false, true}) {
+        if (paced && !pacedToo)
+            break;
         server.setStream(streamOf(tokens, paced));
-        std::vector<double> finals, completes, bares, gaps, switches, switchFrames;
+        std::vector<double> finals, finalCpus, completes, bares, gaps, switches, switchFrames;
         QStringList gapTexts;
         std::vector<double> keys;
         int frames = 0;
@@ -488,6 +513,7 @@ int main(int argc, char** argv)
             bares.push_back(bareRead(network, server.baseUrl()));
             const RunFigures figures = window.stream();
             finals.push_back(figures.requestToFinal);
+            finalCpus.push_back(figures.windowThreadCpu);
             switches.push_back(figures.switchMs);
             switchFrames.push_back(figures.switchToFrameMs);
             completes.push_back(figures.requestToComplete);
@@ -504,9 +530,9 @@ int main(int argc, char** argv)
         allKeys.insert(allKeys.end(), keys.begin(), keys.end());
         std::printf("  %-10s the run's end: the window's thread switches the reply in %.0f ms, its frame %.0f ms later\n",
                     paced ? "paced" : "full speed", median(switches), median(switchFrames));
-        std::printf("  %-10s request to final frame %.0f ms (every block view built %.0f ms), bare read %.0f ms, ratio %.2f; "
+        std::printf("  %-10s request to final frame %.0f ms (window thread CPU %.0f ms; every block view built %.0f ms), bare read %.0f ms, ratio %.2f; "
                     "longest frame gap %.0f ms (runs: %s); %d frames; key to frame p50 %.0f ms, p95 %.0f ms, max %.0f ms over %zu keys\n",
-                    paced ? "paced" : "full speed", median(finals), median(completes), median(bares), ratio,
+                    paced ? "paced" : "full speed", median(finals), median(finalCpus), median(completes), median(bares), ratio,
                     *std::max_element(gaps.begin(), gaps.end()),
                     qPrintable(gapTexts.join(QStringLiteral("; "))),
                     frames / runs, percentile(keys, 0.5), percentile(keys, 0.95), percentile(keys, 1.0), keys.size());

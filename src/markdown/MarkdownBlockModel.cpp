@@ -34,7 +34,7 @@ QStringList each(const QList<StyledText>& styled, QString (StyledText::*form)() 
 }
 
 MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
-    : QAbstractListModel(parent), m_sourceText(text)
+    : QAbstractListModel(parent), m_sourceText(text), m_blank(QStringView(text).trimmed().isEmpty())
 {
     const QList<StableDisplayValue<MarkdownBlock>> blocks = stableDisplayValues(MarkdownParser::parse(text));
     QStringList texts;

@@ -54,6 +54,8 @@ class MarkdownBlockModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QString sourceText READ sourceText CONSTANT)
     Q_PROPERTY(int count READ count CONSTANT)
+    // The text is empty or white space only: a reply with nothing to act on.
+    Q_PROPERTY(bool blank READ isBlank CONSTANT)
 
 public:
     enum class Kind { Paragraph, Heading, UnorderedList, OrderedList, Code, Quote, Divider, Table };
@@ -102,6 +104,7 @@ public:
 
     QString sourceText() const { return m_sourceText; }
     int count() const { return int(m_rows.size()); }
+    bool isBlank() const { return m_blank; }
     const Entry& entry(int row) const { return m_rows.at(row).entry; }
 
     // The string form of an identity that the `key`, `itemKeys` and `rowKeys` roles hold.
@@ -137,5 +140,6 @@ private:
     };
 
     QString m_sourceText;
+    bool m_blank = true;
     QList<Row> m_rows;
 };

@@ -162,4 +162,20 @@ TEST(MarkdownBlockModel, emptyReplyHasNoRows)
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.count(), 0);
 }
+
+TEST(MarkdownBlockModel, blankOnlyWithoutAVisibleCharacter)
+{
+    const struct {
+        QString text;
+        bool blank;
+    } cases[] = {
+        {QString(), true},
+        {QStringLiteral(" \n\t "), true},
+        {QStringLiteral(" done "), false},
+        {QStringLiteral("\n\n---\n"), false},
+        {QStringLiteral("```\n```"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MarkdownBlockModel(c.text).isBlank(), c.blank) << c.text.toStdString();
+}
 }

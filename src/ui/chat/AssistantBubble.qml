@@ -20,7 +20,7 @@ Item {
 
     readonly property bool usesImageBackground: MessageBubbleStyle.usesImageBackground(QuorTheme.resolved.backgroundKind, QuorTheme.resolved.backgroundImageUrl)
     readonly property color assistantSurface: MessageBubbleStyle.assistantSurface(root.usesImageBackground, QuorTheme.resolved.reduceTransparency, QuorTheme.chatBackground, QuorTheme.assistantBubbleBackground)
-    readonly property bool showsActionBar: MessageBubbleStyle.showsActionBar(root.isStreaming, root.text)
+    readonly property bool showsActionBar: MessageBubbleStyle.showsActionBar(root.isStreaming, root.blocks)
     // The reply streamed in this card (rather than being shown finished).
     property bool streamedHere: false
     onIsStreamingChanged: if (root.isStreaming) root.streamedHere = true

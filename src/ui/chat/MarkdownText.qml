@@ -15,6 +15,11 @@ Text {
     property real lineSpacingExtra: 3
 
     width: parent ? parent.width : implicitWidth
+    // Its implicit height, but never 0: a rich text item whose height first grows from 0 lays
+    // its document out again from scratch, several times over (font, options, width), while one
+    // whose height grows from a non-zero height keeps the layout it just made. Building a long
+    // reply's blocks costs about half as much this way. The text is never under a pixel high.
+    height: Math.max(1, implicitHeight)
     text: MarkdownBlockStyle.tintLinks(root.html, root.linkColor)
     textFormat: Text.RichText
     wrapMode: Text.Wrap

@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE static QColor assistantSurface(bool usesImageBackground, bool reduceTransparency,
                                                const QColor& chatBackground, const QColor& assistantBubbleBackground);
     Q_INVOKABLE static double chipLayerOpacity(bool usesImageBackground) { return usesImageBackground ? 0.28 : 0.62; }
-    // The action bar follows a finished reply that is not blank.
-    Q_INVOKABLE static bool showsActionBar(bool isStreaming, const QString& text) { return !isStreaming && !text.trimmed().isEmpty(); }
+    // The action bar follows a finished reply that is not blank: told by the reply's blocks (a
+    // MarkdownBlockModel; a finished reply always has them) rather than its text, because a long
+    // text handed to a function from QML is first copied into a script string.
+    Q_INVOKABLE static bool showsActionBar(bool isStreaming, QObject* blocks);
 };

@@ -3,6 +3,7 @@
 // clock, the assistant card's surfaces and the thumbnail decoder.
 #include "ChatFixture.h"
 
+#include "markdown/MarkdownBlockModel.h"
 #include "ui/chat/MessageBubbleStyle.h"
 #include "ui/composer/ThumbnailImageProvider.h"
 #include "ui/chat/TranscriptFollow.h"
@@ -198,9 +199,12 @@ TEST(MessageBubbleStyleTest, AssistantSurfaceByBackgroundAndReduceTransparency)
         EXPECT_EQ(MessageBubbleStyle::assistantSurface(uses, c.reduceTransparency, chat, bubble), c.surface);
         EXPECT_DOUBLE_EQ(MessageBubbleStyle::chipLayerOpacity(uses), c.chipOpacity);
     }
-    EXPECT_FALSE(MessageBubbleStyle::showsActionBar(false, QStringLiteral(" \n\t ")));
-    EXPECT_FALSE(MessageBubbleStyle::showsActionBar(true, QStringLiteral("done")));
-    EXPECT_TRUE(MessageBubbleStyle::showsActionBar(false, QStringLiteral(" done ")));
+    MarkdownBlockModel blank(QStringLiteral(" \n\t "));
+    MarkdownBlockModel done(QStringLiteral(" done "));
+    EXPECT_FALSE(MessageBubbleStyle::showsActionBar(false, &blank));
+    EXPECT_FALSE(MessageBubbleStyle::showsActionBar(true, &done));
+    EXPECT_TRUE(MessageBubbleStyle::showsActionBar(false, &done));
+    EXPECT_FALSE(MessageBubbleStyle::showsActionBar(false, nullptr));
 }
 
 TEST(ThumbnailImageProviderTest, DecodesToFitTheShownSizeAndRefusesNonImages)

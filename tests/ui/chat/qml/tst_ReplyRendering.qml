@@ -71,6 +71,27 @@ TestCase {
         verify(named(named(table, "tableHeaderRow"), "rowShade").visible)
     }
 
+    // A block's styled text is exactly as tall as its lines, as made and after the width changes.
+    function test_styledTextsAreAsTallAsTheirLines() {
+        const message = show("A paragraph long enough to wrap onto several lines once the reply gets narrow, "
+                             + "with **bold** words in it.\n\n> A quote that wraps as well when the reply gets narrow.")
+        const paragraph = named(message, "paragraphBlock")
+        const quoteCard = named(message, "quoteBlock")
+        const quote = Array.from(quoteCard.children).find(child => child.textFormat === Text.RichText)
+        verify(quote)
+        const wide = paragraph.height
+        for (const text of [paragraph, quote]) {
+            verify(text.contentHeight > 0)
+            compare(text.height, text.implicitHeight)
+        }
+        message.width = 160
+        waitForRendering(message)
+        verify(paragraph.height > wide, paragraph.height + " after " + wide)
+        for (const text of [paragraph, quote])
+            compare(text.height, text.implicitHeight)
+        compare(quoteCard.height, quote.height + 18)
+    }
+
     function test_aWideTableScrollsOnItsOwn() {
         const wide = "| " + Array(8).fill("a long header text here").join(" | ") + " |\n|" + Array(8).fill("---").join("|") + "|\n| " + Array(8).fill("x").join(" | ") + " |"
         const message = show("Before\n\n" + wide + "\n\nAfter")

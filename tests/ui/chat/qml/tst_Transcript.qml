@@ -176,7 +176,7 @@ TestCase {
         verify(!named(empty, "markdownMessage").visible)
         verify(named(empty, "generatingIndicator").visible)
 
-        const blank = createTemporaryObject(assistantComponent, testCase, { text: "  \n ", isStreaming: false })
+        const blank = createTemporaryObject(assistantComponent, testCase, { text: "  \n ", isStreaming: false, blocks: ChatTest.blocks("  \n ") })
         verify(named(blank, "markdownMessage").visible)
         verify(!named(blank, "actionBarSlot").present)
         verify(!named(blank, "generatingIndicator").visible)
