@@ -280,6 +280,12 @@ std::optional<QString> qtText(const std::optional<std::string_view>& text)
     return text ? std::optional<QString>(qtText(*text)) : std::nullopt;
 }
 
+// A text the handler reads while the payload is still there (simdjson has checked its UTF-8).
+std::optional<EventText> eventText(const std::optional<std::string_view>& text)
+{
+    return text ? std::optional<EventText>(EventText::utf8(*text)) : std::nullopt;
+}
+
 // The payload, iterated where it is when `readableAfter` covers simdjson's padding (whose bytes
 // may hold anything), else from the reused padded buffer; false when it cannot even start.
 bool open(QByteArrayView payload, qsizetype readableAfter, od::document& document)
@@ -385,10 +391,8 @@ bool readDelta(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
         if (key == "content") {
             if (!firstTime(seen, 16) || !readText(member, depth + 1, text))
                 return false;
-            if (text && !text->empty()) {
-                chunk.content = qtText(*text);
-                chunk.contentBytes = qint64(text->size()); // valid UTF-8: its length is the count
-            }
+            if (text && !text->empty())
+                chunk.content = EventText::utf8(*text);
             return true;
         }
         if (key == "tool_calls") {
@@ -524,7 +528,7 @@ FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& e
                 unsigned deltaSeen = 0;
                 return forEachMember(member, 2, [&](Key field, od::value& value) {
                     std::optional<std::string_view> fieldText;
-                    std::optional<QString>* target = nullptr;
+                    std::optional<EventText>* target = nullptr;
                     unsigned bit = 0;
                     if (field == "text") {
                         target = &event.text;
@@ -543,9 +547,7 @@ FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& e
                     }
                     if (!firstTime(deltaSeen, bit) || !readText(value, 3, fieldText))
                         return false;
-                    *target = qtText(fieldText);
-                    if (bit == 1 && fieldText)
-                        event.textBytes = qint64(fieldText->size());
+                    *target = eventText(fieldText);
                     return true;
                 });
             });
@@ -648,8 +650,7 @@ bool readPart(od::value& value, int depth, GeminiStreamParser::Event::Part& part
             std::optional<std::string_view> text;
             if (!firstTime(seen, 2) || !readText(member, depth + 1, text))
                 return false;
-            part.text = qtText(text);
-            part.textBytes = text ? qint64(text->size()) : 0;
+            part.text = eventText(text);
             return true;
         }
         if (key == "thoughtSignature")
@@ -664,13 +665,14 @@ bool readPart(od::value& value, int depth, GeminiStreamParser::Event::Part& part
         }
         return skip(member, depth + 1);
     });
-    part.signature = qtText(camelSignature ? camelSignature : snakeSignature);
+    const std::optional<std::string_view> signature = camelSignature ? camelSignature : snakeSignature;
+    part.signature = eventText(signature);
     if (read && hasFunction && function.name) {
         LLMToolCall call;
         call.id = function.id ? qtText(*function.id) : WireClient::newCallID();
         call.name = qtText(*function.name);
         call.argumentsJSON = WireDocuments::compactText(function.arguments);
-        call.thoughtSignature = part.signature;
+        call.thoughtSignature = qtText(signature);
         part.call = std::move(call);
     }
     return read;

@@ -57,8 +57,7 @@ OpenAIStreamParser::Chunk OpenAIStreamParser::chunkFrom(const QJsonObject& objec
         return chunk;
     const QJsonObject delta = deltaValue.toObject();
     chunk.reasoning = carriesReasoning(delta);
-    chunk.content = nonEmptyText(delta, QLatin1StringView("content"));
-    chunk.contentBytes = WireClient::utf8Length(chunk.content);
+    chunk.content = EventText(nonEmptyText(delta, QLatin1StringView("content")));
     for (const QJsonValue& value : delta.value(QLatin1StringView("tool_calls")).toArray()) {
         if (!value.isObject())
             continue;
@@ -103,8 +102,8 @@ void OpenAIStreamParser::apply(const Chunk& chunk)
         m_onActivity(LLMStreamActivity::Reasoning);
 
     if (!chunk.content.isEmpty()) {
-        m_text += chunk.content;
-        m_textBytes += chunk.contentBytes;
+        chunk.content.appendTo(m_text);
+        m_textBytes += chunk.content.utf8Length();
         if (m_onText)
             m_onText(m_text);
     }

@@ -3,6 +3,7 @@
 #include "chat/LLMResponse.h"
 #include "chat/LLMStreamActivity.h"
 #include "chat/TokenUsage.h"
+#include "chat/providers/EventText.h"
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/ToolCallAssembler.h"
 
@@ -37,8 +38,7 @@ public:
         bool lengthCut = false;          // its "finish_reason" is "length"
         bool finishes = false;           // its "finish_reason" is a real one
         bool reasoning = false;          // its delta carries reasoning
-        QString content;                 // its delta's text; empty: none
-        qint64 contentBytes = 0;         // UTF-8 length of `content`
+        EventText content;               // its delta's text; empty: none
         QList<ToolPiece> toolPieces;     // its delta's tool-call elements that are objects
     };
 
