@@ -93,10 +93,26 @@ void AnthropicStreamParser::handleEvent(const QJsonObject& event) { apply(eventF
 
 SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
-    Event event;
-    const FastRead read = FastEventReader::anthropic(payload, event, readableAfter);
-    if (read == FastRead::Read)
+    QByteArrayView text;
+    if (m_shape.matches(payload, text)) {
+        Event event = m_shapeEvent;
+        event.text = EventText::utf8(std::string_view(text.data(), size_t(text.size())));
         apply(event);
+        return FastRead::Read;
+    }
+    Event event;
+    FastEventReader::Holes holes;
+    const FastRead read = FastEventReader::anthropic(payload, event, readableAfter, &holes);
+    if (read != FastRead::Read)
+        return read;
+    // Only a text delta is worth remembering; its other texts would have to be kept.
+    if (holes.usable && holes.slot >= 0 && event.type == Event::Type::ContentBlockDelta && !event.thinking
+        && !event.partialJSON && !event.stopReason) {
+        m_shape.remember(payload, holes);
+        m_shapeEvent = event;
+        m_shapeEvent.text.reset();
+    }
+    apply(event);
     return read;
 }
 

@@ -3,6 +3,7 @@
 #include "chat/LLMResponse.h"
 #include "chat/LLMStreamActivity.h"
 #include "chat/providers/EventText.h"
+#include "chat/providers/PayloadShape.h"
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/ToolCallAssembler.h"
 
@@ -75,6 +76,8 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
+    PayloadShape m_shape; // the last text delta read in full
+    Event m_shapeEvent;   // what it meant, without its text
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;

@@ -33,13 +33,20 @@ void EventText::appendTo(QString& text) const
     const qsizetype before = text.size();
     text.resize(before + bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(text.data()) + before;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        any |= in[i];
+    if (any < 0x80) {
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = in[i];
+        return;
+    }
     qsizetype ascii = 0;
-    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
-        out[ascii] = char16_t(bytes[ascii]);
+    while (in[ascii] < 0x80) {
+        out[ascii] = in[ascii];
         ++ascii;
     }
-    if (ascii == bytes.size())
-        return;
     const QStringDecoder::Flags flags = ascii == 0
         ? QStringDecoder::Flag::Stateless
         : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;

@@ -28,6 +28,27 @@ Buffers& buffers()
 // escape to check, and one look over the payload replaces a look over each of its texts.
 thread_local bool payloadHasEscapes = true;
 
+// Where the payload being read notes its free texts (FastEventReader::Holes), and the bytes that
+// simdjson iterates, which their offsets count from; none when the caller did not ask.
+thread_local FastEventReader::Holes* holesNoted = nullptr;
+thread_local const char* holesBase = nullptr;
+
+// Notes the text whose raw token (from its opening quote) is `token` and whose closing quote is at
+// `quote`; as the slot when `slot`.
+void noteHole(std::string_view token, const char* quote, bool slot)
+{
+    FastEventReader::Holes* holes = holesNoted;
+    if (!holes || !holes->usable)
+        return;
+    if (holes->count == FastEventReader::Holes::capacity || (slot && holes->slot >= 0)) {
+        holes->usable = false;
+        return;
+    }
+    if (slot)
+        holes->slot = holes->count;
+    holes->at[size_t(holes->count++)] = {qsizetype(token.data() + 1 - holesBase), qsizetype(quote - holesBase)};
+}
+
 QString qtText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 std::string_view trimmedToken(od::value& value)
@@ -180,6 +201,10 @@ bool skipAs(od::value& value, od::json_type type, int depth)
                 std::string_view text;
                 return value.get_string().get(text) == simdjson::SUCCESS;
             }
+        } else if (holesNoted) {
+            // Without escapes, the first quote after the opening one closes the text.
+            const std::string_view token = value.raw_json_token();
+            noteHole(token, static_cast<const char*>(std::memchr(token.data() + 1, '"', token.size() - 1)), false);
         }
         od::raw_json_string raw;
         return value.get_raw_json_string().get(raw) == simdjson::SUCCESS;
@@ -221,6 +246,19 @@ bool readText(od::value& value, int depth, std::optional<std::string_view>& text
     if (value.get_string().get(read) != simdjson::SUCCESS)
         return false;
     text = read;
+    return true;
+}
+
+// The text the handler passes on as reply text: read as readText() reads it, and noted as the
+// payload's slot (it has no escape when holes are noted, so its bytes are its text).
+bool readSlotText(od::value& value, int depth, std::optional<std::string_view>& text)
+{
+    const std::string_view token = holesNoted && typeOf(value) == od::json_type::string ? value.raw_json_token()
+                                                                                        : std::string_view();
+    if (!readText(value, depth, text))
+        return false;
+    if (text && !token.empty())
+        noteHole(token, token.data() + 1 + text->size(), true);
     return true;
 }
 
@@ -295,20 +333,31 @@ bool open(QByteArrayView payload, qsizetype readableAfter, od::document& documen
     Buffers& kept = buffers();
     const size_t length = size_t(payload.size());
     payloadHasEscapes = std::memchr(payload.data(), '\\', length) != nullptr;
+    if (holesNoted)
+        holesNoted->usable = !payloadHasEscapes;
     if (readableAfter >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+        holesBase = payload.data();
         return kept.parser.iterate(payload.data(), length, length + size_t(readableAfter)).get(document)
             == simdjson::SUCCESS;
     }
     if (kept.bytes.size() < length + simdjson::SIMDJSON_PADDING)
         kept.bytes.resize(std::max(length + simdjson::SIMDJSON_PADDING, 2 * kept.bytes.size()));
     std::memcpy(kept.bytes.data(), payload.data(), length);
+    holesBase = kept.bytes.data();
     return kept.parser.iterate(kept.bytes.data(), length, kept.bytes.size()).get(document) == simdjson::SUCCESS;
 }
 
-// Reads the payload's top-level object with `member`, then makes sure nothing follows it.
+// Reads the payload's top-level object with `member`, then makes sure nothing follows it; notes
+// its free texts in `holes` when given.
 template <typename Member>
-FastRead readPayload(QByteArrayView payload, qsizetype readableAfter, Member&& member)
+FastRead readPayload(QByteArrayView payload, qsizetype readableAfter, FastEventReader::Holes* holes, Member&& member)
 {
+    if (holes)
+        *holes = {};
+    holesNoted = holes;
+    const struct Done {
+        ~Done() { holesNoted = nullptr; }
+    } done;
     od::document document;
     if (!open(payload, readableAfter, document))
         return FastRead::Fallback;
@@ -389,7 +438,7 @@ bool readDelta(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
             });
         }
         if (key == "content") {
-            if (!firstTime(seen, 16) || !readText(member, depth + 1, text))
+            if (!firstTime(seen, 16) || !readSlotText(member, depth + 1, text))
                 return false;
             if (text && !text->empty())
                 chunk.content = EventText::utf8(*text);
@@ -438,10 +487,11 @@ bool readChoice(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
     });
 }
 
-FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter)
+FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter,
+                      FastEventReader::Holes* holes)
 {
     unsigned seen = 0;
-    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, holes, [&](Key key, od::value& member) {
         if (key == "usage") {
             if (!firstTime(seen, 1))
                 return false;
@@ -465,11 +515,12 @@ FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, 
 
 // ---- Anthropic events
 
-FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter)
+FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter,
+                         FastEventReader::Holes* holes)
 {
     unsigned seen = 0;
     std::optional<std::string_view> type;
-    const FastRead read = readPayload(payload, readableAfter, [&](Key key, od::value& member) {
+    const FastRead read = readPayload(payload, readableAfter, holes, [&](Key key, od::value& member) {
         if (key == "type") {
             if (!firstTime(seen, 1) || !readText(member, 2, type))
                 return false;
@@ -545,7 +596,9 @@ FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& e
                     } else {
                         return skip(value, 3);
                     }
-                    if (!firstTime(deltaSeen, bit) || !readText(value, 3, fieldText))
+                    if (!firstTime(deltaSeen, bit))
+                        return false;
+                    if (!(bit == 1 ? readSlotText(value, 3, fieldText) : readText(value, 3, fieldText)))
                         return false;
                     *target = eventText(fieldText);
                     return true;
@@ -720,10 +773,11 @@ bool readCandidate(od::value& value, int depth, GeminiStreamParser::Event& event
     });
 }
 
-FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter)
+FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter,
+                      FastEventReader::Holes* holes)
 {
     unsigned seen = 0;
-    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, holes, [&](Key key, od::value& member) {
         if (key == "candidates") {
             return firstTime(seen, 1) && readIf(member, od::json_type::array, 2, [&] {
                 bool allObjects = true;

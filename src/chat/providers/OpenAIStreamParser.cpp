@@ -80,10 +80,24 @@ void OpenAIStreamParser::handleEvent(const QJsonObject& chunk) { apply(chunkFrom
 
 SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
-    Chunk chunk;
-    const FastRead read = FastEventReader::openAI(payload, chunk, readableAfter);
-    if (read == FastRead::Read)
+    QByteArrayView text;
+    if (m_shape.matches(payload, text)) {
+        Chunk chunk = m_shapeChunk;
+        chunk.content = EventText::utf8(std::string_view(text.data(), size_t(text.size())));
         apply(chunk);
+        return FastRead::Read;
+    }
+    Chunk chunk;
+    FastEventReader::Holes holes;
+    const FastRead read = FastEventReader::openAI(payload, chunk, readableAfter, &holes);
+    if (read != FastRead::Read)
+        return read;
+    if (holes.usable) {
+        m_shape.remember(payload, holes);
+        m_shapeChunk = chunk;
+        m_shapeChunk.content = EventText();
+    }
+    apply(chunk);
     return read;
 }
 

@@ -4,6 +4,7 @@
 #include "chat/LLMStreamActivity.h"
 #include "chat/TokenUsage.h"
 #include "chat/providers/EventText.h"
+#include "chat/providers/PayloadShape.h"
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/ToolCallAssembler.h"
 
@@ -59,6 +60,8 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
+    PayloadShape m_shape; // the last chunk read in full
+    Chunk m_shapeChunk;   // what it meant, without its text
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;
