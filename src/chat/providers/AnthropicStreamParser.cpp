@@ -93,11 +93,8 @@ void AnthropicStreamParser::handleEvent(const QJsonObject& event) { apply(eventF
 
 SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
-    QByteArrayView text;
-    if (m_shape.matches(payload, text)) {
-        Event event = m_shapeEvent;
-        event.text = EventText::utf8(std::string_view(text.data(), size_t(text.size())));
-        apply(event);
+    if (const std::optional<Event> like = m_lastDelta.readLike(payload)) {
+        apply(*like);
         return FastRead::Read;
     }
     Event event;
@@ -107,11 +104,8 @@ SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView paylo
         return read;
     // Only a text delta is worth remembering; its other texts would have to be kept.
     if (holes.usable && holes.slot >= 0 && event.type == Event::Type::ContentBlockDelta && !event.thinking
-        && !event.partialJSON && !event.stopReason) {
-        m_shape.remember(payload, holes);
-        m_shapeEvent = event;
-        m_shapeEvent.text.reset();
-    }
+        && !event.partialJSON && !event.stopReason)
+        m_lastDelta.remember(payload, holes, event);
     apply(event);
     return read;
 }

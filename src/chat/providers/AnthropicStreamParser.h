@@ -76,8 +76,7 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
-    PayloadShape m_shape; // the last text delta read in full
-    Event m_shapeEvent;   // what it meant, without its text
+    ShapedEvent<Event, &Event::text> m_lastDelta; // the last text delta read in full
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;

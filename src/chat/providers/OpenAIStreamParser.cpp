@@ -80,11 +80,8 @@ void OpenAIStreamParser::handleEvent(const QJsonObject& chunk) { apply(chunkFrom
 
 SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
-    QByteArrayView text;
-    if (m_shape.matches(payload, text)) {
-        Chunk chunk = m_shapeChunk;
-        chunk.content = EventText::utf8(std::string_view(text.data(), size_t(text.size())));
-        apply(chunk);
+    if (const std::optional<Chunk> like = m_lastChunk.readLike(payload)) {
+        apply(*like);
         return FastRead::Read;
     }
     Chunk chunk;
@@ -92,11 +89,8 @@ SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload,
     const FastRead read = FastEventReader::openAI(payload, chunk, readableAfter, &holes);
     if (read != FastRead::Read)
         return read;
-    if (holes.usable) {
-        m_shape.remember(payload, holes);
-        m_shapeChunk = chunk;
-        m_shapeChunk.content = EventText();
-    }
+    if (holes.usable)
+        m_lastChunk.remember(payload, holes, chunk);
     apply(chunk);
     return read;
 }

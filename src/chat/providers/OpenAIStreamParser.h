@@ -60,8 +60,7 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
-    PayloadShape m_shape; // the last chunk read in full
-    Chunk m_shapeChunk;   // what it meant, without its text
+    ShapedEvent<Chunk, &Chunk::content> m_lastChunk; // the last chunk read in full
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;

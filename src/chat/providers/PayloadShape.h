@@ -1,8 +1,12 @@
 #pragma once
 
+#include "chat/providers/EventText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <array>
+#include <optional>
+#include <string_view>
 
 // Where a payload's free texts lie: every text value the handler does not read, and the one it
 // passes on as reply text (the slot). A payload that differs from one read only by what those
@@ -34,4 +38,32 @@ public:
 private:
     QByteArray m_payload; // empty: nothing remembered
     PayloadHoles m_holes;
+};
+
+// A parser's remembered shape and what its payload meant but for the reply text, which the event
+// holds in its member `Text`.
+template <typename Event, auto Text>
+class ShapedEvent {
+public:
+    // What `payload` means when it has the remembered shape.
+    std::optional<Event> readLike(QByteArrayView payload) const
+    {
+        QByteArrayView text;
+        if (!m_shape.matches(payload, text))
+            return std::nullopt;
+        std::optional<Event> event = m_event;
+        event.value().*Text = EventText::utf8(std::string_view(text.data(), size_t(text.size())));
+        return event;
+    }
+
+    void remember(QByteArrayView payload, const PayloadHoles& holes, const Event& event)
+    {
+        m_shape.remember(payload, holes);
+        m_event = event;
+        m_event.*Text = {};
+    }
+
+private:
+    PayloadShape m_shape;
+    Event m_event;
 };
