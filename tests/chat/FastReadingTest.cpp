@@ -242,8 +242,9 @@ TEST(FastReading, EdgePayloadsReadTheSameBothWays)
     }
 }
 
-// A payload read by its likeness to the one before it (the same bytes but for texts nobody reads
-// and the reply text) means what it would mean read in full, whatever those texts hold.
+// A payload read by its likeness to the one before it (the same bytes but for the reply text, the
+// token counts and values nobody reads) means what it would mean read in full, whatever those
+// places hold.
 TEST(FastReading, PayloadsLikeTheOneBeforeReadTheSameBothWays)
 {
     const QList<QPair<const char*, QByteArray>> values = {
@@ -259,15 +260,26 @@ TEST(FastReading, PayloadsLikeTheOneBeforeReadTheSameBothWays)
         {"null", "null"},
         {"an object", "{\"a\":\"b\"}"},
         {"text, then more", "\"a\",\"b\""},
+        {"another count", "7"},
+        {"zero", "0"},
+        {"a leading zero", "007"},
+        {"a negative count", "-3"},
+        {"a fraction", "5.0"},
+        {"an exponent", "1E2"},
+        {"fifteen digits", "123456789012345"},
+        {"sixteen digits", "1234567890123456"},
+        {"a count, then more", "7,\"x\":1"},
     };
     for (const Client& client : clients()) {
         SCOPED_TRACE(client.name);
-        for (const QByteArray& event : {client.textEvent, client.unreadEvent}) {
-            for (const auto& [name, value] : values) {
-                SCOPED_TRACE(std::string(name) + " in " + event.left(60).toStdString());
-                const QByteArray body = "data: " + withValue(event, "\"first\"") + "\n\ndata: " + withValue(event, value)
-                    + "\n\n" + client.finishing;
-                expectSameBothWays(client, {body});
+        for (const QByteArray& event : {client.textEvent, client.countEvent, client.unreadEvent}) {
+            for (const QByteArray first : {"\"first\"", "5"}) {
+                for (const auto& [name, value] : values) {
+                    SCOPED_TRACE(std::string(name) + " after " + first.toStdString() + " in " + event.left(60).toStdString());
+                    const QByteArray body = "data: " + withValue(event, first) + "\n\ndata: " + withValue(event, value)
+                        + "\n\n" + client.finishing;
+                    expectSameBothWays(client, {body});
+                }
             }
         }
     }

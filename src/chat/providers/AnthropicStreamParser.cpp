@@ -91,6 +91,8 @@ AnthropicStreamParser::Event AnthropicStreamParser::eventFrom(const QJsonObject&
 
 void AnthropicStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
 
+void AnthropicStreamParser::placeValues(Event& event, const ShapeValues& values) { event.text = replyText(values); }
+
 SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
     if (const std::optional<Event> like = m_lastDelta.readLike(payload)) {
@@ -103,7 +105,7 @@ SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView paylo
     if (read != FastRead::Read)
         return read;
     // Only a text delta is worth remembering; its other texts would have to be kept.
-    if (holes.usable && holes.slot >= 0 && event.type == Event::Type::ContentBlockDelta && !event.thinking
+    if (holes.usable && holes.has(PayloadHoles::Kind::ReplyText) && event.type == Event::Type::ContentBlockDelta && !event.thinking
         && !event.partialJSON && !event.stopReason)
         m_lastDelta.remember(payload, holes, event);
     apply(event);

@@ -76,7 +76,9 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
-    ShapedEvent<Event, &Event::text> m_lastDelta; // the last text delta read in full
+    static void placeValues(Event& event, const ShapeValues& values);
+
+    ShapedEvent<Event, &AnthropicStreamParser::placeValues> m_lastDelta; // the last text delta read in full
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;

@@ -34,19 +34,20 @@ void EventText::appendTo(QString& text) const
     text.resize(before + bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(text.data()) + before;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    unsigned char any = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        any |= in[i];
-    if (any < 0x80) {
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = in[i];
-        return;
-    }
+    const qsizetype size = bytes.size();
     qsizetype ascii = 0;
-    while (in[ascii] < 0x80) {
-        out[ascii] = in[ascii];
-        ++ascii;
+    for (; size - ascii >= 8; ascii += 8) { // eight bytes at a time while they are ASCII
+        quint64 eight = 0;
+        std::memcpy(&eight, in + ascii, 8);
+        if (eight & 0x8080808080808080ULL)
+            break;
+        for (int i = 0; i < 8; ++i)
+            out[ascii + i] = char16_t(in[ascii + i]);
     }
+    for (; ascii < size && in[ascii] < 0x80; ++ascii)
+        out[ascii] = in[ascii];
+    if (ascii == size)
+        return;
     const QStringDecoder::Flags flags = ascii == 0
         ? QStringDecoder::Flag::Stateless
         : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;

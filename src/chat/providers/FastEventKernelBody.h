@@ -28,25 +28,45 @@ Buffers& buffers()
 // escape to check, and one look over the payload replaces a look over each of its texts.
 thread_local bool payloadHasEscapes = true;
 
-// Where the payload being read notes its free texts (FastEventReader::Holes), and the bytes that
+// Where the payload being read notes its free values (FastEventReader::Holes), and the bytes that
 // simdjson iterates, which their offsets count from; none when the caller did not ask.
 thread_local FastEventReader::Holes* holesNoted = nullptr;
 thread_local const char* holesBase = nullptr;
 
-// Notes the text whose raw token (from its opening quote) is `token` and whose closing quote is at
-// `quote`; as the slot when `slot`.
-void noteHole(std::string_view token, const char* quote, bool slot)
+using HoleKind = PayloadHoles::Kind;
+
+// Notes a free value running from `start` to `end` (see PayloadHoles::Hole); a value passed on is
+// noted once at most, else the payload's holes are not used.
+void noteHole(const char* start, const char* end, HoleKind kind)
 {
     FastEventReader::Holes* holes = holesNoted;
     if (!holes || !holes->usable)
         return;
-    if (holes->count == FastEventReader::Holes::capacity || (slot && holes->slot >= 0)) {
+    if (holes->count == FastEventReader::Holes::capacity
+        || (kind != HoleKind::Text && kind != HoleKind::Count && holes->has(kind))) {
         holes->usable = false;
         return;
     }
-    if (slot)
-        holes->slot = holes->count;
-    holes->at[size_t(holes->count++)] = {qsizetype(token.data() + 1 - holesBase), qsizetype(quote - holesBase)};
+    holes->at[size_t(holes->count++)] = {qsizetype(start - holesBase), qsizetype(end - holesBase), kind};
+}
+
+// A count written as plain digits (no sign, no leading zero, at most 15), as PayloadShape reads one.
+bool isPlainCount(std::string_view token)
+{
+    if (token.empty() || token.size() > 15 || (token.size() > 1 && token.front() == '0'))
+        return false;
+    for (const char c : token) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// Notes the number whose trimmed token is `token` when it is a plain count.
+void noteCount(std::string_view token, HoleKind kind)
+{
+    if (holesNoted && isPlainCount(token))
+        noteHole(token.data(), token.data() + token.size(), kind);
 }
 
 QString qtText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
@@ -204,14 +224,19 @@ bool skipAs(od::value& value, od::json_type type, int depth)
         } else if (holesNoted) {
             // Without escapes, the first quote after the opening one closes the text.
             const std::string_view token = value.raw_json_token();
-            noteHole(token, static_cast<const char*>(std::memchr(token.data() + 1, '"', token.size() - 1)), false);
+            noteHole(token.data() + 1, static_cast<const char*>(std::memchr(token.data() + 1, '"', token.size() - 1)),
+                     HoleKind::Text);
         }
         od::raw_json_string raw;
         return value.get_raw_json_string().get(raw) == simdjson::SUCCESS;
     }
     case od::json_type::number: {
         double number = 0;
-        return isPlainNumber(trimmedToken(value)) && value.get_double().get(number) == simdjson::SUCCESS;
+        const std::string_view token = trimmedToken(value);
+        if (!isPlainNumber(token) || value.get_double().get(number) != simdjson::SUCCESS)
+            return false;
+        noteCount(token, HoleKind::Count);
+        return true;
     }
     case od::json_type::boolean: {
         const std::string_view token = trimmedToken(value);
@@ -258,7 +283,7 @@ bool readSlotText(od::value& value, int depth, std::optional<std::string_view>& 
     if (!readText(value, depth, text))
         return false;
     if (text && !token.empty())
-        noteHole(token, token.data() + 1 + text->size(), true);
+        noteHole(token.data() + 1, token.data() + 1 + text->size(), HoleKind::ReplyText);
     return true;
 }
 
@@ -293,6 +318,18 @@ bool readInteger(od::value& value, int depth, std::optional<qint64>& integer)
     }
 }
 
+// A token count: read as readInteger() reads it, and noted as passed on when it is a plain count.
+bool readCount(od::value& value, int depth, std::optional<qint64>& integer, HoleKind kind)
+{
+    const std::string_view token =
+        holesNoted && typeOf(value) == od::json_type::number ? trimmedToken(value) : std::string_view();
+    if (!readInteger(value, depth, integer))
+        return false;
+    if (integer && !token.empty())
+        noteCount(token, kind);
+    return true;
+}
+
 // A usage object: both counts as integers replace `usage`; anything else leaves it alone.
 bool readTokenCounts(od::value& value, int depth, Key promptKey, Key completionKey, std::optional<TokenUsage>& usage)
 {
@@ -302,9 +339,9 @@ bool readTokenCounts(od::value& value, int depth, Key promptKey, Key completionK
         unsigned seen = 0;
         const bool read = forEachMember(value, depth, [&](Key field, od::value& count) {
             if (field == promptKey)
-                return firstTime(seen, 1) && readInteger(count, depth + 1, prompt);
+                return firstTime(seen, 1) && readCount(count, depth + 1, prompt, HoleKind::PromptCount);
             if (field == completionKey)
-                return firstTime(seen, 2) && readInteger(count, depth + 1, completion);
+                return firstTime(seen, 2) && readCount(count, depth + 1, completion, HoleKind::CompletionCount);
             return skip(count, depth + 1);
         });
         if (read && prompt && completion)
@@ -701,7 +738,7 @@ bool readPart(od::value& value, int depth, GeminiStreamParser::Event::Part& part
         }
         if (key == "text") {
             std::optional<std::string_view> text;
-            if (!firstTime(seen, 2) || !readText(member, depth + 1, text))
+            if (!firstTime(seen, 2) || !readSlotText(member, depth + 1, text))
                 return false;
             part.text = eventText(text);
             return true;

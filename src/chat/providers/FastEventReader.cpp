@@ -43,8 +43,9 @@ FastEventReader::FastRead FastEventReader::anthropic(QByteArrayView payload, Ant
     return kernel().anthropic(payload, event, readableAfter, holes);
 }
 
-FastEventReader::FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter)
+FastEventReader::FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Event& event,
+                                                  qsizetype readableAfter, Holes* holes)
 {
-    return kernel().gemini(payload, event, readableAfter, nullptr);
+    return kernel().gemini(payload, event, readableAfter, holes);
 }
 

@@ -38,7 +38,8 @@ public:
                            Holes* holes = nullptr);
     static FastRead anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter = 0,
                               Holes* holes = nullptr);
-    static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter = 0);
+    static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter = 0,
+                           Holes* holes = nullptr);
 
     // The simdjson kernel the reader runs in ("haswell", "westmere", "fallback", ...): the one
     // simdjson chose for this CPU at run time, for every CPU the program runs on.

@@ -73,12 +73,29 @@ GeminiStreamParser::Event GeminiStreamParser::eventFrom(const QJsonObject& objec
 
 void GeminiStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
 
+void GeminiStreamParser::placeValues(Event& event, const ShapeValues& values)
+{
+    event.parts.first().text = replyText(values);
+    placeCounts(event.usage, values);
+}
+
 SseStreamParser::FastRead GeminiStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
+    if (const std::optional<Event> like = m_lastText.readLike(payload)) {
+        apply(*like);
+        return FastRead::Read;
+    }
     Event event;
-    const FastRead read = FastEventReader::gemini(payload, event, readableAfter);
+    FastEventReader::Holes holes;
+    const FastRead read = FastEventReader::gemini(payload, event, readableAfter, &holes);
     if (read != FastRead::Read)
         return read;
+    // Only an event of one text part is worth remembering: a signature would have to be kept, and
+    // the events that carry one are seldom alike.
+    if (holes.usable && holes.has(PayloadHoles::Kind::ReplyText) && event.hasCandidate && event.parts.size() == 1
+        && event.parts.first().text && !event.parts.first().signature && !event.parts.first().call
+        && !event.parts.first().thought && !event.promptBlocked)
+        m_lastText.remember(payload, holes, event);
     // A part's texts are read after the reports on the parts before it.
     if (event.parts.size() > 1) {
         for (Event::Part& part : event.parts) {

@@ -3,6 +3,7 @@
 #include "chat/LLMResponse.h"
 #include "chat/LLMStreamActivity.h"
 #include "chat/providers/EventText.h"
+#include "chat/providers/PayloadShape.h"
 #include "chat/providers/SseStreamParser.h"
 
 #include <QJsonObject>
@@ -59,8 +60,11 @@ private:
     void apply(const Event& event);
     void handlePart(const Event::Part& part);
 
+    static void placeValues(Event& event, const ShapeValues& values);
+
     ActivityHandler m_onActivity;
     TextHandler m_onText;
+    ShapedEvent<Event, &GeminiStreamParser::placeValues> m_lastText; // the last one-part text event read in full
     QString m_text;
     qint64 m_textBytes = 0;
     QList<LLMToolCall> m_toolCalls;

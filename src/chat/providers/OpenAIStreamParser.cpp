@@ -78,6 +78,12 @@ OpenAIStreamParser::Chunk OpenAIStreamParser::chunkFrom(const QJsonObject& objec
 
 void OpenAIStreamParser::handleEvent(const QJsonObject& chunk) { apply(chunkFrom(chunk)); }
 
+void OpenAIStreamParser::placeValues(Chunk& chunk, const ShapeValues& values)
+{
+    chunk.content = replyText(values);
+    placeCounts(chunk.usage, values);
+}
+
 SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
     if (const std::optional<Chunk> like = m_lastChunk.readLike(payload)) {

@@ -60,7 +60,9 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
-    ShapedEvent<Chunk, &Chunk::content> m_lastChunk; // the last chunk read in full
+    static void placeValues(Chunk& chunk, const ShapeValues& values);
+
+    ShapedEvent<Chunk, &OpenAIStreamParser::placeValues> m_lastChunk; // the last chunk read in full
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;

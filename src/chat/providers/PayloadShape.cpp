@@ -48,6 +48,15 @@ bool isPlainText(QByteArrayView text)
 }
 }
 
+bool PayloadHoles::has(Kind kind) const
+{
+    for (int index = 0; index < count; ++index) {
+        if (at[size_t(index)].kind == kind)
+            return true;
+    }
+    return false;
+}
+
 void PayloadShape::remember(QByteArrayView payload, const PayloadHoles& holes)
 {
     m_payload.resize(payload.size()); // keeps its room from one payload to the next
@@ -55,39 +64,72 @@ void PayloadShape::remember(QByteArrayView payload, const PayloadHoles& holes)
     m_holes = holes;
 }
 
-bool PayloadShape::matches(QByteArrayView payload, QByteArrayView& slotText) const
+namespace {
+// The end of the plain text starting at `from` (its closing quote), or none.
+const char* plainTextEnd(const char* from, const char* end)
 {
+    // Most texts are ASCII, checked on the way to their quote.
+    const char* quote = firstSpecial(from, end);
+    if (quote == end)
+        return nullptr;
+    if (*quote == '"')
+        return quote;
+    if (static_cast<unsigned char>(*quote) < 0x80)
+        return nullptr; // an escape or a control character
+    quote = static_cast<const char*>(std::memchr(quote, '"', size_t(end - quote)));
+    return quote && isPlainText(QByteArrayView(from, quote - from)) ? quote : nullptr;
+}
+
+// The end of the plain count starting at `from` (the byte after its digits), or none; its value.
+const char* plainCountEnd(const char* from, const char* end, qint64& value)
+{
+    const char* digit = from;
+    value = 0;
+    while (digit < end && *digit >= '0' && *digit <= '9' && digit - from < 16) {
+        value = value * 10 + (*digit - '0');
+        ++digit;
+    }
+    const qsizetype digits = digit - from;
+    if (digits == 0 || digits > 15 || (digits > 1 && *from == '0'))
+        return nullptr;
+    return digit;
+}
+}
+
+bool PayloadShape::matches(QByteArrayView payload, ShapeValues& values) const
+{
+    using Kind = PayloadHoles::Kind;
     if (m_payload.isEmpty() || payload.size() > FastEventReader::maxPayloadBytes)
         return false;
     const char* known = m_payload.constData();
     const char* bytes = payload.data();
+    const char* end = bytes + payload.size();
     qsizetype knownAt = 0;
     qsizetype at = 0;
-    slotText = {};
+    values = {};
     for (int index = 0; index < m_holes.count; ++index) {
         const PayloadHoles::Hole& hole = m_holes.at[size_t(index)];
-        // The bytes up to the hole, its opening quote included, are the same.
+        // The bytes up to the hole are the same (for a text, its opening quote included).
         const qsizetype same = hole.start - knownAt;
         if (payload.size() - at < same || std::memcmp(known + knownAt, bytes + at, size_t(same)) != 0)
             return false;
         at += same;
-        // The text runs to the next quote, which must close it: no escape in it. Most texts are
-        // ASCII, checked on the way to their quote.
-        const char* end = bytes + payload.size();
-        const char* quote = firstSpecial(bytes + at, end);
-        if (quote == end)
-            return false;
-        if (*quote != '"') {
-            if (static_cast<unsigned char>(*quote) < 0x80)
-                return false;
-            quote = static_cast<const char*>(std::memchr(quote, '"', size_t(end - quote)));
-            if (!quote || !isPlainText(QByteArrayView(bytes + at, quote - (bytes + at))))
-                return false;
+        const char* holeEnd = nullptr;
+        if (hole.kind == Kind::Text || hole.kind == Kind::ReplyText) {
+            holeEnd = plainTextEnd(bytes + at, end);
+            if (holeEnd && hole.kind == Kind::ReplyText)
+                values.replyText = QByteArrayView(bytes + at, holeEnd - (bytes + at));
+        } else {
+            qint64 value = 0;
+            holeEnd = plainCountEnd(bytes + at, end, value);
+            if (hole.kind == Kind::PromptCount)
+                values.promptCount = value;
+            else if (hole.kind == Kind::CompletionCount)
+                values.completionCount = value;
         }
-        const QByteArrayView text(bytes + at, quote - (bytes + at));
-        if (index == m_holes.slot)
-            slotText = text;
-        at = quote - bytes;
+        if (!holeEnd)
+            return false;
+        at = holeEnd - bytes;
         knownAt = hole.end;
     }
     const qsizetype rest = m_payload.size() - knownAt;
