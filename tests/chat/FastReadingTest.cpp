@@ -99,9 +99,12 @@ QByteArray withValue(const QByteArray& event, const QByteArray& value)
     return QByteArray(event).replace("VALUE", value);
 }
 
+// The payload between two text events: the first is read in full, and a payload of the same form
+// (the one under test, then the last) may then be read by its likeness to it.
 QByteArray streamOf(const Client& client, const QByteArray& payload)
 {
-    return "data: " + payload + "\n\n" + "data: " + withValue(client.textEvent, "\"after\"") + "\n\n" + client.finishing;
+    return "data: " + withValue(client.textEvent, "\"before\"") + "\n\n" + "data: " + payload + "\n\n" + "data: "
+        + withValue(client.textEvent, "\"after\"") + "\n\n" + client.finishing;
 }
 
 // The "data:" payloads of a body, trimmed as the parser trims them.
@@ -197,6 +200,9 @@ TEST(FastReading, EdgePayloadsReadTheSameBothWays)
         {"truncated UTF-8", "\"\xc3\""},
         {"encoded surrogate", "\"\xed\xa0\x80\""},
         {"noncharacter", "\"\xef\xbf\xbf\""},
+        {"byte-order mark first", "\"\xef\xbb\xbf" "a\""},
+        {"byte-order mark after a letter", "\"a\xef\xbb\xbf\""},
+        {"ASCII, then accents and a euro sign", "\"abc\xc3\xa9\xe2\x82\xac\""},
         {"nul", "nul"},
         {"tru", "tru"},
         {"true", "true"},
@@ -231,6 +237,49 @@ TEST(FastReading, EdgePayloadsReadTheSameBothWays)
                 const QByteArray body = streamOf(client, withValue(event, value));
                 expectSameBothWays(client, {body});
                 expectSameBothWays(client, everyByte(body));
+            }
+        }
+    }
+}
+
+// A payload read by its likeness to the one before it (the same bytes but for the reply text, the
+// token counts and values nobody reads) means what it would mean read in full, whatever those
+// places hold.
+TEST(FastReading, PayloadsLikeTheOneBeforeReadTheSameBothWays)
+{
+    const QList<QPair<const char*, QByteArray>> values = {
+        {"another plain text", "\"other\""},
+        {"empty text", "\"\""},
+        {"a long plain text", "\"" + QByteArray(100, 'a') + "\""},
+        {"escaped quote", "\"a\\\"b\""},
+        {"escaped nul", "\"a\\u0000b\""},
+        {"raw control character", "\"a\x01" "b\""},
+        {"invalid UTF-8", "\"abcdefgh\xff\""},
+        {"accents", "\"abcdefgh\xc3\xa9\""},
+        {"a number", "5"},
+        {"null", "null"},
+        {"an object", "{\"a\":\"b\"}"},
+        {"text, then more", "\"a\",\"b\""},
+        {"another count", "7"},
+        {"zero", "0"},
+        {"a leading zero", "007"},
+        {"a negative count", "-3"},
+        {"a fraction", "5.0"},
+        {"an exponent", "1E2"},
+        {"fifteen digits", "123456789012345"},
+        {"sixteen digits", "1234567890123456"},
+        {"a count, then more", "7,\"x\":1"},
+    };
+    for (const Client& client : clients()) {
+        SCOPED_TRACE(client.name);
+        for (const QByteArray& event : {client.textEvent, client.countEvent, client.unreadEvent}) {
+            for (const QByteArray first : {"\"first\"", "5"}) {
+                for (const auto& [name, value] : values) {
+                    SCOPED_TRACE(std::string(name) + " after " + first.toStdString() + " in " + event.left(60).toStdString());
+                    const QByteArray body = "data: " + withValue(event, first) + "\n\ndata: " + withValue(event, value)
+                        + "\n\n" + client.finishing;
+                    expectSameBothWays(client, {body});
+                }
             }
         }
     }

@@ -76,12 +76,10 @@ AnthropicStreamParser::Event AnthropicStreamParser::eventFrom(const QJsonObject&
     if (deltaValue.isObject()) {
         const QJsonObject delta = deltaValue.toObject();
         event.hasDelta = true;
-        event.text = textAt(delta, "text");
-        if (event.text)
-            event.textBytes = WireClient::utf8Length(*event.text);
-        event.thinking = textAt(delta, "thinking");
-        event.partialJSON = textAt(delta, "partial_json");
-        event.stopReason = textAt(delta, "stop_reason");
+        event.text = eventText(textAt(delta, "text"));
+        event.thinking = eventText(textAt(delta, "thinking"));
+        event.partialJSON = eventText(textAt(delta, "partial_json"));
+        event.stopReason = eventText(textAt(delta, "stop_reason"));
     }
 
     const QJsonValue outputUsage = object.value(key("usage"));
@@ -93,12 +91,24 @@ AnthropicStreamParser::Event AnthropicStreamParser::eventFrom(const QJsonObject&
 
 void AnthropicStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
 
+void AnthropicStreamParser::placeValues(Event& event, const ShapeValues& values) { event.text = replyText(values); }
+
 SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
+    if (const std::optional<Event> like = m_lastDelta.readLike(payload)) {
+        apply(*like);
+        return FastRead::Read;
+    }
     Event event;
-    const FastRead read = FastEventReader::anthropic(payload, event, readableAfter);
-    if (read == FastRead::Read)
-        apply(event);
+    FastEventReader::Holes holes;
+    const FastRead read = FastEventReader::anthropic(payload, event, readableAfter, &holes);
+    if (read != FastRead::Read)
+        return read;
+    // Only a text delta is worth remembering; its other texts would have to be kept.
+    if (holes.usable && holes.has(PayloadHoles::Kind::ReplyText) && event.type == Event::Type::ContentBlockDelta && !event.thinking
+        && !event.partialJSON && !event.stopReason)
+        m_lastDelta.remember(payload, holes, event);
+    apply(event);
     return read;
 }
 
@@ -150,21 +160,27 @@ void AnthropicStreamParser::applyDelta(const Event& event)
     if (!event.index || !event.hasDelta)
         return;
 
+    // Everything the event's texts say is taken before the first report: their bytes need not
+    // outlive a callback.
+    const bool reasoning = event.thinking && !event.thinking->isEmpty();
+    const std::optional<QString> arguments = event.partialJSON && m_toolBlocks.contains(*event.index)
+        ? std::optional<QString>(event.partialJSON->toString())
+        : std::nullopt;
+
     if (event.text) {
-        m_text += *event.text;
-        m_textBytes += event.textBytes;
+        event.text->appendTo(m_text);
+        m_textBytes += event.text->utf8Length();
         if (m_onText)
             m_onText(m_text);
     }
 
-    if (event.thinking && !event.thinking->isEmpty() && m_onActivity)
+    if (reasoning && m_onActivity)
         m_onActivity(LLMStreamActivity::Reasoning);
 
-    if (event.partialJSON && m_toolBlocks.contains(*event.index)) {
-        const QString& piece = *event.partialJSON;
-        if (!piece.isEmpty() && m_onActivity)
+    if (arguments) {
+        if (!arguments->isEmpty() && m_onActivity)
             m_onActivity(LLMStreamActivity::ToolCall);
-        m_toolCalls.appendArguments(m_toolCalls.fragment(*event.index), piece);
+        m_toolCalls.appendArguments(m_toolCalls.fragment(*event.index), *arguments);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "chat/LLMResponse.h"
 #include "chat/LLMStreamActivity.h"
+#include "chat/providers/EventText.h"
+#include "chat/providers/PayloadShape.h"
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/ToolCallAssembler.h"
 
@@ -39,11 +41,10 @@ public:
         std::optional<QString> blockID;     // its "id"
         std::optional<QString> blockName;   // its "name"
         bool hasDelta = false;              // "delta" is an object
-        std::optional<QString> text;        // its "text"
-        qint64 textBytes = 0;               // UTF-8 length of `text`
-        std::optional<QString> thinking;    // its "thinking"
-        std::optional<QString> partialJSON; // its "partial_json"
-        std::optional<QString> stopReason;  // its "stop_reason"
+        std::optional<EventText> text;        // its "text"
+        std::optional<EventText> thinking;    // its "thinking"
+        std::optional<EventText> partialJSON; // its "partial_json"
+        std::optional<EventText> stopReason;  // its "stop_reason"
         std::optional<qint64> outputTokens; // "usage" -> "output_tokens"
         QJsonObject error;                  // an "error" event's "error" member
     };
@@ -75,6 +76,9 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
+    static void placeValues(Event& event, const ShapeValues& values);
+
+    ShapedEvent<Event, &AnthropicStreamParser::placeValues> m_lastDelta; // the last text delta read in full
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;

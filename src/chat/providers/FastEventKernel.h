@@ -51,9 +51,9 @@
 // matches the implementation simdjson picked for this CPU at run time.
 struct FastEventKernel {
     const char* name;
-    FastEventReader::FastRead (*openAI)(QByteArrayView, OpenAIStreamParser::Chunk&, qsizetype);
-    FastEventReader::FastRead (*anthropic)(QByteArrayView, AnthropicStreamParser::Event&, qsizetype);
-    FastEventReader::FastRead (*gemini)(QByteArrayView, GeminiStreamParser::Event&, qsizetype);
+    FastEventReader::FastRead (*openAI)(QByteArrayView, OpenAIStreamParser::Chunk&, qsizetype, FastEventReader::Holes*);
+    FastEventReader::FastRead (*anthropic)(QByteArrayView, AnthropicStreamParser::Event&, qsizetype, FastEventReader::Holes*);
+    FastEventReader::FastRead (*gemini)(QByteArrayView, GeminiStreamParser::Event&, qsizetype, FastEventReader::Holes*);
 };
 
 namespace FastEventKernels {

@@ -28,6 +28,47 @@ Buffers& buffers()
 // escape to check, and one look over the payload replaces a look over each of its texts.
 thread_local bool payloadHasEscapes = true;
 
+// Where the payload being read notes its free values (FastEventReader::Holes), and the bytes that
+// simdjson iterates, which their offsets count from; none when the caller did not ask.
+thread_local FastEventReader::Holes* holesNoted = nullptr;
+thread_local const char* holesBase = nullptr;
+
+using HoleKind = PayloadHoles::Kind;
+
+// Notes a free value running from `start` to `end` (see PayloadHoles::Hole); a value passed on is
+// noted once at most, else the payload's holes are not used.
+void noteHole(const char* start, const char* end, HoleKind kind)
+{
+    FastEventReader::Holes* holes = holesNoted;
+    if (!holes || !holes->usable)
+        return;
+    if (holes->count == FastEventReader::Holes::capacity
+        || (kind != HoleKind::Text && kind != HoleKind::Count && holes->has(kind))) {
+        holes->usable = false;
+        return;
+    }
+    holes->at[size_t(holes->count++)] = {qsizetype(start - holesBase), qsizetype(end - holesBase), kind};
+}
+
+// A count written as plain digits (no sign, no leading zero, at most 15), as PayloadShape reads one.
+bool isPlainCount(std::string_view token)
+{
+    if (token.empty() || token.size() > 15 || (token.size() > 1 && token.front() == '0'))
+        return false;
+    for (const char c : token) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// Notes the number whose trimmed token is `token` when it is a plain count.
+void noteCount(std::string_view token, HoleKind kind)
+{
+    if (holesNoted && isPlainCount(token))
+        noteHole(token.data(), token.data() + token.size(), kind);
+}
+
 QString qtText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 std::string_view trimmedToken(od::value& value)
@@ -180,13 +221,22 @@ bool skipAs(od::value& value, od::json_type type, int depth)
                 std::string_view text;
                 return value.get_string().get(text) == simdjson::SUCCESS;
             }
+        } else if (holesNoted) {
+            // Without escapes, the first quote after the opening one closes the text.
+            const std::string_view token = value.raw_json_token();
+            noteHole(token.data() + 1, static_cast<const char*>(std::memchr(token.data() + 1, '"', token.size() - 1)),
+                     HoleKind::Text);
         }
         od::raw_json_string raw;
         return value.get_raw_json_string().get(raw) == simdjson::SUCCESS;
     }
     case od::json_type::number: {
         double number = 0;
-        return isPlainNumber(trimmedToken(value)) && value.get_double().get(number) == simdjson::SUCCESS;
+        const std::string_view token = trimmedToken(value);
+        if (!isPlainNumber(token) || value.get_double().get(number) != simdjson::SUCCESS)
+            return false;
+        noteCount(token, HoleKind::Count);
+        return true;
     }
     case od::json_type::boolean: {
         const std::string_view token = trimmedToken(value);
@@ -224,6 +274,19 @@ bool readText(od::value& value, int depth, std::optional<std::string_view>& text
     return true;
 }
 
+// The text the handler passes on as reply text: read as readText() reads it, and noted as the
+// payload's slot (it has no escape when holes are noted, so its bytes are its text).
+bool readSlotText(od::value& value, int depth, std::optional<std::string_view>& text)
+{
+    const std::string_view token = holesNoted && typeOf(value) == od::json_type::string ? value.raw_json_token()
+                                                                                        : std::string_view();
+    if (!readText(value, depth, text))
+        return false;
+    if (text && !token.empty())
+        noteHole(token.data() + 1, token.data() + 1 + text->size(), HoleKind::ReplyText);
+    return true;
+}
+
 // A member read only when it has the given type; any other is checked and skipped. False when
 // the caller should give up; `matches` says whether to read it.
 bool expect(od::value& value, od::json_type wanted, int depth, bool& matches)
@@ -255,6 +318,18 @@ bool readInteger(od::value& value, int depth, std::optional<qint64>& integer)
     }
 }
 
+// A token count: read as readInteger() reads it, and noted as passed on when it is a plain count.
+bool readCount(od::value& value, int depth, std::optional<qint64>& integer, HoleKind kind)
+{
+    const std::string_view token =
+        holesNoted && typeOf(value) == od::json_type::number ? trimmedToken(value) : std::string_view();
+    if (!readInteger(value, depth, integer))
+        return false;
+    if (integer && !token.empty())
+        noteCount(token, kind);
+    return true;
+}
+
 // A usage object: both counts as integers replace `usage`; anything else leaves it alone.
 bool readTokenCounts(od::value& value, int depth, Key promptKey, Key completionKey, std::optional<TokenUsage>& usage)
 {
@@ -264,9 +339,9 @@ bool readTokenCounts(od::value& value, int depth, Key promptKey, Key completionK
         unsigned seen = 0;
         const bool read = forEachMember(value, depth, [&](Key field, od::value& count) {
             if (field == promptKey)
-                return firstTime(seen, 1) && readInteger(count, depth + 1, prompt);
+                return firstTime(seen, 1) && readCount(count, depth + 1, prompt, HoleKind::PromptCount);
             if (field == completionKey)
-                return firstTime(seen, 2) && readInteger(count, depth + 1, completion);
+                return firstTime(seen, 2) && readCount(count, depth + 1, completion, HoleKind::CompletionCount);
             return skip(count, depth + 1);
         });
         if (read && prompt && completion)
@@ -280,6 +355,12 @@ std::optional<QString> qtText(const std::optional<std::string_view>& text)
     return text ? std::optional<QString>(qtText(*text)) : std::nullopt;
 }
 
+// A text the handler reads while the payload is still there (simdjson has checked its UTF-8).
+std::optional<EventText> eventText(const std::optional<std::string_view>& text)
+{
+    return text ? std::optional<EventText>(EventText::utf8(*text)) : std::nullopt;
+}
+
 // The payload, iterated where it is when `readableAfter` covers simdjson's padding (whose bytes
 // may hold anything), else from the reused padded buffer; false when it cannot even start.
 bool open(QByteArrayView payload, qsizetype readableAfter, od::document& document)
@@ -289,20 +370,31 @@ bool open(QByteArrayView payload, qsizetype readableAfter, od::document& documen
     Buffers& kept = buffers();
     const size_t length = size_t(payload.size());
     payloadHasEscapes = std::memchr(payload.data(), '\\', length) != nullptr;
+    if (holesNoted)
+        holesNoted->usable = !payloadHasEscapes;
     if (readableAfter >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+        holesBase = payload.data();
         return kept.parser.iterate(payload.data(), length, length + size_t(readableAfter)).get(document)
             == simdjson::SUCCESS;
     }
     if (kept.bytes.size() < length + simdjson::SIMDJSON_PADDING)
         kept.bytes.resize(std::max(length + simdjson::SIMDJSON_PADDING, 2 * kept.bytes.size()));
     std::memcpy(kept.bytes.data(), payload.data(), length);
+    holesBase = kept.bytes.data();
     return kept.parser.iterate(kept.bytes.data(), length, kept.bytes.size()).get(document) == simdjson::SUCCESS;
 }
 
-// Reads the payload's top-level object with `member`, then makes sure nothing follows it.
+// Reads the payload's top-level object with `member`, then makes sure nothing follows it; notes
+// its free texts in `holes` when given.
 template <typename Member>
-FastRead readPayload(QByteArrayView payload, qsizetype readableAfter, Member&& member)
+FastRead readPayload(QByteArrayView payload, qsizetype readableAfter, FastEventReader::Holes* holes, Member&& member)
 {
+    if (holes)
+        *holes = {};
+    holesNoted = holes;
+    const struct Done {
+        ~Done() { holesNoted = nullptr; }
+    } done;
     od::document document;
     if (!open(payload, readableAfter, document))
         return FastRead::Fallback;
@@ -383,12 +475,10 @@ bool readDelta(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
             });
         }
         if (key == "content") {
-            if (!firstTime(seen, 16) || !readText(member, depth + 1, text))
+            if (!firstTime(seen, 16) || !readSlotText(member, depth + 1, text))
                 return false;
-            if (text && !text->empty()) {
-                chunk.content = qtText(*text);
-                chunk.contentBytes = qint64(text->size()); // valid UTF-8: its length is the count
-            }
+            if (text && !text->empty())
+                chunk.content = EventText::utf8(*text);
             return true;
         }
         if (key == "tool_calls") {
@@ -434,10 +524,11 @@ bool readChoice(od::value& value, int depth, OpenAIStreamParser::Chunk& chunk)
     });
 }
 
-FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter)
+FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter,
+                      FastEventReader::Holes* holes)
 {
     unsigned seen = 0;
-    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, holes, [&](Key key, od::value& member) {
         if (key == "usage") {
             if (!firstTime(seen, 1))
                 return false;
@@ -461,11 +552,12 @@ FastRead kernelOpenAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, 
 
 // ---- Anthropic events
 
-FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter)
+FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter,
+                         FastEventReader::Holes* holes)
 {
     unsigned seen = 0;
     std::optional<std::string_view> type;
-    const FastRead read = readPayload(payload, readableAfter, [&](Key key, od::value& member) {
+    const FastRead read = readPayload(payload, readableAfter, holes, [&](Key key, od::value& member) {
         if (key == "type") {
             if (!firstTime(seen, 1) || !readText(member, 2, type))
                 return false;
@@ -524,7 +616,7 @@ FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& e
                 unsigned deltaSeen = 0;
                 return forEachMember(member, 2, [&](Key field, od::value& value) {
                     std::optional<std::string_view> fieldText;
-                    std::optional<QString>* target = nullptr;
+                    std::optional<EventText>* target = nullptr;
                     unsigned bit = 0;
                     if (field == "text") {
                         target = &event.text;
@@ -541,11 +633,11 @@ FastRead kernelAnthropic(QByteArrayView payload, AnthropicStreamParser::Event& e
                     } else {
                         return skip(value, 3);
                     }
-                    if (!firstTime(deltaSeen, bit) || !readText(value, 3, fieldText))
+                    if (!firstTime(deltaSeen, bit))
                         return false;
-                    *target = qtText(fieldText);
-                    if (bit == 1 && fieldText)
-                        event.textBytes = qint64(fieldText->size());
+                    if (!(bit == 1 ? readSlotText(value, 3, fieldText) : readText(value, 3, fieldText)))
+                        return false;
+                    *target = eventText(fieldText);
                     return true;
                 });
             });
@@ -646,10 +738,9 @@ bool readPart(od::value& value, int depth, GeminiStreamParser::Event::Part& part
         }
         if (key == "text") {
             std::optional<std::string_view> text;
-            if (!firstTime(seen, 2) || !readText(member, depth + 1, text))
+            if (!firstTime(seen, 2) || !readSlotText(member, depth + 1, text))
                 return false;
-            part.text = qtText(text);
-            part.textBytes = text ? qint64(text->size()) : 0;
+            part.text = eventText(text);
             return true;
         }
         if (key == "thoughtSignature")
@@ -664,13 +755,14 @@ bool readPart(od::value& value, int depth, GeminiStreamParser::Event::Part& part
         }
         return skip(member, depth + 1);
     });
-    part.signature = qtText(camelSignature ? camelSignature : snakeSignature);
+    const std::optional<std::string_view> signature = camelSignature ? camelSignature : snakeSignature;
+    part.signature = eventText(signature);
     if (read && hasFunction && function.name) {
         LLMToolCall call;
         call.id = function.id ? qtText(*function.id) : WireClient::newCallID();
         call.name = qtText(*function.name);
         call.argumentsJSON = WireDocuments::compactText(function.arguments);
-        call.thoughtSignature = part.signature;
+        call.thoughtSignature = qtText(signature);
         part.call = std::move(call);
     }
     return read;
@@ -718,10 +810,11 @@ bool readCandidate(od::value& value, int depth, GeminiStreamParser::Event& event
     });
 }
 
-FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter)
+FastRead kernelGemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter,
+                      FastEventReader::Holes* holes)
 {
     unsigned seen = 0;
-    return readPayload(payload, readableAfter, [&](Key key, od::value& member) {
+    return readPayload(payload, readableAfter, holes, [&](Key key, od::value& member) {
         if (key == "candidates") {
             return firstTime(seen, 1) && readIf(member, od::json_type::array, 2, [&] {
                 bool allObjects = true;

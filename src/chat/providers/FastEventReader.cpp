@@ -31,17 +31,21 @@ const FastEventKernel& kernel()
 
 const char* FastEventReader::kernelName() { return kernel().name; }
 
-FastEventReader::FastRead FastEventReader::openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter)
+FastEventReader::FastRead FastEventReader::openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk,
+                                                  qsizetype readableAfter, Holes* holes)
 {
-    return kernel().openAI(payload, chunk, readableAfter);
+    return kernel().openAI(payload, chunk, readableAfter, holes);
 }
 
-FastEventReader::FastRead FastEventReader::anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter)
+FastEventReader::FastRead FastEventReader::anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event,
+                                                     qsizetype readableAfter, Holes* holes)
 {
-    return kernel().anthropic(payload, event, readableAfter);
+    return kernel().anthropic(payload, event, readableAfter, holes);
 }
 
-FastEventReader::FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter)
+FastEventReader::FastRead FastEventReader::gemini(QByteArrayView payload, GeminiStreamParser::Event& event,
+                                                  qsizetype readableAfter, Holes* holes)
 {
-    return kernel().gemini(payload, event, readableAfter);
+    return kernel().gemini(payload, event, readableAfter, holes);
 }
+

@@ -4,6 +4,8 @@
 #include "chat/providers/GeminiStreamParser.h"
 #include "chat/providers/OpenAIStreamParser.h"
 
+#include "chat/providers/PayloadShape.h"
+
 #include <QByteArrayView>
 
 // Reads the event payloads of the three streamed clients with simdjson's on-demand API: the
@@ -28,11 +30,19 @@ public:
     static constexpr qsizetype maxPayloadBytes = 256 * 1024;
     static constexpr int maxDepth = 32;
 
-    static FastRead openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter = 0);
-    static FastRead anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter = 0);
-    static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter = 0);
+    // Where a payload's free texts lie (see PayloadShape).
+    using Holes = PayloadHoles;
+
+    // `holes`, when given, is filled as the payload is read.
+    static FastRead openAI(QByteArrayView payload, OpenAIStreamParser::Chunk& chunk, qsizetype readableAfter = 0,
+                           Holes* holes = nullptr);
+    static FastRead anthropic(QByteArrayView payload, AnthropicStreamParser::Event& event, qsizetype readableAfter = 0,
+                              Holes* holes = nullptr);
+    static FastRead gemini(QByteArrayView payload, GeminiStreamParser::Event& event, qsizetype readableAfter = 0,
+                           Holes* holes = nullptr);
 
     // The simdjson kernel the reader runs in ("haswell", "westmere", "fallback", ...): the one
     // simdjson chose for this CPU at run time, for every CPU the program runs on.
     static const char* kernelName();
 };
+

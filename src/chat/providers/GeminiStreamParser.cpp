@@ -53,10 +53,8 @@ GeminiStreamParser::Event GeminiStreamParser::eventFrom(const QJsonObject& objec
             const QJsonObject fields = value.toObject();
             Event::Part part;
             part.thought = fields.value(key("thought")) == QJsonValue(true);
-            part.text = WireDocuments::text(fields, key("text"));
-            if (part.text)
-                part.textBytes = WireClient::utf8Length(*part.text);
-            part.signature = signatureOf(fields);
+            part.text = eventText(WireDocuments::text(fields, key("text")));
+            part.signature = eventText(signatureOf(fields));
             part.call = toolCallOf(fields);
             event.parts.append(std::move(part));
         }
@@ -75,12 +73,39 @@ GeminiStreamParser::Event GeminiStreamParser::eventFrom(const QJsonObject& objec
 
 void GeminiStreamParser::handleEvent(const QJsonObject& event) { apply(eventFrom(event)); }
 
+void GeminiStreamParser::placeValues(Event& event, const ShapeValues& values)
+{
+    event.parts.first().text = replyText(values);
+    placeCounts(event.usage, values);
+}
+
 SseStreamParser::FastRead GeminiStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
+    if (const std::optional<Event> like = m_lastText.readLike(payload)) {
+        apply(*like);
+        return FastRead::Read;
+    }
     Event event;
-    const FastRead read = FastEventReader::gemini(payload, event, readableAfter);
-    if (read == FastRead::Read)
-        apply(event);
+    FastEventReader::Holes holes;
+    const FastRead read = FastEventReader::gemini(payload, event, readableAfter, &holes);
+    if (read != FastRead::Read)
+        return read;
+    // Only an event of one text part is worth remembering: a signature would have to be kept, and
+    // the events that carry one are seldom alike.
+    if (holes.usable && holes.has(PayloadHoles::Kind::ReplyText) && event.hasCandidate && event.parts.size() == 1
+        && event.parts.first().text && !event.parts.first().signature && !event.parts.first().call
+        && !event.parts.first().thought && !event.promptBlocked)
+        m_lastText.remember(payload, holes, event);
+    // A part's texts are read after the reports on the parts before it.
+    if (event.parts.size() > 1) {
+        for (Event::Part& part : event.parts) {
+            if (part.text)
+                part.text->keep();
+            if (part.signature)
+                part.signature->keep();
+        }
+    }
+    apply(event);
     return read;
 }
 
@@ -103,12 +128,20 @@ void GeminiStreamParser::apply(const Event& event)
 
 void GeminiStreamParser::handlePart(const Event::Part& part)
 {
+    // Before any report: the signature's bytes need not outlive a callback.
+    if (!part.call && !part.thought && part.signature) {
+        // A turn's signature may arrive on a part of its own, with empty text, after the last piece.
+        if (!m_signature)
+            m_signature.emplace();
+        m_signature->keepCopyOf(*part.signature);
+    }
+
     if (part.thought) {
         if (part.text && !part.text->isEmpty() && m_onActivity)
             m_onActivity(LLMStreamActivity::Reasoning);
     } else if (part.text) {
-        m_text += *part.text;
-        m_textBytes += part.textBytes;
+        part.text->appendTo(m_text);
+        m_textBytes += part.text->utf8Length();
         if (m_onText)
             m_onText(m_text);
     }
@@ -118,10 +151,6 @@ void GeminiStreamParser::handlePart(const Event::Part& part)
             m_onActivity(LLMStreamActivity::ToolCall);
         m_argumentBytes += WireClient::utf8Length(part.call->argumentsJSON);
         m_toolCalls.append(*part.call);
-    } else if (!part.thought) {
-        // A turn's signature may arrive on a part of its own, with empty text, after the last piece.
-        if (part.signature)
-            m_signature = part.signature;
     }
 }
 
@@ -132,7 +161,8 @@ LLMResponse GeminiStreamParser::finish() const
         response.content = m_text;
     response.toolCalls = m_toolCalls;
     response.usage = m_usage;
-    response.thoughtSignature = m_signature;
+    if (m_signature)
+        response.thoughtSignature = m_signature->toString();
     if (m_outputCut)
         response.errorType = LLMResponseErrorType::OutputLimitReached;
     return response;

@@ -2,6 +2,8 @@
 
 #include "chat/LLMResponse.h"
 #include "chat/LLMStreamActivity.h"
+#include "chat/providers/EventText.h"
+#include "chat/providers/PayloadShape.h"
 #include "chat/providers/SseStreamParser.h"
 
 #include <QJsonObject>
@@ -29,9 +31,8 @@ public:
     struct Event {
         struct Part {
             bool thought = false;                // "thought" is true
-            std::optional<QString> text;         // "text" when a text
-            qint64 textBytes = 0;                // UTF-8 length of `text`
-            std::optional<QString> signature;    // "thoughtSignature", else "thought_signature"
+            std::optional<EventText> text;       // "text" when a text
+            std::optional<EventText> signature;  // "thoughtSignature", else "thought_signature"
             std::optional<LLMToolCall> call;     // a "functionCall" with a text "name"
         };
         bool hasCandidate = false;         // "candidates" is a non-empty array of objects
@@ -59,13 +60,16 @@ private:
     void apply(const Event& event);
     void handlePart(const Event::Part& part);
 
+    static void placeValues(Event& event, const ShapeValues& values);
+
     ActivityHandler m_onActivity;
     TextHandler m_onText;
+    ShapedEvent<Event, &GeminiStreamParser::placeValues> m_lastText; // the last one-part text event read in full
     QString m_text;
     qint64 m_textBytes = 0;
     QList<LLMToolCall> m_toolCalls;
     qint64 m_argumentBytes = 0;
     std::optional<TokenUsage> m_usage;
-    std::optional<QString> m_signature;
+    std::optional<EventText> m_signature; // kept: the bytes it was read from are gone by the end
     bool m_outputCut = false;
 };

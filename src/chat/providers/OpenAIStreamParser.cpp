@@ -57,8 +57,7 @@ OpenAIStreamParser::Chunk OpenAIStreamParser::chunkFrom(const QJsonObject& objec
         return chunk;
     const QJsonObject delta = deltaValue.toObject();
     chunk.reasoning = carriesReasoning(delta);
-    chunk.content = nonEmptyText(delta, QLatin1StringView("content"));
-    chunk.contentBytes = WireClient::utf8Length(chunk.content);
+    chunk.content = EventText(nonEmptyText(delta, QLatin1StringView("content")));
     for (const QJsonValue& value : delta.value(QLatin1StringView("tool_calls")).toArray()) {
         if (!value.isObject())
             continue;
@@ -79,12 +78,26 @@ OpenAIStreamParser::Chunk OpenAIStreamParser::chunkFrom(const QJsonObject& objec
 
 void OpenAIStreamParser::handleEvent(const QJsonObject& chunk) { apply(chunkFrom(chunk)); }
 
+void OpenAIStreamParser::placeValues(Chunk& chunk, const ShapeValues& values)
+{
+    chunk.content = replyText(values);
+    placeCounts(chunk.usage, values);
+}
+
 SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
+    if (const std::optional<Chunk> like = m_lastChunk.readLike(payload)) {
+        apply(*like);
+        return FastRead::Read;
+    }
     Chunk chunk;
-    const FastRead read = FastEventReader::openAI(payload, chunk, readableAfter);
-    if (read == FastRead::Read)
-        apply(chunk);
+    FastEventReader::Holes holes;
+    const FastRead read = FastEventReader::openAI(payload, chunk, readableAfter, &holes);
+    if (read != FastRead::Read)
+        return read;
+    if (holes.usable)
+        m_lastChunk.remember(payload, holes, chunk);
+    apply(chunk);
     return read;
 }
 
@@ -103,8 +116,8 @@ void OpenAIStreamParser::apply(const Chunk& chunk)
         m_onActivity(LLMStreamActivity::Reasoning);
 
     if (!chunk.content.isEmpty()) {
-        m_text += chunk.content;
-        m_textBytes += chunk.contentBytes;
+        chunk.content.appendTo(m_text);
+        m_textBytes += chunk.content.utf8Length();
         if (m_onText)
             m_onText(m_text);
     }

@@ -3,6 +3,8 @@
 #include "chat/LLMResponse.h"
 #include "chat/LLMStreamActivity.h"
 #include "chat/TokenUsage.h"
+#include "chat/providers/EventText.h"
+#include "chat/providers/PayloadShape.h"
 #include "chat/providers/SseStreamParser.h"
 #include "chat/providers/ToolCallAssembler.h"
 
@@ -37,8 +39,7 @@ public:
         bool lengthCut = false;          // its "finish_reason" is "length"
         bool finishes = false;           // its "finish_reason" is a real one
         bool reasoning = false;          // its delta carries reasoning
-        QString content;                 // its delta's text; empty: none
-        qint64 contentBytes = 0;         // UTF-8 length of `content`
+        EventText content;               // its delta's text; empty: none
         QList<ToolPiece> toolPieces;     // its delta's tool-call elements that are objects
     };
 
@@ -59,6 +60,9 @@ private:
 
     ActivityHandler m_onActivity;
     TextHandler m_onText;
+    static void placeValues(Chunk& chunk, const ShapeValues& values);
+
+    ShapedEvent<Chunk, &OpenAIStreamParser::placeValues> m_lastChunk; // the last chunk read in full
     QString m_text;
     qint64 m_textBytes = 0;
     ToolCallAssembler m_toolCalls;

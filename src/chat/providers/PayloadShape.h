@@ -1,0 +1,105 @@
+#pragma once
+
+#include "chat/TokenUsage.h"
+#include "chat/providers/EventText.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <array>
+#include <optional>
+#include <string_view>
+
+// Where a payload's free values lie: every text and plain count the handler does not read, and
+// the ones it passes on (the reply text, the two token counts). A payload that differs from one
+// read only by what those places hold means the same, but for what is passed on.
+struct PayloadHoles {
+    enum class Kind {
+        Text,            // a text nobody reads
+        ReplyText,       // the reply text
+        Count,           // a plain count nobody reads
+        PromptCount,     // the usage's prompt count
+        CompletionCount, // the usage's completion count
+    };
+    struct Hole {
+        qsizetype start = 0; // a text's first byte, or a count's first digit
+        qsizetype end = 0;   // a text's closing quote, or the byte after a count
+        Kind kind = Kind::Text;
+    };
+    static constexpr int capacity = 24;
+    std::array<Hole, capacity> at;
+    int count = 0;
+    bool usable = false; // the payload has no escape anywhere, and every free value fit
+    // Which passed-on values the payload has (each once at most).
+    bool has(Kind kind) const;
+};
+
+// What a payload with a remembered shape holds where the shape passes values on.
+struct ShapeValues {
+    QByteArrayView replyText; // a view into the payload; empty when the shape has none
+    std::optional<qint64> promptCount;
+    std::optional<qint64> completionCount;
+};
+
+// The last payload a stream's parser read in full, and its free values. Providers send most events
+// of a reply in one form, byte for byte, but for the reply text, the running token counts and a few
+// values nobody reads (ids, padding, totals): a payload that is this one with other plain texts (no
+// escape, no control character, valid UTF-8) and other plain counts (digits, no leading zero, at
+// most 15) in those places is read as this one was, with its own values, by comparing bytes
+// instead of parsing. A text's bounds are its quotes and a count's the bytes around it, so nothing
+// else can differ.
+class PayloadShape {
+public:
+    void remember(QByteArrayView payload, const PayloadHoles& holes);
+    // Whether `payload` has this shape; if so, what it holds where values are passed on.
+    bool matches(QByteArrayView payload, ShapeValues& values) const;
+    bool has(PayloadHoles::Kind kind) const { return !m_payload.isEmpty() && m_holes.has(kind); }
+
+private:
+    QByteArray m_payload; // empty: nothing remembered
+    PayloadHoles m_holes;
+};
+
+// A usage read from a payload with a remembered shape: the remembered one with the payload's own
+// counts where the shape passes them on.
+inline void placeCounts(std::optional<TokenUsage>& usage, const ShapeValues& values)
+{
+    if (!usage)
+        return; // the remembered payload had no usage of both counts; neither has this one
+    if (values.promptCount)
+        usage->promptTokens = *values.promptCount;
+    if (values.completionCount)
+        usage->completionTokens = *values.completionCount;
+}
+
+// The reply text of a payload with a remembered shape.
+inline EventText replyText(const ShapeValues& values)
+{
+    return EventText::utf8(std::string_view(values.replyText.data(), size_t(values.replyText.size())));
+}
+
+// A parser's remembered shape and the event its payload was read as; `Place` puts a matching
+// payload's passed-on values into a copy of that event.
+template <typename Event, void (*Place)(Event&, const ShapeValues&)>
+class ShapedEvent {
+public:
+    // What `payload` means when it has the remembered shape.
+    std::optional<Event> readLike(QByteArrayView payload) const
+    {
+        ShapeValues values;
+        if (!m_shape.matches(payload, values))
+            return std::nullopt;
+        std::optional<Event> event = m_event;
+        Place(*event, values);
+        return event;
+    }
+
+    void remember(QByteArrayView payload, const PayloadHoles& holes, const Event& event)
+    {
+        m_shape.remember(payload, holes);
+        m_event = event;
+    }
+
+private:
+    PayloadShape m_shape;
+    Event m_event;
+};
