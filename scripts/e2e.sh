@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the desktop journeys: the real quorspan window under Xvfb, driven over AT-SPI with real X
 # input, in a private D-Bus session with a throw-away keyring, fresh home folders and a local
-# provider on 127.0.0.1. Screenshots of every step (and the app's log) go to <build>/e2e/.
+# provider on 127.0.0.1. Screenshots of every step (and the app's log) go to <build>/e2e/
+# (to <build>/e2e-<pid>/ for a run started while another one uses that folder).
 #   scripts/e2e.sh [--build DIR] [--screenshots DIR] [--only JOURNEY] [--shard K/N]
 #   --screenshots DIR   also keep the README's screenshots there (docs/screenshots)
 #   --shard K/N         run only every N-th journey from the K-th, each shard with its own X
@@ -27,6 +28,14 @@ if [ -z "${QUORSPAN_IN_KEYRING_SESSION:-}" ]; then
 fi
 
 shots="$build/e2e${shard:+-${shard%/*}}"
+# Two runs on one build started side by side would share that folder: the later one would empty
+# it under the earlier one, taking the app logs of a failed journey and the local provider's port
+# file with it. The run holding the folder's lock owns it; another one keeps its files apart.
+exec 9>>"$shots.lock"
+if ! flock -n 9; then
+  echo "e2e.sh: $shots is in use by another run; this run's files go to $shots-$$" >&2
+  shots="$shots-$$"
+fi
 rm -rf "$shots" && mkdir -p "$shots"
 pids=()
 cleanup() {
