@@ -117,6 +117,23 @@ class App:
         """Starts the app; `on_bus_first(app)`, when given, runs as soon as the app is on the
         accessibility bus, before waiting for its X window (for what shows only briefly)."""
         os.makedirs(self.shots, exist_ok=True)
+        # A headless X server under heavy load now and then refuses a new client, and Qt ends the
+        # app at once when it cannot reach the display. That is the test bed, not the app: start
+        # once more then, and only then.
+        for attempt in (1, 2):
+            began = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
+            try:
+                return self._start_once(on_bus_first)
+            except StepFailed:
+                if attempt == 2 or self.proc.poll() is None:
+                    raise
+                with open(self.log_path, errors="replace") as log:
+                    log.seek(began)
+                    if "could not connect to display" not in log.read():
+                        raise
+                print("quorspan could not reach the X display while starting; starting it again", flush=True)
+
+    def _start_once(self, on_bus_first):
         log = open(self.log_path, "a")
         # Started from the home folder, as a desktop launcher starts it: the file pickers open there.
         self.proc = subprocess.Popen([self.binary, *self.args], env=self.environment(), stdout=log, stderr=subprocess.STDOUT,
