@@ -44,6 +44,13 @@ ListView {
         reduceMotion: QuorTheme.reduceMotion
         onScrollToEndRequested: animated => root.scrollToEnd(animated)
     }
+    // The first reply to finish then switches to Markdown as fast as later ones do.
+    ReplyWarmUp {
+        window: root.Window.window
+        reply: Component {
+            MarkdownMessage {}
+        }
+    }
 
     function endY() {
         return Math.max(root.originY - root.topMargin, root.originY + root.contentHeight + root.bottomMargin - root.height)
