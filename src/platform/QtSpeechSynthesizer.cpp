@@ -4,17 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
-QtSpeechSynthesizer::QtSpeechSynthesizer(QObject* parent)
-    : SpeechSynthesizer(parent)
-    , m_engine(new QTextToSpeech(QStringLiteral("flite"), this))
-{
-    connect(m_engine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) { onStateChanged(int(state)); });
-}
+QtSpeechSynthesizer::QtSpeechSynthesizer(QObject* parent) : SpeechSynthesizer(parent) {}
 
 QtSpeechSynthesizer::~QtSpeechSynthesizer()
 {
     // Nothing is reported from here on; the engine stops with its owner.
-    disconnect(m_engine, nullptr, this, nullptr);
+    if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+}
+
+QTextToSpeech* QtSpeechSynthesizer::engine()
+{
+    // Made on the first utterance: loading the voice and opening the audio output take tens of
+    // milliseconds, which would otherwise come before the window's first frame.
+    if (!m_engine) {
+        m_engine = new QTextToSpeech(QStringLiteral("flite"), this);
+        connect(m_engine, &QTextToSpeech::stateChanged, this,
+                [this](QTextToSpeech::State state) { onStateChanged(int(state)); });
+    }
+    return m_engine;
 }
 
 double QtSpeechSynthesizer::engineScale(double multiplier)
@@ -26,21 +34,22 @@ double QtSpeechSynthesizer::engineScale(double multiplier)
 
 int QtSpeechSynthesizer::speak(const QString& text, double rate, double pitch)
 {
+    QTextToSpeech* const voice = engine();
     if (m_current) {
         endCurrent(true, true);
-        m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
+        voice->stop(QTextToSpeech::BoundaryHint::Immediate);
     }
     const int utterance = ++m_next;
-    if (m_engine->state() == QTextToSpeech::Error) {
+    if (voice->state() == QTextToSpeech::Error) {
         // No voice can speak it (no engine, no audio device): it ends at once, reported once.
         QMetaObject::invokeMethod(this, [this, utterance] { emit finished(utterance); }, Qt::QueuedConnection);
         return utterance;
     }
     m_current = utterance;
     m_started = false;
-    m_engine->setRate(engineScale(rate));
-    m_engine->setPitch(engineScale(pitch));
-    m_engine->say(text);
+    voice->setRate(engineScale(rate));
+    voice->setPitch(engineScale(pitch));
+    voice->say(text);
     return utterance;
 }
 
@@ -48,7 +57,8 @@ void QtSpeechSynthesizer::stopImmediately()
 {
     if (m_current)
         endCurrent(true, true);
-    m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
+    if (m_engine) // nothing was ever said otherwise
+        m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
 }
 
 void QtSpeechSynthesizer::onStateChanged(int state)

@@ -20,10 +20,11 @@ public:
     static double engineScale(double multiplier);
 
 private:
+    QTextToSpeech* engine();
     void onStateChanged(int state);
     void endCurrent(bool cancelled, bool later);
 
-    QTextToSpeech* m_engine = nullptr;
+    QTextToSpeech* m_engine = nullptr; // made by engine() when first needed
     int m_next = 0;
     int m_current = 0;      // the utterance the engine is on, 0 when none
     bool m_started = false; // the engine has reported speaking since `m_current` was handed over

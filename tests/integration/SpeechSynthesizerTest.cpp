@@ -28,6 +28,22 @@ TEST(DesktopVoice, AStoppedUtteranceIsReportedOnce)
     EXPECT_TRUE(reports.at(1).endsWith(QStringLiteral(" %1").arg(next)));
 }
 
+TEST(DesktopVoice, StoppingBeforeAnythingWasSaidReportsNothing)
+{
+    QtSpeechSynthesizer voice;
+    QStringList reports;
+    QObject::connect(&voice, &SpeechSynthesizer::finished, [&](int id) { reports << QStringLiteral("finished %1").arg(id); });
+    QObject::connect(&voice, &SpeechSynthesizer::cancelled, [&](int id) { reports << QStringLiteral("cancelled %1").arg(id); });
+    voice.stopImmediately();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char(',')).toStdString();
+    // The voice made on the first utterance still reports it.
+    const int utterance = voice.speak(QStringLiteral("Hello."), 1.0, 1.0);
+    voice.stopImmediately();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_TRUE(reports.constFirst().endsWith(QStringLiteral(" %1").arg(utterance)));
+}
+
 TEST(DesktopVoice, TheRateMultiplierMapsOntoQtsScale)
 {
     EXPECT_EQ(QtSpeechSynthesizer::engineScale(1.0), 0.0);
