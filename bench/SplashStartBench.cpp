@@ -30,6 +30,9 @@ double startToMarker(const QString& program, const QByteArray& marker)
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral(QUORSPAN_APP_ID ".Splash.debug=true"));
     QProcess process;
     process.setProcessEnvironment(env);
+    // The marker comes on stderr: waiting for the default channel (stdout) would only wake at
+    // each wait's time-out, rounding every figure up to the next 100 ms.
+    process.setReadChannel(QProcess::StandardError);
     QByteArray seen;
     QElapsedTimer timer;
     timer.start();
