@@ -24,11 +24,13 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace StreamBench {
+
 constexpr qsizetype streamBytes = 10 * 1000 * 1000;
 constexpr int chunkBytes = 16 * 1024; // what a busy connection delivers per read
 constexpr qint64 readPieceBytes = 64 * 1024;
@@ -54,21 +56,40 @@ struct Setup {
     std::function<bool(const QByteArray& body, bool fastReading)> parseInMemory;
 };
 
-// A server answering every request with the body, its socket sending each piece at once.
+// A server answering every request with the body, its socket sending each piece at once. It runs
+// on a thread of its own, as a provider runs on a machine of its own: on the reader's thread its
+// writes would wait whenever the reader is busy, and a slower reader would be charged twice.
 struct StreamServer {
-    FakeProviderServer server;
+    QThread thread;
+    QObject* context = new QObject; // lives on `thread`; work for the server is run through it
+    std::unique_ptr<FakeProviderServer> server;
+    QUrl baseUrl;
     bool ready = false;
 
     explicit StreamServer(const QByteArray& body)
     {
-        ready = server.start();
-        server.setHandler([body](const FakeProviderServer::Request&) {
-            return FakeProviderServer::Reply::sse(body, chunkBytes);
-        });
-        QObject::connect(&server, &FakeProviderServer::requestReceived, &server, [this] {
-            for (QTcpSocket* socket : server.findChildren<QTcpSocket*>())
-                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        });
+        context->moveToThread(&thread);
+        thread.start();
+        QMetaObject::invokeMethod(context, [this, body] {
+            server = std::make_unique<FakeProviderServer>();
+            ready = server->start();
+            baseUrl = server->baseUrl();
+            server->setHandler([body](const FakeProviderServer::Request&) {
+                return FakeProviderServer::Reply::sse(body, chunkBytes);
+            });
+            QObject::connect(server.get(), &FakeProviderServer::requestReceived, server.get(), [this] {
+                for (QTcpSocket* socket : server->findChildren<QTcpSocket*>())
+                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            });
+        }, Qt::BlockingQueuedConnection);
+    }
+
+    ~StreamServer()
+    {
+        QMetaObject::invokeMethod(context, [this] { server.reset(); }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        delete context;
     }
 };
 
@@ -110,7 +131,7 @@ inline void clientStream(benchmark::State& state, const Setup& setup)
     MemoryKeychainStore keychain;
     KeychainStore::install(&keychain);
     ProviderCredentials::recordKeyChange(Keychain::CommitAction::store(QStringLiteral("sk-bench")), setup.providerID);
-    const std::unique_ptr<LLMProvider> client = setup.makeClient(local.server.baseUrl());
+    const std::unique_ptr<LLMProvider> client = setup.makeClient(local.baseUrl);
     for (auto _ : state) {
         Outcome outcome;
         QEventLoop loop;
@@ -137,7 +158,7 @@ inline void readReplies(benchmark::State& state, const Setup& setup,
         return;
     }
     QNetworkAccessManager network;
-    QNetworkRequest request(local.server.baseUrl().resolved(QUrl(setup.path)));
+    QNetworkRequest request(local.baseUrl.resolved(QUrl(setup.path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray body = R"({"model":"m","messages":[{"role":"user","content":"Tell me about a holiday."}],"stream":true})";
     for (auto _ : state) {
