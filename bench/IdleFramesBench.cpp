@@ -20,7 +20,8 @@
 #include "platform/SceneStateStore.h"
 #include "ui/kit/QuorTheme.h"
 
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -30,6 +31,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quorspan_KitPlugin)
@@ -49,18 +51,27 @@ ChatMessage message(ChatRole role, const QString& text)
     return m;
 }
 
+// Sleeps in the event loop, so that the process's CPU time is the window's alone.
 void wait(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 struct Figures {
     int active = 0;
     int inactive = 0;
+    double activeCpu = 0;   // the process's CPU time over the span, % of one core
+    double inactiveCpu = 0;
 };
+
+double processCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // The chat view in its own window over `conversation`, left alone: frames drawn while the window
 // is active, then while another window is.
@@ -99,9 +110,11 @@ Figures idleFrames(const SavedConversation& conversation, int seconds)
     if (!window.isActive())
         std::printf("note: the window did not become active\n");
     frames = 0;
+    double cpuBefore = processCpuMs();
     wait(seconds * 1000);
     Figures figures;
     figures.active = frames;
+    figures.activeCpu = (processCpuMs() - cpuBefore) / (10.0 * seconds);
 
     QWindow other;
     other.resize(200, 200);
@@ -111,8 +124,10 @@ Figures idleFrames(const SavedConversation& conversation, int seconds)
     if (window.isActive())
         std::printf("note: the window stayed active\n");
     frames = 0;
+    cpuBefore = processCpuMs();
     wait(seconds * 1000);
     figures.inactive = frames;
+    figures.inactiveCpu = (processCpuMs() - cpuBefore) / (10.0 * seconds);
 
     view.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -160,5 +175,8 @@ int main(int argc, char** argv)
                 seconds, reply.active, reply.inactive, empty.active, empty.inactive,
                 100.0 * std::max(reply.inactive, empty.inactive) / display, DisplayRate,
                 100.0 * std::max(reply.active, empty.active) / display);
+    std::printf("CPU while idle, %% of one core: finished reply %.1f active, %.1f inactive; empty chat %.1f active, "
+                "%.1f inactive (aim: the finished reply at most 2 either way; the empty chat at most 15 active, 2 inactive)\n",
+                reply.activeCpu, reply.inactiveCpu, empty.activeCpu, empty.inactiveCpu);
     return 0;
 }
