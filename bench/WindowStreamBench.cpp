@@ -156,7 +156,7 @@ private:
 };
 
 // Request to the last byte with nothing but a network access manager reading the stream.
-double bareRead(QNetworkAccessManager& network, const QUrl& base)
+double bareReadHere(QNetworkAccessManager& network, const QUrl& base)
 {
     QNetworkRequest request(QUrl(base.toString() + QStringLiteral("/v1/chat/completions")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -174,6 +174,27 @@ double bareRead(QNetworkAccessManager& network, const QUrl& base)
     if (reply->error() != QNetworkReply::NoError || bytes == 0)
         std::printf("note: the bare read failed: %s\n", qPrintable(reply->errorString()));
     reply->deleteLater();
+    return elapsed;
+}
+
+// The same stream read by a bare QNetworkAccessManager on a thread of its own, as a program with
+// no window would read it: on the window's thread, frames the window draws meanwhile would be
+// charged to the floor.
+double bareRead(const QUrl& base)
+{
+    double elapsed = 0;
+    QThread reader;
+    QObject* context = new QObject;
+    context->moveToThread(&reader);
+    reader.start();
+    QMetaObject::invokeMethod(context, [&] {
+        QNetworkAccessManager network;
+        elapsed = bareReadHere(network, base);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }, Qt::BlockingQueuedConnection);
+    reader.quit();
+    reader.wait();
+    delete context;
     return elapsed;
 }
 
@@ -493,7 +514,6 @@ int main(int argc, char** argv)
     engine.setCustomBaseURL(server.baseUrl().toString() + QStringLiteral("/v1"));
     engine.setProviderAPIKey(QStringLiteral("sk-bench-key"), QStringLiteral("custom"));
     engine.setActiveProviderID(QStringLiteral("custom"));
-    QNetworkAccessManager network;
     Window window(engine);
 
     std::printf("%d-token reply (%lld characters), window 1000x760 on %s, %d runs of each stream\n", tokenCount,
@@ -510,7 +530,7 @@ int main(int argc, char** argv)
         std::vector<double> keys;
         int frames = 0;
         for (int run = 0; run < runs; ++run) {
-            bares.push_back(bareRead(network, server.baseUrl()));
+            bares.push_back(bareRead(server.baseUrl()));
             const RunFigures figures = window.stream();
             finals.push_back(figures.requestToFinal);
             finalCpus.push_back(figures.windowThreadCpu);
