@@ -1,5 +1,7 @@
 #include "platform/PocketsphinxRecognizer.h"
 
+#include "platform/LibraryFunctions.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -8,9 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <type_traits>
 
-#include <dlfcn.h>
 #include <pocketsphinx.h>
 #include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
@@ -24,9 +24,8 @@
 
 namespace {
 
-// The decoder's library is opened on the first recognition, not linked: linked, it and the
-// numeric libraries behind it were loaded and relocated at every start, before the first frame.
-// These are the functions the recogniser calls, each bound by its own name.
+// The decoder's library (with the numeric libraries behind it) is opened on the first
+// recognition; these are the functions the recogniser calls, each bound by its own name.
 #define QUORSPAN_SPHINX_FUNCTIONS(X) \
     X(err_set_logfp) \
     X(ps_free) \
@@ -51,21 +50,12 @@ struct Sphinx {
 // The decoder's functions; none when the library or one of them is missing.
 const Sphinx* sphinx()
 {
-    static const Sphinx* const loaded = []() -> const Sphinx* {
-        void* library = dlopen(QUORSPAN_POCKETSPHINX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
-        static Sphinx functions;
-        bool complete = true;
-        const auto bind = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            complete = complete && function;
-        };
+    static const Sphinx* const loaded =
+        LibraryFunctions::open<Sphinx>(QUORSPAN_POCKETSPHINX_LIBRARY, [](Sphinx& functions, const auto& bind) {
 #define QUORSPAN_SPHINX_BIND(name) bind(functions.name, #name);
-        QUORSPAN_SPHINX_FUNCTIONS(QUORSPAN_SPHINX_BIND)
+            QUORSPAN_SPHINX_FUNCTIONS(QUORSPAN_SPHINX_BIND)
 #undef QUORSPAN_SPHINX_BIND
-        return complete ? &functions : nullptr;
-    }();
+        });
     return loaded;
 }
 
