@@ -13,13 +13,13 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qttest qml6-module-qt-labs-qmlmodels
   qt6-svg-dev qt6-5compat-dev qml6-module-qt5compat-graphicaleffects
   qt6-speech-dev qt6-multimedia-dev qt6-image-formats-plugins
-  qcoro-qt6-dev libsecret-1-dev libsecret-1-0 libicu-dev libmd4c-dev
+  qcoro-qt6-dev libsecret-1-dev libsecret-1-0 libglib2.0-dev libicu-dev libmd4c-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsimdjson-dev libpam0g-dev
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
   python3-pyatspi python3-gi gir1.2-secret-1 at-spi2-core dbus-user-session xdotool imagemagick
   desktop-file-utils appstream x11-utils
-  libpocketsphinx-dev pocketsphinx-en-us qt6-speech-flite-plugin
+  libpocketsphinx-dev libpocketsphinx3 pocketsphinx-en-us qt6-speech-flite-plugin
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

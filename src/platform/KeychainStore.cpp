@@ -1,5 +1,6 @@
 #include "platform/KeychainStore.h"
 
+#include "platform/LibraryFunctions.h"
 #include "platform/Logging.h"
 
 #include <QAtomicInteger>
@@ -34,10 +35,48 @@ const SecretSchema* schema()
     return &value;
 }
 
+// The secret service's client library (with GIO and the libraries behind it) is opened on the
+// first keyring call; these are the functions the store calls, each bound by its own name.
+#define QUORSPAN_SECRET_FUNCTIONS(X) \
+    X(secret_password_lookup_binary_sync) \
+    X(secret_value_get) \
+    X(secret_value_unref) \
+    X(secret_value_new) \
+    X(secret_password_store_binary_sync) \
+    X(secret_password_clear_sync) \
+    X(secret_password_search_sync) \
+    X(secret_retrievable_get_attributes) \
+    X(g_object_unref)
+
+struct Secret {
+#define QUORSPAN_SECRET_MEMBER(name) decltype(&::name) name = nullptr;
+    QUORSPAN_SECRET_FUNCTIONS(QUORSPAN_SECRET_MEMBER)
+#undef QUORSPAN_SECRET_MEMBER
+};
+
+// The library's functions; none when it or one of them is missing.
+const Secret* secret()
+{
+    static const Secret* const loaded = [] {
+        const Secret* functions =
+            LibraryFunctions::open<Secret>("libsecret-1.so.0", [](Secret& library, const auto& bind) {
+#define QUORSPAN_SECRET_BIND(name) bind(library.name, #name);
+                QUORSPAN_SECRET_FUNCTIONS(QUORSPAN_SECRET_BIND)
+#undef QUORSPAN_SECRET_BIND
+            });
+        if (!functions)
+            qCWarning(lcKeyring, "the secret service's client library cannot be opened");
+        return functions;
+    }();
+    return loaded;
+}
+
+QString unavailable() { return QStringLiteral("keyring unavailable"); }
+
 QString takeError(GError*& error)
 {
     if (!error)
-        return QStringLiteral("keyring unavailable");
+        return unavailable();
     QString message = QString::fromUtf8(error->message);
     g_clear_error(&error);
     return message;
@@ -56,10 +95,13 @@ void KeychainStore::install(KeychainStore* store) { installedKeychain.store(stor
 
 KeychainStore::ReadResult SecretServiceKeychainStore::read(const QString& service, const QString& account)
 {
+    const Secret* api = secret();
+    if (!api)
+        return {Status::Failure, {}, unavailable()};
     GError* error = nullptr;
     const QByteArray s = service.toUtf8();
     const QByteArray a = account.toUtf8();
-    SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, &error,
+    SecretValue* value = api->secret_password_lookup_binary_sync(schema(), nullptr, &error,
                                                            "service", s.constData(),
                                                            "account", a.constData(), nullptr);
     if (error) {
@@ -70,26 +112,29 @@ KeychainStore::ReadResult SecretServiceKeychainStore::read(const QString& servic
     if (!value)
         return {Status::NotFound, {}, {}};
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
+    const gchar* bytes = api->secret_value_get(value, &length);
     QByteArray data(bytes, static_cast<qsizetype>(length));
-    secret_value_unref(value);
+    api->secret_value_unref(value);
     return {Status::Success, data, {}};
 }
 
 KeychainStore::WriteResult SecretServiceKeychainStore::write(const QString& service, const QString& account,
                                                               const QByteArray& data)
 {
+    const Secret* api = secret();
+    if (!api)
+        return {Status::Failure, unavailable()};
     GError* error = nullptr;
     const QByteArray s = service.toUtf8();
     const QByteArray a = account.toUtf8();
     const QByteArray label = (service + QLatin1Char('/') + account).toUtf8();
-    SecretValue* value = secret_value_new(data.constData(), data.size(), "text/plain");
+    SecretValue* value = api->secret_value_new(data.constData(), data.size(), "text/plain");
     // Storing under the same attributes replaces the existing item's secret in place.
-    const gboolean ok = secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+    const gboolean ok = api->secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
                                                           value, nullptr, &error,
                                                           "service", s.constData(),
                                                           "account", a.constData(), nullptr);
-    secret_value_unref(value);
+    api->secret_value_unref(value);
     if (!ok || error) {
         WriteResult result{Status::Failure, takeError(error)};
         qCWarning(lcKeyring, "write failed: %s", qPrintable(result.error));
@@ -100,10 +145,13 @@ KeychainStore::WriteResult SecretServiceKeychainStore::write(const QString& serv
 
 KeychainStore::WriteResult SecretServiceKeychainStore::remove(const QString& service, const QString& account)
 {
+    const Secret* api = secret();
+    if (!api)
+        return {Status::Failure, unavailable()};
     GError* error = nullptr;
     const QByteArray s = service.toUtf8();
     const QByteArray a = account.toUtf8();
-    const gboolean removed = secret_password_clear_sync(schema(), nullptr, &error,
+    const gboolean removed = api->secret_password_clear_sync(schema(), nullptr, &error,
                                                         "service", s.constData(),
                                                         "account", a.constData(), nullptr);
     if (error) {
@@ -116,10 +164,13 @@ KeychainStore::WriteResult SecretServiceKeychainStore::remove(const QString& ser
 
 KeychainStore::ListResult SecretServiceKeychainStore::accounts(const QString& service)
 {
+    const Secret* api = secret();
+    if (!api)
+        return {Status::Failure, {}, unavailable()};
     GError* error = nullptr;
     const QByteArray s = service.toUtf8();
     // No SECRET_SEARCH_UNLOCK: listing must never prompt the user.
-    GList* items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
+    GList* items = api->secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
                                                "service", s.constData(), nullptr);
     if (error) {
         ListResult result{Status::Failure, {}, takeError(error)};
@@ -129,14 +180,14 @@ KeychainStore::ListResult SecretServiceKeychainStore::accounts(const QString& se
     ListResult result{items ? Status::Success : Status::NotFound, {}, {}};
     for (GList* node = items; node; node = node->next) {
         auto* retrievable = static_cast<SecretRetrievable*>(node->data);
-        GHashTable* attributes = secret_retrievable_get_attributes(retrievable);
+        GHashTable* attributes = api->secret_retrievable_get_attributes(retrievable);
         if (attributes) {
             if (const auto* account = static_cast<const gchar*>(g_hash_table_lookup(attributes, "account")))
                 result.accounts.append(QString::fromUtf8(account));
             g_hash_table_unref(attributes);
         }
     }
-    g_list_free_full(items, g_object_unref);
+    g_list_free_full(items, api->g_object_unref);
     return result;
 }
 

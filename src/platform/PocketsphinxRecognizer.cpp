@@ -1,5 +1,7 @@
 #include "platform/PocketsphinxRecognizer.h"
 
+#include "platform/LibraryFunctions.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -17,8 +19,45 @@
 #ifndef QUORSPAN_POCKETSPHINX_MODELDIR
 #define QUORSPAN_POCKETSPHINX_MODELDIR "/usr/share/pocketsphinx/model"
 #endif
+// The packaged library's name, as the loader knows it.
+#define QUORSPAN_POCKETSPHINX_LIBRARY "libpocketsphinx.so.3"
 
 namespace {
+
+// The decoder's library (with the numeric libraries behind it) is opened on the first
+// recognition; these are the functions the recogniser calls, each bound by its own name.
+#define QUORSPAN_SPHINX_FUNCTIONS(X) \
+    X(err_set_logfp) \
+    X(ps_free) \
+    X(cmd_ln_free_r) \
+    X(cmd_ln_init) \
+    X(ps_args) \
+    X(ps_init) \
+    X(cmn_live_get) \
+    X(cmn_live_set) \
+    X(ps_get_feat) \
+    X(ps_get_hyp) \
+    X(ps_start_utt) \
+    X(ps_end_utt) \
+    X(ps_process_raw)
+
+struct Sphinx {
+#define QUORSPAN_SPHINX_MEMBER(name) decltype(&::name) name = nullptr;
+    QUORSPAN_SPHINX_FUNCTIONS(QUORSPAN_SPHINX_MEMBER)
+#undef QUORSPAN_SPHINX_MEMBER
+};
+
+// The decoder's functions; none when the library or one of them is missing.
+const Sphinx* sphinx()
+{
+    static const Sphinx* const loaded =
+        LibraryFunctions::open<Sphinx>(QUORSPAN_POCKETSPHINX_LIBRARY, [](Sphinx& functions, const auto& bind) {
+#define QUORSPAN_SPHINX_BIND(name) bind(functions.name, #name);
+            QUORSPAN_SPHINX_FUNCTIONS(QUORSPAN_SPHINX_BIND)
+#undef QUORSPAN_SPHINX_BIND
+        });
+    return loaded;
+}
 
 QString acousticModel(const QString& folder) { return QDir(folder).filePath(QStringLiteral("en-us")); }
 QString languageModel(const QString& folder) { return QDir(folder).filePath(QStringLiteral("en-us.lm.bin")); }
@@ -28,7 +67,7 @@ QString dictionary(const QString& folder) { return QDir(folder).filePath(QString
 void silenceDecoderLog()
 {
     static std::once_flag once;
-    std::call_once(once, [] { err_set_logfp(nullptr); });
+    std::call_once(once, [] { sphinx()->err_set_logfp(nullptr); });
 }
 
 float monoFrame(const AudioBuffer& buffer, qsizetype frame)
@@ -115,9 +154,9 @@ struct PocketsphinxRecognizer::Worker {
     ~Worker()
     {
         if (decoder)
-            ps_free(decoder);
+            sphinx()->ps_free(decoder);
         if (config)
-            cmd_ln_free_r(config);
+            sphinx()->cmd_ln_free_r(config);
     }
 
     void run()
@@ -143,33 +182,35 @@ struct PocketsphinxRecognizer::Worker {
     {
         if (decoder)
             return true;
+        if (!sphinx())
+            return false;
         silenceDecoderLog();
         const QByteArray hmm = QFile::encodeName(acousticModel(modelFolder));
         const QByteArray lm = QFile::encodeName(languageModel(modelFolder));
         const QByteArray dict = QFile::encodeName(dictionary(modelFolder));
-        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
+        config = sphinx()->cmd_ln_init(nullptr, sphinx()->ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
                              "-dict", dict.constData(), nullptr);
         if (!config)
             return false;
-        decoder = ps_init(config);
+        decoder = sphinx()->ps_init(config);
         if (!decoder)
             return false;
         if (cmn_t* cmn = liveMean()) {
             initialMean.resize(size_t(cmn->veclen));
-            cmn_live_get(cmn, initialMean.data());
+            sphinx()->cmn_live_get(cmn, initialMean.data());
         }
         return true;
     }
 
     cmn_t* liveMean() const
     {
-        feat_t* features = ps_get_feat(decoder);
+        feat_t* features = sphinx()->ps_get_feat(decoder);
         return features ? features->cmn_struct : nullptr;
     }
 
     static QString hypothesis(ps_decoder_t* decoder)
     {
-        const char* text = ps_get_hyp(decoder, nullptr);
+        const char* text = sphinx()->ps_get_hyp(decoder, nullptr);
         return text ? QString::fromUtf8(text).trimmed() : QString();
     }
 
@@ -181,12 +222,12 @@ struct PocketsphinxRecognizer::Worker {
             job.handler(std::nullopt, QStringLiteral("The speech model could not be loaded."));
             return;
         }
-        if (ps_start_utt(decoder) < 0) {
+        if (sphinx()->ps_start_utt(decoder) < 0) {
             job.handler(std::nullopt, QStringLiteral("Speech recognition could not start."));
             return;
         }
         if (cmn_t* cmn = liveMean(); cmn && !initialMean.empty())
-            cmn_live_set(cmn, initialMean.data());
+            sphinx()->cmn_live_set(cmn, initialMean.data());
         DecoderAudioConverter converter;
         std::vector<std::int16_t> samples;
         QString heard;
@@ -194,7 +235,7 @@ struct PocketsphinxRecognizer::Worker {
             bool ended = false;
             const std::deque<AudioBuffer> buffers = job.request->take(&ended);
             if (job.cancelled) {
-                ps_end_utt(decoder);
+                sphinx()->ps_end_utt(decoder);
                 return;
             }
             bool captureEnded = false;
@@ -203,8 +244,8 @@ struct PocketsphinxRecognizer::Worker {
                 converter.convert(buffer, samples);
                 captureEnded = captureEnded || buffer.captureEnded;
             }
-            if (!samples.empty() && ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE) < 0) {
-                ps_end_utt(decoder);
+            if (!samples.empty() && sphinx()->ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE) < 0) {
+                sphinx()->ps_end_utt(decoder);
                 job.handler(std::nullopt, QStringLiteral("Speech recognition failed."));
                 return;
             }
@@ -216,12 +257,12 @@ struct PocketsphinxRecognizer::Worker {
                 }
             }
             if (captureEnded) {
-                ps_end_utt(decoder);
+                sphinx()->ps_end_utt(decoder);
                 job.handler(std::nullopt, QStringLiteral("The microphone stopped."));
                 return;
             }
             if (ended) {
-                ps_end_utt(decoder);
+                sphinx()->ps_end_utt(decoder);
                 const QString text = hypothesis(decoder);
                 if (job.cancelled)
                     return;

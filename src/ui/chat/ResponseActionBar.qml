@@ -119,7 +119,7 @@ Item {
                 active: barModel.ratingActive
                 tinted: barModel.ratingTint !== ResponseActionBarModel.None
                 tint: barModel.ratingTint === ResponseActionBarModel.Ok ? QuorTheme.ok : QuorTheme.danger
-                onClicked: ratingMenu.popup(rateButton, 0, rateButton.height)
+                onClicked: root.openMenu(ratingMenu, rateButton)
             }
         }
         Reveal {
@@ -143,7 +143,7 @@ Item {
                     opacity: Math.max(barModel.isSpeaking ? 1 : 0, listenButton.pressAmount)
                 }
                 onClicked: barModel.listen()
-                onSecondaryClicked: listenMenu.popup(listenButton, 0, listenButton.height)
+                onSecondaryClicked: root.openMenu(listenMenu, listenButton)
             }
         }
         Reveal {
@@ -172,9 +172,18 @@ Item {
                 text: "More response actions"
                 tooltip: "More response actions"
                 iconName: "ellipsis"
-                onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
+                onClicked: root.openMenu(moreMenu, moreButton)
             }
         }
+    }
+
+    // A menu opens under its button and then stays where it opened. Opening it takes the focus
+    // from the composer, whose card shrinks a moment later and moves the transcript's end, with
+    // this bar, down under a pointer already on its way to an item.
+    function openMenu(menu: Menu, button: Item) {
+        const content = root.Window.contentItem
+        const at = button.mapToItem(content, 0, button.height)
+        menu.popup(content, at.x, at.y)
     }
 
     component BarMenuItem: MenuItem {

@@ -88,25 +88,15 @@ Item {
         anchors.fill: parent
     }
 
-    Column {
-        id: column
-        objectName: "splashColumn"
-        anchors.centerIn: parent
-        anchors.verticalCenterOffset: -3 * splash.floatPhase
-        scale: 1 + 0.008 * splash.floatPhase
-        spacing: 24
-
-        SplashIconStage {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 270
-            height: 270
-            splash: splash
-        }
-        SplashWordmarkStage {
-            anchors.horizontalCenter: parent.horizontalCenter
-            availableWidth: Math.max(0, splash.width - 2 * 22)
-            splash: splash
-        }
+    // The icon and the words. At the timeline's start they show nothing but the connector's faint
+    // track, yet their imports (the blur effects above all) and the icon's image are most of what
+    // the splash costs to build. So they compile on the engine's loader thread from the start and
+    // are built just after the first frame, well before the halo's first step at 80 ms.
+    readonly property Component stagesCompiling: Qt.createComponent("SplashStages.qml", Component.Asynchronous)
+    Loader {
+        id: stages
+        objectName: "splashStages"
+        anchors.fill: parent
     }
 
     // One click finishes; it changes nothing else.
@@ -120,6 +110,7 @@ Item {
         if (splash.started)
             return
         splash.started = true
+        Qt.callLater(() => stages.setSource("SplashStages.qml", {splash: splash}))
         splash.controller.runSequence(splash.reduceMotion)
     }
     Connections {

@@ -96,6 +96,57 @@ TestCase {
         tryCompare(found.bar.model, "isRunning", false)
     }
 
+    // Opening a bar's menu takes the focus from the composer, whose card then shrinks and moves
+    // the transcript's end, with this bar, a moment later: the open menu's items must stay put.
+    function test_anOpenMenuStaysWhereItOpened_data() {
+        return [
+            {tag: "rating", button: "rateButton", menu: "ratingMenu", item: "Good response"},
+            {tag: "more", button: "moreButton", menu: "moreMenu", item: "Select text"},
+        ]
+    }
+    function test_anOpenMenuStaysWhereItOpened(data) {
+        // A reply taller than the transcript: its bar sits at the transcript's end, by the composer.
+        const found = barFor(Array.from({length: 40}, (_, i) => "Paragraph " + (i + 1)).join("\n\n"))
+        verify(ChatTest.connectProvider("openai"))
+        const card = named(found.view, "composerCard")
+        const collapsedHeight = card.height
+        mouseClick(named(found.view, "composerField"))
+        tryVerify(() => found.view.viewModel.composerFocused)
+        let cardHeight = -1
+        tryVerify(() => {
+            const settled = card.height > collapsedHeight + 20 && Math.abs(card.height - cardHeight) < 0.5
+            cardHeight = card.height
+            return settled
+        }, 3000, "the focused card grown and at rest")
+        tryVerify(() => found.bar.model.revealed && found.bar.opacity === 1, 2000)
+        const button = named(found.bar, data.button)
+        mouseClick(button)
+        const menu = named(found.bar, data.menu)
+        tryVerify(() => menu.opened)
+        let entry = null
+        for (let i = 0; i < menu.count; ++i)
+            if (menu.itemAt(i).text === data.item)
+                entry = menu.itemAt(i)
+        verify(entry, data.item)
+        const buttonAt = button.mapToItem(null, 0, 0)
+        const entryAt = entry.mapToItem(null, 0, 0)
+        // While the card shrinks and the bar moves, the entry is watched frame by frame.
+        let barMoved = 0
+        let entryMoved = 0
+        for (let elapsed = 0; elapsed < 800; elapsed += 20) {
+            wait(20)
+            const b = button.mapToItem(null, 0, 0)
+            const e = entry.mapToItem(null, 0, 0)
+            barMoved = Math.max(barMoved, Math.abs(b.y - buttonAt.y))
+            entryMoved = Math.max(entryMoved, Math.abs(e.x - entryAt.x), Math.abs(e.y - entryAt.y))
+        }
+        verify(card.height < collapsedHeight + 1, "the card shrank")
+        verify(barMoved > 5, "the bar moved by " + barMoved)
+        verify(entryMoved < 0.5, "the menu item moved by " + entryMoved)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !menu.visible)
+    }
+
     function test_selectTextShowsTheReplyAsWrittenAndDoneCloses() {
         const text = "# Head\n\n```\nkey sk-live0123456789abcdefghijklmnopqrstuv\n```\n**bold**"
         const found = barFor(text)

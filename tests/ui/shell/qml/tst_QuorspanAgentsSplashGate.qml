@@ -85,6 +85,25 @@ Item {
             compare(findChild(gate, "splashGateContent").scale, 1)
         }
 
+        // The icon and the words are built after the first frame: they must still arrive, centred,
+        // following the splash's state, before the halo's first step.
+        function test_theIconAndTheWordsJoinAfterTheFirstFrame() {
+            const gate = startGate()
+            const splash = splashOf(gate)
+            tryVerify(() => findChild(splash, "splashColumn") !== null, 2000)
+            const column = findChild(splash, "splashColumn")
+            fuzzyCompare(column.x + column.width / 2, splash.width / 2, 0.5)
+            fuzzyCompare(column.y + column.height / 2, splash.height / 2, 0.5)
+            const icon = findChild(column, "splashIcon")
+            const track = findChild(column, "splashConnectorTrack")
+            verify(icon && track)
+            compare(icon.opacity, 0)
+            verify(track.visible)
+            compare(splash.controller.iconOpacity, 0)
+            advance(gate, 170)
+            tryCompare(icon, "opacity", 1, 2000)
+        }
+
         function test_reduceMotionShowsTheFinalFrameAndFinishesEarly() {
             ShellTest.setReduceMotion(true)
             const gate = startGate()
