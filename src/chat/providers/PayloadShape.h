@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 // Where a payload's free values lie: every text and plain count the handler does not read, and
 // the ones it passes on (the reply text, the two token counts). A payload that differs from one
@@ -78,28 +79,47 @@ inline EventText replyText(const ShapeValues& values)
 }
 
 // A parser's remembered shape and the event its payload was read as; `Place` puts a matching
-// payload's passed-on values into a copy of that event.
+// payload's passed-on values into that event, where it is: no copy of the event is made per payload.
+//
+// The event is lent to the handler for the length of one handling. A handler calls out (callbacks)
+// and a callback could make this parser read again before the handling is over; while the event
+// is lent, a payload is not read like it (it is read in full instead) and no new one is
+// remembered, so the event the first handling holds never changes under it.
 template <typename Event, void (*Place)(Event&, const ShapeValues&)>
 class ShapedEvent {
 public:
-    // What `payload` means when it has the remembered shape.
-    std::optional<Event> readLike(QByteArrayView payload) const
+    // Handles `payload` with `handle(const Event&)` when it has the remembered shape; false when
+    // it has not (or the event is lent), having done nothing.
+    template <typename Handle>
+    bool handleLike(QByteArrayView payload, Handle&& handle)
     {
+        if (m_lent)
+            return false;
         ShapeValues values;
         if (!m_shape.matches(payload, values))
-            return std::nullopt;
-        std::optional<Event> event = m_event;
-        Place(*event, values);
-        return event;
+            return false;
+        Place(m_event, values);
+        m_lent = true;
+        const Lending lending{m_lent};
+        handle(std::as_const(m_event));
+        return true;
     }
 
     void remember(QByteArrayView payload, const PayloadHoles& holes, const Event& event)
     {
+        if (m_lent)
+            return;
         m_shape.remember(payload, holes);
         m_event = event;
     }
 
 private:
+    struct Lending {
+        bool& lent;
+        ~Lending() { lent = false; } // also when the handling throws
+    };
+
     PayloadShape m_shape;
     Event m_event;
+    bool m_lent = false;
 };
