@@ -36,7 +36,9 @@ struct PayloadHoles {
 
 // What a payload with a remembered shape holds where the shape passes values on.
 struct ShapeValues {
-    QByteArrayView replyText; // a view into the payload; empty when the shape has none
+    // A view into the payload, or, for a text with escapes, into the shape's reading of it (valid
+    // until the shape matches again); empty when the shape has none.
+    QByteArrayView replyText;
     std::optional<qint64> promptCount;
     std::optional<qint64> completionCount;
 };
@@ -44,10 +46,10 @@ struct ShapeValues {
 // The last payload a stream's parser read in full, and its free values. Providers send most events
 // of a reply in one form, byte for byte, but for the reply text, the running token counts and a few
 // values nobody reads (ids, padding, totals): a payload that is this one with other plain texts (no
-// escape, no control character, valid UTF-8) and other plain counts (digits, no leading zero, at
-// most 15) in those places is read as this one was, with its own values, by comparing bytes
-// instead of parsing. A text's bounds are its quotes and a count's the bytes around it, so nothing
-// else can differ.
+// control character, valid UTF-8, no escape but the short ones every reader reads alike, such as
+// "\n" and "\"") and other plain counts (digits, no leading zero, at most 15) in those places is
+// read as this one was, with its own values, by comparing bytes instead of parsing. A text's bounds
+// are its quotes and a count's the bytes around it, so nothing else can differ.
 class PayloadShape {
 public:
     void remember(QByteArrayView payload, const PayloadHoles& holes);
@@ -58,6 +60,7 @@ public:
 private:
     QByteArray m_payload; // empty: nothing remembered
     PayloadHoles m_holes;
+    mutable QByteArray m_unescaped; // the last reply text with escapes, as read
 };
 
 // A usage read from a payload with a remembered shape: the remembered one with the payload's own

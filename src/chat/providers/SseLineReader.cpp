@@ -18,11 +18,25 @@ const char* firstTerminator(const char* from, const char* end)
     if (end - from >= 16) {
         const __m128i lineFeed = _mm_set1_epi8('\n');
         const __m128i carriageReturn = _mm_set1_epi8('\r');
-        const auto terminators = [&](const char* at) {
+        const auto terminatorsIn = [&](const char* at) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            return unsigned(_mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn))));
+            return _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn));
         };
+        const auto terminators = [&](const char* at) { return unsigned(_mm_movemask_epi8(terminatorsIn(at))); };
+        // A data line is mostly longer than this: four blocks tested at once, one branch for them.
+        for (; end - from >= 64; from += 64) {
+            const __m128i first = terminatorsIn(from);
+            const __m128i second = terminatorsIn(from + 16);
+            const __m128i third = terminatorsIn(from + 32);
+            const __m128i fourth = terminatorsIn(from + 48);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth)))) {
+                const quint64 found = quint64(unsigned(_mm_movemask_epi8(first)))
+                    | quint64(unsigned(_mm_movemask_epi8(second))) << 16
+                    | quint64(unsigned(_mm_movemask_epi8(third))) << 32
+                    | quint64(unsigned(_mm_movemask_epi8(fourth))) << 48;
+                return from + qCountTrailingZeroBits(found);
+            }
+        }
         for (; end - from >= 16; from += 16) {
             if (const unsigned found = terminators(from))
                 return from + qCountTrailingZeroBits(found);
