@@ -169,9 +169,18 @@ QByteArrayView unescaped(QByteArrayView text, QByteArray& into)
 {
     into.resize(text.size()); // keeps its room from one payload to the next
     char* out = into.data();
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        *out++ = c == '\\' ? shortEscape(text[++at]) : c;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        // The run up to the next escape as it is, then what the escape stands for.
+        const auto* escape = static_cast<const char*>(std::memchr(at, '\\', size_t(end - at)));
+        const char* runEnd = escape ? escape : end;
+        std::memcpy(out, at, size_t(runEnd - at));
+        out += runEnd - at;
+        if (!escape)
+            break;
+        *out++ = shortEscape(escape[1]);
+        at = escape + 2;
     }
     return QByteArrayView(into.constData(), out - into.constData());
 }
