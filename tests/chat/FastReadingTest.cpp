@@ -9,6 +9,8 @@
 #include "chat/providers/FastEventReader.h"
 #include "chat/providers/GeminiStreamParser.h"
 
+#include <QMap>
+
 #include <simdjson.h>
 
 #include <string>
@@ -107,6 +109,37 @@ QByteArray streamOf(const Client& client, const QByteArray& payload)
         + withValue(client.textEvent, "\"after\"") + "\n\n" + client.finishing;
 }
 
+// The body read by a fresh `Parser` whose text callback, on the first report that ends in "again",
+// makes the parser read `nestedLine` before that event is handled through, as a nested event loop
+// delivering the next bytes would.
+template <typename Parser>
+StreamRecord readWithNestedRead(const QByteArray& body, const QByteArray& nestedLine, bool fastReading)
+{
+    StreamRecord record;
+    Parser* reading = nullptr;
+    bool nested = false;
+    Parser parser(record.activityHandler(), [&](const QString& text) {
+        record.texts.append(text);
+        if (!nested && text.endsWith(QLatin1StringView("again"))) {
+            nested = true;
+            reading->handleLine(nestedLine);
+        }
+    });
+    reading = &parser;
+    parser.setFastReading(fastReading);
+    SseLineReader reader;
+    reader.feed(body);
+    reader.finish();
+    while (const std::optional<QByteArrayView> line = reader.nextLine()) {
+        if (!parser.handleLine(*line, reader.readableAfterLine()))
+            break;
+    }
+    record.response = parser.finish();
+    record.complete = parser.isComplete();
+    EXPECT_TRUE(nested) << "no report ended in \"again\"";
+    return record;
+}
+
 // The "data:" payloads of a body, trimmed as the parser trims them.
 QList<QByteArray> payloadsOf(const QByteArray& body)
 {
@@ -182,6 +215,39 @@ TEST(FastReading, APayloadReadInPlaceIgnoresTheBytesAfterIt)
     }
 }
 
+// The event being handled stays as it was read while a callback makes the parser read another one
+// of a different form; "again" has the form of the event before it, so it is read by its likeness.
+TEST(FastReading, AReadMadeByACallbackLeavesTheEventBeingHandledAsItWas)
+{
+    using Read = StreamRecord (*)(const QByteArray& body, const QByteArray& nestedLine, bool fastReading);
+    struct NestedRead {
+        Read read;
+        QByteArray line;
+    };
+    const QMap<QString, NestedRead> nestedReads = {
+        {"OpenAI-compatible",
+         {&readWithNestedRead<OpenAIStreamParser>,
+          R"(data: {"choices":[{"index":0,"delta":{"tool_calls":[{"index":0,"id":"call_1","type":"function","function":{"name":"f","arguments":"{}"}}]}}]})"}},
+        {"Anthropic",
+         {&readWithNestedRead<AnthropicStreamParser>,
+          R"(data: {"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"nested"},"extra":1})"}},
+        {"Gemini",
+         {&readWithNestedRead<GeminiStreamParser>, R"(data: {"candidates":[{"content":{"parts":[{"text":"nested"}]}}]})"}},
+    };
+    for (const Client& client : clients()) {
+        SCOPED_TRACE(client.name);
+        const NestedRead nested = nestedReads.value(QString::fromLatin1(client.name));
+        ASSERT_TRUE(nested.read);
+        QByteArray body;
+        for (const char* text : {"\"before\"", "\"again\"", "\"after\""})
+            body += "data: " + withValue(client.textEvent, text) + "\n\n";
+        body += client.finishing;
+        const StreamRecord fast = nested.read(body, nested.line, true);
+        const StreamRecord slow = nested.read(body, nested.line, false);
+        expectSameReplay(fast, slow);
+    }
+}
+
 TEST(FastReading, EdgePayloadsReadTheSameBothWays)
 {
     const QByteArray deep = QByteArray(40, '[') + QByteArray(40, ']');
@@ -194,6 +260,7 @@ TEST(FastReading, EdgePayloadsReadTheSameBothWays)
         {"surrogate pair", "\"\\ud83d\\ude00\""},
         {"unknown escape", "\"\\x\""},
         {"escaped nul", "\"a\\u0000b\""},
+        {"an escaped byte-order mark first", "\"\\ufeffa\""},
         {"raw control character", "\"a\x01" "b\""},
         {"raw tab", "\"a\tb\""},
         {"invalid UTF-8", "\"\xff\""},
@@ -253,6 +320,13 @@ TEST(FastReading, PayloadsLikeTheOneBeforeReadTheSameBothWays)
         {"a long plain text", "\"" + QByteArray(100, 'a') + "\""},
         {"escaped quote", "\"a\\\"b\""},
         {"escaped nul", "\"a\\u0000b\""},
+        {"every short escape", "\"a\\\"b\\\\c\\/d\\be\\ff\\ng\\rh\\ti\""},
+        {"escapes at both ends", "\"\\n" + QByteArray(20, 'a') + "\\\"\""},
+        {"an escaped byte-order mark first", "\"\\ufeffa\""},
+        {"an unknown escape", "\"a\\xb\""},
+        {"a backslash before the end", "\"ab\\\""},
+        {"escapes and accents", "\"\\n" + QByteArray(16, 'a') + "\xc3\xa9\\t\""},
+        {"escapes and invalid UTF-8", "\"\\n" + QByteArray(16, 'a') + "\xc3\\t\""},
         {"raw control character", "\"a\x01" "b\""},
         {"invalid UTF-8", "\"abcdefgh\xff\""},
         {"accents", "\"abcdefgh\xc3\xa9\""},

@@ -57,6 +57,21 @@ TEST(SseLineReader, SplitsOnEveryTerminatorWhereverTheBodyIsCut)
         {"multi-byte text", "data: {\"t\":\"\xC3\xA9\xF0\x9F\x98\x80\"}\n", {"data: {\"t\":\"\xC3\xA9\xF0\x9F\x98\x80\"}"}},
         // Unicode line separators inside a JSON string do not end the line.
         {"unicode separator kept", "data: \"a\xE2\x80\xA8" "b\"\n", {"data: \"a\xE2\x80\xA8" "b\""}},
+        // Lines of every length up to past the widest step of the line search (64 bytes), each
+        // terminator kind at every offset, with bytes either side of the terminators' values.
+        []() {
+            Case c {"terminators at every offset", {}, {}};
+            const QList<QByteArray> terminators = {"\n", "\r\n", "\r"};
+            for (int length = 1; length <= 80; ++length) {
+                QByteArray line;
+                for (int i = 0; i < length; ++i)
+                    line += char(i % 2 ? '\x0c' : '\x0e');
+                line[0] = char('a' + length % 26);
+                c.body += line + terminators[length % 3];
+                c.lines.append(line);
+            }
+            return c;
+        }(),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

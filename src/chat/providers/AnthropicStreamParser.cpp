@@ -95,10 +95,8 @@ void AnthropicStreamParser::placeValues(Event& event, const ShapeValues& values)
 
 SseStreamParser::FastRead AnthropicStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
-    if (const std::optional<Event> like = m_lastDelta.readLike(payload)) {
-        apply(*like);
+    if (m_lastDelta.handleLike(payload, [this](const Event& like) { apply(like); }))
         return FastRead::Read;
-    }
     Event event;
     FastEventReader::Holes holes;
     const FastRead read = FastEventReader::anthropic(payload, event, readableAfter, &holes);

@@ -5,6 +5,10 @@
 #include <QStringDecoder>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 qint64 EventText::utf8Length() const
 {
     // Valid UTF-8 counts itself.
@@ -36,6 +40,16 @@ void EventText::appendTo(QString& text) const
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
     qsizetype ascii = 0;
+#if defined(__SSE2__)
+    for (; size - ascii >= 16; ascii += 16) { // sixteen bytes at a time while they are ASCII
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + ascii));
+        if (_mm_movemask_epi8(sixteen))
+            break;
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + ascii), _mm_unpacklo_epi8(sixteen, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + ascii + 8), _mm_unpackhi_epi8(sixteen, zero));
+    }
+#endif
     for (; size - ascii >= 8; ascii += 8) { // eight bytes at a time while they are ASCII
         quint64 eight = 0;
         std::memcpy(&eight, in + ascii, 8);

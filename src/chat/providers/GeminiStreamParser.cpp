@@ -81,10 +81,8 @@ void GeminiStreamParser::placeValues(Event& event, const ShapeValues& values)
 
 SseStreamParser::FastRead GeminiStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
-    if (const std::optional<Event> like = m_lastText.readLike(payload)) {
-        apply(*like);
+    if (m_lastText.handleLike(payload, [this](const Event& like) { apply(like); }))
         return FastRead::Read;
-    }
     Event event;
     FastEventReader::Holes holes;
     const FastRead read = FastEventReader::gemini(payload, event, readableAfter, &holes);

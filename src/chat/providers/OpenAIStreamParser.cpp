@@ -86,10 +86,8 @@ void OpenAIStreamParser::placeValues(Chunk& chunk, const ShapeValues& values)
 
 SseStreamParser::FastRead OpenAIStreamParser::handleFast(QByteArrayView payload, qsizetype readableAfter)
 {
-    if (const std::optional<Chunk> like = m_lastChunk.readLike(payload)) {
-        apply(*like);
+    if (m_lastChunk.handleLike(payload, [this](const Chunk& like) { apply(like); }))
         return FastRead::Read;
-    }
     Chunk chunk;
     FastEventReader::Holes holes;
     const FastRead read = FastEventReader::openAI(payload, chunk, readableAfter, &holes);

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 // Where a payload's free values lie: every text and plain count the handler does not read, and
 // the ones it passes on (the reply text, the two token counts). A payload that differs from one
@@ -35,7 +36,9 @@ struct PayloadHoles {
 
 // What a payload with a remembered shape holds where the shape passes values on.
 struct ShapeValues {
-    QByteArrayView replyText; // a view into the payload; empty when the shape has none
+    // A view into the payload, or, for a text with escapes, into the shape's reading of it (valid
+    // until the shape matches again); empty when the shape has none.
+    QByteArrayView replyText;
     std::optional<qint64> promptCount;
     std::optional<qint64> completionCount;
 };
@@ -43,10 +46,10 @@ struct ShapeValues {
 // The last payload a stream's parser read in full, and its free values. Providers send most events
 // of a reply in one form, byte for byte, but for the reply text, the running token counts and a few
 // values nobody reads (ids, padding, totals): a payload that is this one with other plain texts (no
-// escape, no control character, valid UTF-8) and other plain counts (digits, no leading zero, at
-// most 15) in those places is read as this one was, with its own values, by comparing bytes
-// instead of parsing. A text's bounds are its quotes and a count's the bytes around it, so nothing
-// else can differ.
+// control character, valid UTF-8, no escape but the short ones every reader reads alike, such as
+// "\n" and "\"") and other plain counts (digits, no leading zero, at most 15) in those places is
+// read as this one was, with its own values, by comparing bytes instead of parsing. A text's bounds
+// are its quotes and a count's the bytes around it, so nothing else can differ.
 class PayloadShape {
 public:
     void remember(QByteArrayView payload, const PayloadHoles& holes);
@@ -57,6 +60,7 @@ public:
 private:
     QByteArray m_payload; // empty: nothing remembered
     PayloadHoles m_holes;
+    mutable QByteArray m_unescaped; // the last reply text with escapes, as read
 };
 
 // A usage read from a payload with a remembered shape: the remembered one with the payload's own
@@ -78,28 +82,47 @@ inline EventText replyText(const ShapeValues& values)
 }
 
 // A parser's remembered shape and the event its payload was read as; `Place` puts a matching
-// payload's passed-on values into a copy of that event.
+// payload's passed-on values into that event, where it is: no copy of the event is made per payload.
+//
+// The event is lent to the handler for the length of one handling. A handler calls out (callbacks)
+// and a callback could make this parser read again before the handling is over; while the event
+// is lent, a payload is not read like it (it is read in full instead) and no new one is
+// remembered, so the event the first handling holds never changes under it.
 template <typename Event, void (*Place)(Event&, const ShapeValues&)>
 class ShapedEvent {
 public:
-    // What `payload` means when it has the remembered shape.
-    std::optional<Event> readLike(QByteArrayView payload) const
+    // Handles `payload` with `handle(const Event&)` when it has the remembered shape; false when
+    // it has not (or the event is lent), having done nothing.
+    template <typename Handle>
+    bool handleLike(QByteArrayView payload, Handle&& handle)
     {
+        if (m_lent)
+            return false;
         ShapeValues values;
         if (!m_shape.matches(payload, values))
-            return std::nullopt;
-        std::optional<Event> event = m_event;
-        Place(*event, values);
-        return event;
+            return false;
+        Place(m_event, values);
+        m_lent = true;
+        const Lending lending{m_lent};
+        handle(std::as_const(m_event));
+        return true;
     }
 
     void remember(QByteArrayView payload, const PayloadHoles& holes, const Event& event)
     {
+        if (m_lent)
+            return;
         m_shape.remember(payload, holes);
         m_event = event;
     }
 
 private:
+    struct Lending {
+        bool& lent;
+        ~Lending() { lent = false; } // also when the handling throws
+    };
+
     PayloadShape m_shape;
     Event m_event;
+    bool m_lent = false;
 };

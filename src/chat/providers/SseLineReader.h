@@ -49,7 +49,6 @@ public:
     bool overflowed() const { return m_overflowed; }
 
 private:
-    std::optional<QByteArrayView> nextAnyLine();
     void compact();
 
     QByteArray m_buffer;

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cstring>
+
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }
@@ -14,7 +16,8 @@ bool SseStreamParser::handleLine(QByteArrayView line, qsizetype readableAfter)
 {
     if (bufferedBytes() > WireClient::streamBufferLimit)
         throw LLMError::decoding(WireClient::bufferLimitReason());
-    if (!line.startsWith("data:"))
+    // Compared in place: a library call per line costs more than the compare.
+    if (line.size() < 5 || std::memcmp(line.data(), "data:", 5) != 0)
         return true;
 
     QByteArrayView payload = line.sliced(5);

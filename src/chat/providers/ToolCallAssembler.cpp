@@ -13,7 +13,7 @@ void ToolCallAssembler::appendArguments(Fragment& fragment, const QString& piece
     fragment.argumentBytes += WireClient::utf8Length(piece);
 }
 
-qint64 ToolCallAssembler::argumentBytes() const
+qint64 ToolCallAssembler::sumArgumentBytes() const
 {
     qint64 total = 0;
     for (const auto& [index, fragment] : m_fragments)

@@ -23,8 +23,9 @@ public:
     Fragment& fragment(qint64 index);
     void appendArguments(Fragment& fragment, const QString& piece);
 
-    // UTF-8 bytes of every arguments text together (for the stream buffer guard).
-    qint64 argumentBytes() const;
+    // UTF-8 bytes of every arguments text together (for the stream buffer guard, asked once a
+    // line: most replies have no call at all).
+    qint64 argumentBytes() const { return m_fragments.empty() ? 0 : sumArgumentBytes(); }
 
     struct Result {
         QList<LLMToolCall> calls;
@@ -38,5 +39,7 @@ public:
     Result finish(bool outputCut) const;
 
 private:
+    qint64 sumArgumentBytes() const;
+
     std::map<qint64, Fragment> m_fragments;
 };
