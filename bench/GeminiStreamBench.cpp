@@ -8,21 +8,26 @@
 #include "chat/providers/GeminiStreamParser.h"
 
 namespace {
-// A recorded reply's events, repeated until the stream is 10 MB; Gemini's last event carries the
-// finish reason, so the body ends as a whole reply.
+// A recorded reply's text events, repeated until the stream is 10 MB, then its closing event once,
+// as a long reply sends it: the last event carries the finish reason (and the thought signature,
+// larger than the text events together), so the body ends as a whole reply.
 QByteArray recordedStyleStream()
 {
-    QByteArray events;
+    QByteArray texts;
+    QByteArray closing;
     if (WireFixtures::available()) {
-        events = WireFixtures::geminiSse(QStringLiteral("ai-sdk-recorded/google/google-text.chunks.txt"));
+        const QByteArray recorded = WireFixtures::geminiSse(QStringLiteral("ai-sdk-recorded/google/google-text.chunks.txt"));
+        const qsizetype lastEvent = recorded.lastIndexOf("data: ");
+        texts = recorded.left(lastEvent);
+        closing = recorded.mid(lastEvent);
     } else {
         for (int i = 0; i < 200; ++i)
-            events += R"(data: {"candidates":[{"content":{"parts":[{"text":" word"}],"role":"model"},"index":0}]})"
-                      "\n\n";
-        events += R"(data: {"candidates":[{"content":{"parts":[{"text":"."}],"role":"model"},"finishReason":"STOP"}]})"
+            texts += R"(data: {"candidates":[{"content":{"parts":[{"text":" word"}],"role":"model"},"index":0}]})"
+                     "\n\n";
+        closing = R"(data: {"candidates":[{"content":{"parts":[{"text":"."}],"role":"model"},"finishReason":"STOP"}]})"
                   "\n\n";
     }
-    return StreamBench::repeatedTo10MB(events, QByteArray());
+    return StreamBench::repeatedTo10MB(texts, closing);
 }
 }
 
