@@ -155,7 +155,7 @@ double ComposerBorderRing::reach(const QList<Stroke>& strokes)
     double deepest = 0;
     for (const Stroke& stroke : strokes)
         deepest = std::max(deepest, stroke.inset + stroke.width / 2);
-    return strokes.isEmpty() ? 0 : deepest + 1;
+    return strokes.isEmpty() ? 0 : deepest;
 }
 
 QList<QRectF> ComposerBorderRing::bands(QSizeF size, double cornerRadius, double reach)

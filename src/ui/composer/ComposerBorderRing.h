@@ -53,7 +53,7 @@ public:
 
     // What one frame strokes, back to front, for an item of `size`.
     static QList<Stroke> strokes(ComposerBorderState state, bool dark, bool still, double angle, QSizeF size);
-    // How far into the item the strokes reach, with a pixel for antialiasing.
+    // How far into the item the strokes reach (antialiasing paints no pixel beyond the stroke).
     static double reach(const QList<Stroke>& strokes);
     // The rectangles that hold every pixel within `reach` of the edge of a rounded rectangle of
     // `size` and `cornerRadius`: corner squares and edge strips, none overlapping.
