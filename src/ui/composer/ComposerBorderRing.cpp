@@ -20,29 +20,28 @@ namespace {
 // then drops the old one, on the render thread.
 class RingNode : public QSGNode {
 public:
-    void setBands(QQuickWindow* window, const QList<QRectF>& bands, double dpr)
+    // A node enters the tree with its texture: the software renderer reads it at once.
+    void update(QQuickWindow* window, const QList<QRectF>& bands, double dpr, QSGTexture* texture)
     {
-        if (bands == m_bands && dpr == m_dpr)
-            return;
-        while (QSGNode* child = firstChild()) {
-            removeChildNode(child);
-            delete child;
+        if (bands != m_bands || dpr != m_dpr) {
+            while (QSGNode* child = firstChild()) {
+                removeChildNode(child);
+                delete child;
+            }
+            for (const QRectF& band : bands) {
+                QSGImageNode* node = window->createImageNode();
+                node->setTexture(texture);
+                node->setFiltering(QSGTexture::Linear);
+                node->setRect(band);
+                node->setSourceRect(QRectF(band.topLeft() * dpr, band.size() * dpr));
+                appendChildNode(node);
+            }
+            m_bands = bands;
+            m_dpr = dpr;
+        } else {
+            for (QSGNode* child = firstChild(); child; child = child->nextSibling())
+                static_cast<QSGImageNode*>(child)->setTexture(texture);
         }
-        for (const QRectF& band : bands) {
-            QSGImageNode* node = window->createImageNode();
-            node->setFiltering(QSGTexture::Linear);
-            node->setRect(band);
-            node->setSourceRect(QRectF(band.topLeft() * dpr, band.size() * dpr));
-            appendChildNode(node);
-        }
-        m_bands = bands;
-        m_dpr = dpr;
-        m_texture.reset();
-    }
-    void setTexture(QSGTexture* texture)
-    {
-        for (QSGNode* child = firstChild(); child; child = child->nextSibling())
-            static_cast<QSGImageNode*>(child)->setTexture(texture);
         m_texture.reset(texture);
     }
 
@@ -232,7 +231,6 @@ QSGNode* ComposerBorderRing::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     } else {
         paintFrame();
     }
-    node->setBands(window(), shown, dpr);
-    node->setTexture(window()->createTextureFromImage(m_image));
+    node->update(window(), shown, dpr, window()->createTextureFromImage(m_image));
     return node;
 }
