@@ -4,7 +4,8 @@
 // empty chat, with the window active and then inactive (another window takes the focus).
 //
 // Aim: no frames at all, except the decorative motion an active window keeps (the brand mark's
-// breathing, stepped ten times a second, and the composer's border sweep, 24 paints a second);
+// breathing, stepped ten times a second, and the composer's border sweep, at most 24 paints a
+// second and only turns that change a pixel);
 // nothing while inactive, and nothing at all under Reduce Motion. Offscreen with Qt Quick's software scene graph unless the environment
 // says otherwise (e.g. QT_QPA_PLATFORM=xcb under Xvfb, QT_QUICK_BACKEND unset for OpenGL).
 //
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
     const double display = DisplayRate * seconds;
     std::printf("idle frames in %d s: finished reply %d active, %d inactive; empty chat %d active, %d inactive; "
                 "inactive %.1f%% of %.0f Hz (aim: 0), active at most %.1f%% (aim: only the composer's border "
-                "sweep, 24 paints a second, and the breathing's 10 steps; 0 under Reduce Motion)\n",
+                "sweep, at most 24 paints a second, and the breathing's 10 steps; 0 under Reduce Motion)\n",
                 seconds, reply.active, reply.inactive, empty.active, empty.inactive,
                 100.0 * std::max(reply.inactive, empty.inactive) / display, DisplayRate,
                 100.0 * std::max(reply.active, empty.active) / display);

@@ -8,8 +8,9 @@
 
 // The clock of the composer's animated border: while the border sweeps, it publishes the angle of
 // the platform clock's current time at most 24 times a second, and the border item alone repaints
-// on each change. A disabled or still border (Reduce Motion, Reduce Transparency) or one off
-// screen never ticks.
+// on each change. A turn too small to change any pixel by one 8-bit step is not published: the
+// faint idle sweep then repaints a few times a second and looks the same. A disabled or still
+// border (Reduce Motion, Reduce Transparency) or one off screen never ticks.
 class ComposerBorderSweep : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,9 +34,14 @@ public:
     double angle() const { return m_angle; }
     bool sweeping() const;
 
-    // One frame: publishes the clock's angle unless the last one is less than 1/24 s old. The
-    // timer calls it; tests call it after moving a manual clock.
+    // One frame: publishes the clock's angle unless the last one is less than 1/24 s old or the
+    // turn since it is below the state's visible step. The timer calls it; tests call it after
+    // moving a manual clock.
     void tick();
+
+    // The smallest turn, in degrees, of the state's sweep gradient that changes a colour channel
+    // of some pixel by one 8-bit step, in either scheme.
+    static double visibleStep(ComposerBorderState state);
 
 signals:
     void borderStateChanged();
@@ -53,5 +59,6 @@ private:
     double m_angle = 0;
     bool m_hasFrame = false;
     qint64 m_lastFrameMs = 0;
+    double m_visibleStep = 0;
     QTimer m_timer;
 };

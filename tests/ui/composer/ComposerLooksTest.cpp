@@ -4,6 +4,8 @@
 #include "ui/composer/ComposerStyle.h"
 
 #include <QSignalSpy>
+#include <algorithm>
+#include <cmath>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,41 @@ TEST(ComposerLooksTest, OnlyASweepingBorderRepaintsAndAtMostTwentyFourTimesASeco
         EXPECT_LE(repaints.count(), c.atMost);
         EXPECT_GE(repaints.count(), c.atLeast);
         EXPECT_EQ(sweep.sweeping(), c.atMost > 0);
+    }
+    Clock::install(nullptr);
+}
+
+// A turn too small to show is not repainted, but the border never falls behind the clock by
+// more than one visible step and one frame's turn.
+TEST(ComposerLooksTest, TheSweepRepaintsOnlyVisibleTurnsAndKeepsUpWithTheClock)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    const ComposerBorderState states[] = {ComposerBorderState::Idle, ComposerBorderState::Hovered,
+                                          ComposerBorderState::Focused, ComposerBorderState::Streaming};
+    for (ComposerBorderState state : states) {
+        SCOPED_TRACE(int(state));
+        const double period = ComposerStyle::borderLook(state).period;
+        const double step = ComposerBorderSweep::visibleStep(state);
+        ASSERT_GT(step, 0);
+        ASSERT_LT(step, 10);
+        ComposerBorderSweep sweep;
+        sweep.setBorderState(state);
+        double shown = sweep.angle();
+        for (int ms = 0; ms < 5000; ms += 5) {
+            clock.advanceMs(5);
+            sweep.tick();
+            const auto distance = [](double a, double b) {
+                const double turn = std::fmod(a - b + 360.0, 360.0);
+                return std::min(turn, 360.0 - turn);
+            };
+            if (sweep.angle() != shown) {
+                EXPECT_GE(distance(sweep.angle(), shown), step) << "at " << ms << " ms";
+                shown = sweep.angle();
+            }
+            const double lagBound = step + 360.0 / period / ComposerBorderSweep::framesPerSecond + 1e-6;
+            EXPECT_LE(distance(ComposerStyle::sweepAngle(clock.now(), period), shown), lagBound) << "at " << ms << " ms";
+        }
     }
     Clock::install(nullptr);
 }
