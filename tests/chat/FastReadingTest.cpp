@@ -248,6 +248,38 @@ TEST(FastReading, AReadMadeByACallbackLeavesTheEventBeingHandledAsItWas)
     }
 }
 
+// A chunk that reasons and answers at once reports the reasoning first; a callback on that report
+// may make the parser read a longer payload, which reuses the reader's buffers. The answer's text
+// must already be taken by then.
+TEST(FastReading, AReadMadeByAReportBeforeTheAnswerLeavesTheAnswerAsItWas)
+{
+    const QByteArray both = R"(data: {"choices":[{"index":0,"delta":{"reasoning_content":"thinking","content":"kept answer"}}]})";
+    const QByteArray longer = "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"" + QByteArray(4000, 'n') + "\"}}]}";
+    QStringList finals;
+    for (const bool fastReading : {true, false}) {
+        SCOPED_TRACE(fastReading ? "fast" : "plain");
+        QString last;
+        bool nested = false;
+        OpenAIStreamParser* reading = nullptr;
+        OpenAIStreamParser parser(
+            [&](LLMStreamActivity activity) {
+                if (activity == LLMStreamActivity::Reasoning && !nested) {
+                    nested = true;
+                    reading->handleLine(longer);
+                }
+            },
+            [&](const QString& text) { last = text; });
+        reading = &parser;
+        parser.setFastReading(fastReading);
+        parser.handleLine(both);
+        ASSERT_TRUE(nested);
+        EXPECT_EQ(last.count(QLatin1StringView("kept answer")), 1) << last.left(40).toStdString();
+        EXPECT_EQ(last.size(), 4000 + 11);
+        finals.append(last);
+    }
+    EXPECT_EQ(finals.first(), finals.last());
+}
+
 TEST(FastReading, EdgePayloadsReadTheSameBothWays)
 {
     const QByteArray deep = QByteArray(40, '[') + QByteArray(40, ']');

@@ -110,15 +110,19 @@ void OpenAIStreamParser::apply(const Chunk& chunk)
     if (chunk.finishes)
         markFinished();
 
+    // The content's bytes may lie in the reader's buffers, which a report could have refilled:
+    // they are taken before the first one.
+    const bool hasContent = !chunk.content.isEmpty();
+    if (hasContent) {
+        chunk.content.appendTo(m_text);
+        m_textBytes += chunk.content.utf8Length();
+    }
+
     if (chunk.reasoning && m_onActivity)
         m_onActivity(LLMStreamActivity::Reasoning);
 
-    if (!chunk.content.isEmpty()) {
-        chunk.content.appendTo(m_text);
-        m_textBytes += chunk.content.utf8Length();
-        if (m_onText)
-            m_onText(m_text);
-    }
+    if (hasContent && m_onText)
+        m_onText(m_text);
 
     if (!chunk.toolPieces.isEmpty() && m_onActivity)
         m_onActivity(LLMStreamActivity::ToolCall);
