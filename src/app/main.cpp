@@ -7,6 +7,7 @@
 #include "platform/PortalSystemAppearance.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneStateStore.h"
+#include "platform/TerminationSignals.h"
 #include "ui/kit/QuorTheme.h"
 #include "ui/composer/SpeechSynthesis.h"
 #include "ui/kit/WindowActions.h"
@@ -47,6 +48,10 @@ int main(int argc, char* argv[])
         }
         openPage = *url;
     }
+
+    // A logout or a shutdown quits as the window's close does, so the saves still on their way land.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
 
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     PreferenceStore::install(&preferences);

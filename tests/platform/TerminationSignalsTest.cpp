@@ -1,0 +1,35 @@
+#include "platform/TerminationSignals.h"
+
+#include <QSignalSpy>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+bool handledByDefault(int signalNumber)
+{
+    struct sigaction current {};
+    ::sigaction(signalNumber, nullptr, &current);
+    return current.sa_handler == SIG_DFL;
+}
+}
+
+// Each signal a logout, a shutdown or a terminal sends reaches the main thread as a request to
+// quit instead of ending the process; once it has, and once the watcher goes, the next such
+// signal is handled by default again, so a process that hangs can still be ended.
+TEST(TerminationSignals, EachSignalBecomesOneRequestToQuitOnTheMainThread)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        {
+            TerminationSignals watcher;
+            EXPECT_FALSE(handledByDefault(signalNumber));
+            QSignalSpy requests(&watcher, &TerminationSignals::terminationRequested);
+            ASSERT_EQ(::raise(signalNumber), 0);
+            ASSERT_TRUE(requests.wait(5000));
+            ASSERT_EQ(requests.count(), 1);
+            EXPECT_EQ(requests.first().first().toInt(), signalNumber);
+            EXPECT_TRUE(handledByDefault(signalNumber));
+        }
+        EXPECT_TRUE(handledByDefault(signalNumber));
+    }
+}
