@@ -188,16 +188,8 @@ QByteArrayView unescaped(QByteArrayView text, QByteArray& into)
 // The end of the plain count starting at `from` (the byte after its digits), or none; its value.
 const char* plainCountEnd(const char* from, const char* end, qint64& value)
 {
-    const char* digit = from;
-    value = 0;
-    while (digit < end && *digit >= '0' && *digit <= '9' && digit - from < 16) {
-        value = value * 10 + (*digit - '0');
-        ++digit;
-    }
-    const qsizetype digits = digit - from;
-    if (digits == 0 || digits > 15 || (digits > 1 && *from == '0'))
-        return nullptr;
-    return digit;
+    const qsizetype digits = plainCountLength(std::string_view(from, size_t(end - from)), value);
+    return digits ? from + digits : nullptr;
 }
 }
 
