@@ -75,7 +75,6 @@ public:
     void remember(QByteArrayView payload, const PayloadHoles& holes);
     // Whether `payload` has this shape; if so, what it holds where values are passed on.
     bool matches(QByteArrayView payload, ShapeValues& values) const;
-    bool has(PayloadHoles::Kind kind) const { return !m_payload.isEmpty() && m_holes.has(kind); }
 
 private:
     QByteArray m_payload; // empty: nothing remembered
