@@ -38,6 +38,8 @@ constexpr qint64 readPieceBytes = 64 * 1024;
 // `events` (a recorded stream without its end) repeated until the body holds 10 MB, then `end`.
 inline QByteArray repeatedTo10MB(const QByteArray& events, const QByteArray& end)
 {
+    if (events.isEmpty()) // a missing recording: no number of repeats would fill the body
+        qFatal("StreamBench: no events to repeat into the streamed body");
     QByteArray out;
     out.reserve(streamBytes + events.size() + end.size());
     while (out.size() < streamBytes)
