@@ -5,12 +5,22 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace BenchSupport {
+
+// The CPU time `clock` has counted (the calling thread's, another thread's or the process's), in
+// ms: a thread's clock can be read from any thread.
+inline double cpuMs(clockid_t clock)
+{
+    timespec spent {};
+    clock_gettime(clock, &spent);
+    return double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
+}
 
 // Keeps the time per iteration of each benchmark so the two can be compared after the run.
 class RecordingReporter : public benchmark::ConsoleReporter {

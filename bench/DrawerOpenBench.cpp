@@ -32,12 +32,7 @@ using SavedChatFiles::write;
 
 // The main thread's own CPU time: what it spends is what a frame would wait for, however busy
 // the machine is with other work.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+double threadCpuMs() { return BenchSupport::cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // Per press of the benchmark that ran last, the longest main-thread step.
 QList<double> longestSteps;

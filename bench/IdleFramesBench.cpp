@@ -13,6 +13,7 @@
 #include "chat/ChatMessage.h"
 #include "chat/SavedConversation.h"
 #include "engine/AgentEngine.h"
+#include "BenchSupport.h"
 #include "QuickBenchEnvironment.h"
 #include "platform/AppPaths.h"
 #include "platform/FakeSystemAppearance.h"
@@ -67,12 +68,7 @@ struct Figures {
     double inactiveCpu = 0;
 };
 
-double processCpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+double processCpuMs() { return BenchSupport::cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // The chat view in its own window over `conversation`, left alone: frames drawn while the window
 // is active, then while another window is.

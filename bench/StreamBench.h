@@ -38,6 +38,8 @@ constexpr qint64 readPieceBytes = 64 * 1024;
 // `events` (a recorded stream without its end) repeated until the body holds 10 MB, then `end`.
 inline QByteArray repeatedTo10MB(const QByteArray& events, const QByteArray& end)
 {
+    if (events.isEmpty()) // a missing recording: no number of repeats would fill the body
+        qFatal("StreamBench: no events to repeat into the streamed body");
     QByteArray out;
     out.reserve(streamBytes + events.size() + end.size());
     while (out.size() < streamBytes)
@@ -61,16 +63,16 @@ struct Setup {
 // writes would wait whenever the reader is busy, and a slower reader would be charged twice.
 struct StreamServer {
     QThread thread;
-    QObject* context = new QObject; // lives on `thread`; work for the server is run through it
+    QObject context; // lives on `thread`; work for the server is run through it
     std::unique_ptr<FakeProviderServer> server;
     QUrl baseUrl;
     bool ready = false;
 
     explicit StreamServer(const QByteArray& body)
     {
-        context->moveToThread(&thread);
+        context.moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(context, [this, body] {
+        QMetaObject::invokeMethod(&context, [this, body] {
             server = std::make_unique<FakeProviderServer>();
             ready = server->start();
             baseUrl = server->baseUrl();
@@ -86,10 +88,9 @@ struct StreamServer {
 
     ~StreamServer()
     {
-        QMetaObject::invokeMethod(context, [this] { server.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&context, [this] { server.reset(); }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
-        delete context;
     }
 };
 

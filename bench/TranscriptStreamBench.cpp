@@ -60,13 +60,7 @@ constexpr double FramesPerSecond = 60;
 constexpr int RefreshRuns = 600; // part 2: refreshes per benchmark (20 s of streaming)
 const QSize WindowSize(900, 700);
 
-double cpuSeconds(clockid_t clock)
-{
-    timespec now {};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+double processCpuSeconds() { return BenchSupport::cpuMs(CLOCK_PROCESS_CPUTIME_ID) / 1e3; }
 
 ChatMessage message(ChatRole role, const QString& text)
 {
@@ -168,13 +162,13 @@ public:
         m_control.polishItems();
         times.polish = double(timer.nsecsElapsed()) / 1e6;
         timer.restart();
-        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double cpu = BenchSupport::cpuMs(CLOCK_THREAD_CPUTIME_ID);
         m_control.beginFrame();
         m_control.sync();
         m_control.render();
         m_control.endFrame();
         times.syncAndRender = double(timer.nsecsElapsed()) / 1e6;
-        times.syncAndRenderCpu = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e3;
+        times.syncAndRenderCpu = BenchSupport::cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu;
         return times;
     }
     void settle(int frames = 30)

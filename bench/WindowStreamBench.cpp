@@ -20,6 +20,7 @@
 // Run: build/bench/WindowStreamBench [--runs=N] [--tokens=N] [--full-speed-only] (the last for a profile)
 // Under X (DISPLAY set, e.g. xvfb-run) the window uses the platform's own scene graph (OpenGL);
 // without a display it runs offscreen with Qt Quick's software scene graph.
+#include "BenchSupport.h"
 #include "FakeProviderServer.h"
 #include "QuickBenchEnvironment.h"
 #include "ReplyText.h"
@@ -70,13 +71,6 @@ const QByteArray ModelID = "bench-model";
 QElapsedTimer clock_;
 double nowMs() { return double(clock_.nsecsElapsed()) / 1e6; }
 
-// The CPU time of the thread whose clock this is, readable from any thread.
-double cpuMs(clockid_t thread)
-{
-    timespec spent {};
-    clock_gettime(thread, &spent);
-    return double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
-}
 
 QByteArray event(const QJsonObject& delta, const QJsonValue& finishReason = QJsonValue::Null)
 {
@@ -312,7 +306,7 @@ public:
         });
 
         const double start = nowMs();
-        const double startCpu = cpuMs(m_windowThreadClock);
+        const double startCpu = BenchSupport::cpuMs(m_windowThreadClock);
         QEventLoop loop;
         QObject::connect(&m_engine, &AgentEngine::isRunningChanged, &loop, [&] {
             if (!m_engine.isRunning() && m_finished.state.load() == 0) {
@@ -443,7 +437,7 @@ private:
         for (Shown* shown : {&m_finished, &m_complete}) {
             if (shown->state.load() == 2 && shown->at < 0) {
                 shown->at = now;
-                shown->cpuAt = cpuMs(m_windowThreadClock);
+                shown->cpuAt = BenchSupport::cpuMs(m_windowThreadClock);
             }
         }
     }

@@ -391,6 +391,73 @@ TEST(FastReading, PayloadsLikeTheOneBeforeReadTheSameBothWays)
     }
 }
 
+// The shape remembered from one payload vouches for another only where the two differ by plain
+// values in its holes, and then gives that payload's own values, not the remembered ones.
+TEST(PayloadShape, MatchesOnlyPayloadsThatDifferInPlainValuesAndGivesTheirValues)
+{
+    const QByteArray remembered =
+        R"({"id":"c1","choices":[{"index":0,"delta":{"content":"first"},"finish_reason":null}],"usage":{"prompt_tokens":12,"completion_tokens":3}})";
+    const auto payload = [](const char* id, const char* content, const char* prompt, const char* completion) {
+        return QByteArray(R"({"id":)") + id + R"(,"choices":[{"index":0,"delta":{"content":)" + content
+            + R"(},"finish_reason":null}],"usage":{"prompt_tokens":)" + prompt + R"(,"completion_tokens":)" + completion
+            + "}}";
+    };
+    struct Case {
+        const char* name;
+        QByteArray payload;
+        bool matches;
+        QByteArray replyText; // when it matches
+        qint64 promptCount;
+        qint64 completionCount;
+    };
+    const QList<Case> cases = {
+        {"the same payload", remembered, true, "first", 12, 3},
+        {"another reply text", payload(R"("c1")", R"("second")", "12", "3"), true, "second", 12, 3},
+        {"an empty reply text", payload(R"("c1")", R"("")", "12", "3"), true, "", 12, 3},
+        {"other texts nobody reads and counts", payload(R"("chatcmpl-9")", R"("first")", "4096", "0"), true, "first", 4096, 0},
+        {"fifteen-digit counts", payload(R"("c1")", R"("x")", "123456789012345", "999999999999999"), true, "x",
+         123456789012345, 999999999999999},
+        {"a line feed escape", payload(R"("c1")", R"("a\nb")", "12", "3"), true, "a\nb", 12, 3},
+        {"every short escape", payload(R"("c1")", R"("\"\\\/\b\f\n\r\t")", "12", "3"), true, "\"\\/\b\f\n\r\t", 12, 3},
+        {"an escape in a text nobody reads", payload(R"("c\t1")", R"("first")", "12", "3"), true, "first", 12, 3},
+        {"accents", payload(R"("c1")", "\"caf\xc3\xa9\"", "12", "3"), true, "caf\xc3\xa9", 12, 3},
+        {"another key", QByteArray(remembered).replace("\"content\"", "\"contend\""), false, {}, 0, 0},
+        {"an extra member", QByteArray(remembered).replace("\"finish_reason\":null", "\"finish_reason\":null,\"x\":1"),
+         false, {}, 0, 0},
+        {"a space added", QByteArray(remembered).replace("\"index\":0", "\"index\": 0"), false, {}, 0, 0},
+        {"cut short", remembered.chopped(1), false, {}, 0, 0},
+        {"a byte more", remembered + " ", false, {}, 0, 0},
+        {"a unicode escape", payload(R"("c1")", R"("caf\u00e9")", "12", "3"), false, {}, 0, 0},
+        {"an unknown escape", payload(R"("c1")", R"("a\xb")", "12", "3"), false, {}, 0, 0},
+        {"a raw control character", payload(R"("c1")", "\"a\x01" "b\"", "12", "3"), false, {}, 0, 0},
+        {"invalid UTF-8", payload(R"("c1")", "\"abc\xff\"", "12", "3"), false, {}, 0, 0},
+        {"a number for the text", payload(R"("c1")", "5", "12", "3"), false, {}, 0, 0},
+        {"a text for a count", payload(R"("c1")", R"("first")", R"("12")", "3"), false, {}, 0, 0},
+        {"a leading zero", payload(R"("c1")", R"("first")", "012", "3"), false, {}, 0, 0},
+        {"sixteen digits", payload(R"("c1")", R"("first")", "1234567890123456", "3"), false, {}, 0, 0},
+        {"a negative count", payload(R"("c1")", R"("first")", "-12", "3"), false, {}, 0, 0},
+        {"a fraction", payload(R"("c1")", R"("first")", "12.0", "3"), false, {}, 0, 0},
+        {"an exponent", payload(R"("c1")", R"("first")", "1E2", "3"), false, {}, 0, 0},
+    };
+
+    OpenAIStreamParser::Chunk chunk;
+    FastEventReader::Holes holes;
+    ASSERT_EQ(FastEventReader::openAI(remembered, chunk, 0, &holes), FastRead::Read);
+    ASSERT_TRUE(holes.usable);
+    PayloadShape shape;
+    shape.remember(remembered, holes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.payload.toStdString());
+        ShapeValues values;
+        ASSERT_EQ(shape.matches(c.payload, values), c.matches);
+        if (!c.matches)
+            continue;
+        EXPECT_EQ(values.replyText.toByteArray(), c.replyText);
+        EXPECT_EQ(values.promptCount, std::optional<qint64>(c.promptCount));
+        EXPECT_EQ(values.completionCount, std::optional<qint64>(c.completionCount));
+    }
+}
+
 TEST(FastReading, PayloadsQtReadsDifferentlyReadTheSameBothWays)
 {
     const QByteArray big = "\"" + QByteArray(9 * 1024 * 1024, 'a') + "\"";

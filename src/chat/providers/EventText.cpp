@@ -83,22 +83,3 @@ void EventText::keep()
     m_view = {};
     m_form = Form::Kept;
 }
-
-void EventText::keepCopyOf(const EventText& other)
-{
-    if (&other == this) {
-        keep();
-        return;
-    }
-    if (other.m_form == Form::Qt) {
-        *this = other;
-        return;
-    }
-    const QByteArrayView bytes = other.utf8Bytes();
-    m_kept.resize(bytes.size());
-    if (!bytes.isEmpty())
-        std::memcpy(m_kept.data(), bytes.data(), size_t(bytes.size()));
-    m_view = {};
-    m_text.clear();
-    m_form = Form::Kept;
-}

@@ -38,8 +38,6 @@ public:
 
     // Makes the text independent of the reader's bytes.
     void keep();
-    // Becomes a kept copy of `other`, reusing the room this one already has.
-    void keepCopyOf(const EventText& other);
 
 private:
     enum class Form {

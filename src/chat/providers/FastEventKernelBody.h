@@ -50,16 +50,12 @@ void noteHole(const char* start, const char* end, HoleKind kind)
     holes->at[size_t(holes->count++)] = {qsizetype(start - holesBase), qsizetype(end - holesBase), kind};
 }
 
-// A count written as plain digits (no sign, no leading zero, at most 15), as PayloadShape reads one.
+// Whether `token` is all one plain count, as PayloadShape reads one.
 bool isPlainCount(std::string_view token)
 {
-    if (token.empty() || token.size() > 15 || (token.size() > 1 && token.front() == '0'))
-        return false;
-    for (const char c : token) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+    qint64 value = 0;
+    const qsizetype digits = plainCountLength(token, value);
+    return digits != 0 && digits == qsizetype(token.size());
 }
 
 // Notes the number whose trimmed token is `token` when it is a plain count.

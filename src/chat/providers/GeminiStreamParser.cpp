@@ -129,9 +129,8 @@ void GeminiStreamParser::handlePart(const Event::Part& part)
     // Before any report: the signature's bytes need not outlive a callback.
     if (!part.call && !part.thought && part.signature) {
         // A turn's signature may arrive on a part of its own, with empty text, after the last piece.
-        if (!m_signature)
-            m_signature.emplace();
-        m_signature->keepCopyOf(*part.signature);
+        m_signature = *part.signature;
+        m_signature->keep();
     }
 
     if (part.thought) {

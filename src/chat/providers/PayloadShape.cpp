@@ -1,5 +1,6 @@
 #include "chat/providers/PayloadShape.h"
 
+#include "chat/providers/ByteBlockSearch.h"
 #include "chat/providers/FastEventReader.h"
 
 #include <QtAlgorithms>
@@ -14,7 +15,7 @@
 namespace {
 // The first byte from `from` on that ends or complicates a text: a quote, a backslash, a control
 // character, or (with `stopBeyondAscii`) a byte beyond ASCII; `end` if none. Sixteen bytes at a
-// time where the CPU has SSE2 (every x86-64 has), eight otherwise.
+// time where the CPU has SSE2 (every x86-64 has).
 const char* firstSpecial(const char* from, const char* end, bool stopBeyondAscii)
 {
 #if defined(__SSE2__)
@@ -22,35 +23,13 @@ const char* firstSpecial(const char* from, const char* end, bool stopBeyondAscii
         const __m128i quote = _mm_set1_epi8('"');
         const __m128i backslash = _mm_set1_epi8('\\');
         const __m128i lastControl = _mm_set1_epi8(0x1f);
-        const auto specials = [&](const char* at) {
+        return firstFlaggedByte(from, end, [&](const char* at) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
             const __m128i found =
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
             return unsigned(_mm_movemask_epi8(found)) | (stopBeyondAscii ? unsigned(_mm_movemask_epi8(bytes)) : 0U);
-        };
-        for (; end - from >= 16; from += 16) {
-            if (const unsigned found = specials(from))
-                return from + qCountTrailingZeroBits(found);
-        }
-        if (from == end)
-            return end;
-        // The last few bytes: the sixteen that end the range, less those already searched.
-        const unsigned found = specials(end - 16) >> (16 - (end - from));
-        return found ? from + qCountTrailingZeroBits(found) : end;
-    }
-#else
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 high = 0x8080808080808080ULL;
-    for (; stopBeyondAscii && end - from >= 8; from += 8) {
-        quint64 v = 0;
-        std::memcpy(&v, from, 8);
-        const quint64 quote = v ^ (ones * '"');
-        const quint64 backslash = v ^ (ones * '\\');
-        const quint64 found =
-            (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | ((v - ones * 0x20) & ~v) | v) & high;
-        if (found) // the lowest byte flagged by each test is exact
-            return from + (qCountTrailingZeroBits(found) / 8);
+        });
     }
 #endif
     for (; from < end; ++from) {
@@ -188,16 +167,8 @@ QByteArrayView unescaped(QByteArrayView text, QByteArray& into)
 // The end of the plain count starting at `from` (the byte after its digits), or none; its value.
 const char* plainCountEnd(const char* from, const char* end, qint64& value)
 {
-    const char* digit = from;
-    value = 0;
-    while (digit < end && *digit >= '0' && *digit <= '9' && digit - from < 16) {
-        value = value * 10 + (*digit - '0');
-        ++digit;
-    }
-    const qsizetype digits = digit - from;
-    if (digits == 0 || digits > 15 || (digits > 1 && *from == '0'))
-        return nullptr;
-    return digit;
+    const qsizetype digits = plainCountLength(std::string_view(from, size_t(end - from)), value);
+    return digits ? from + digits : nullptr;
 }
 }
 

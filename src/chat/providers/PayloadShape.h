@@ -34,6 +34,26 @@ struct PayloadHoles {
     bool has(Kind kind) const;
 };
 
+// A count every reader reads as the same exact value: digits only, no sign, no leading zero, at
+// most this many.
+constexpr qsizetype maxPlainCountDigits = 15;
+
+// The number of digits of the plain count `text` starts with, its value in `value`; 0 when it
+// starts with none (no digit, a leading zero, too many digits).
+inline qsizetype plainCountLength(std::string_view text, qint64& value)
+{
+    const auto size = qsizetype(text.size());
+    qsizetype digits = 0;
+    value = 0;
+    while (digits < size && digits <= maxPlainCountDigits && text[size_t(digits)] >= '0' && text[size_t(digits)] <= '9') {
+        value = value * 10 + (text[size_t(digits)] - '0');
+        ++digits;
+    }
+    if (digits == 0 || digits > maxPlainCountDigits || (digits > 1 && text.front() == '0'))
+        return 0;
+    return digits;
+}
+
 // What a payload with a remembered shape holds where the shape passes values on.
 struct ShapeValues {
     // A view into the payload, or, for a text with escapes, into the shape's reading of it (valid
@@ -47,7 +67,7 @@ struct ShapeValues {
 // of a reply in one form, byte for byte, but for the reply text, the running token counts and a few
 // values nobody reads (ids, padding, totals): a payload that is this one with other plain texts (no
 // control character, valid UTF-8, no escape but the short ones every reader reads alike, such as
-// "\n" and "\"") and other plain counts (digits, no leading zero, at most 15) in those places is
+// "\n" and "\"") and other plain counts (see plainCountLength()) in those places is
 // read as this one was, with its own values, by comparing bytes instead of parsing. A text's bounds
 // are its quotes and a count's the bytes around it, so nothing else can differ.
 class PayloadShape {
@@ -55,7 +75,6 @@ public:
     void remember(QByteArrayView payload, const PayloadHoles& holes);
     // Whether `payload` has this shape; if so, what it holds where values are passed on.
     bool matches(QByteArrayView payload, ShapeValues& values) const;
-    bool has(PayloadHoles::Kind kind) const { return !m_payload.isEmpty() && m_holes.has(kind); }
 
 private:
     QByteArray m_payload; // empty: nothing remembered

@@ -1,5 +1,7 @@
 #include "chat/providers/SseLineReader.h"
 
+#include "chat/providers/ByteBlockSearch.h"
+
 #include <QIODevice>
 #include <QtAlgorithms>
 #include <cstring>
@@ -37,15 +39,7 @@ const char* firstTerminator(const char* from, const char* end)
                 return from + qCountTrailingZeroBits(found);
             }
         }
-        for (; end - from >= 16; from += 16) {
-            if (const unsigned found = terminators(from))
-                return from + qCountTrailingZeroBits(found);
-        }
-        if (from == end)
-            return end;
-        // The last few bytes: the sixteen that end the range, less those already searched.
-        const unsigned found = terminators(end - 16) >> (16 - (end - from));
-        return found ? from + qCountTrailingZeroBits(found) : end;
+        return firstFlaggedByte(from, end, terminators);
     }
 #endif
     for (; from < end; ++from) {
