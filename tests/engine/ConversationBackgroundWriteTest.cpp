@@ -6,6 +6,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace ConversationFixtures;
@@ -153,11 +154,19 @@ TEST_F(ConversationBackgroundWrite, ARemovalAfterASaveOnItsWayLeavesNoFile)
         }
         store->save(removed);
         std::thread opener;
+        std::atomic<bool> removing = false;
         if (c.writeRunning) {
             ASSERT_TRUE(waitForStarted(1));
-            // The removal waits for the write under way; the gate opens once it is on its way.
-            opener = std::thread([this] { letGo(); });
+            // The write is held until the removal is under way, so the removal meets it still
+            // running and has to wait for it; opened at once, the write could land first.
+            opener = std::thread([this, &removing] {
+                while (!removing)
+                    std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                letGo();
+            });
         }
+        removing = true;
         store->remove(removed.id);
         if (opener.joinable())
             opener.join();

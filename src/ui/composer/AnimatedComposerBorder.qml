@@ -15,7 +15,6 @@ ComposerBorderRing {
     property bool reduceMotion: QuorTheme.reduceMotion
     property bool reduceTransparency: QuorTheme.reduceTransparency
 
-    readonly property bool disabled: root.look.disabled === true
     readonly property alias sweep: sweeper
 
     borderState: root.look.borderState === undefined ? ComposerBorderState.Idle : root.look.borderState

@@ -72,13 +72,10 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    void repaint();
-
     double m_cornerRadius = 22;
     ComposerBorderState m_state = ComposerBorderState::Idle;
     bool m_dark = false;
     bool m_still = false;
     double m_angle = 0;
-    bool m_geometryDirty = true;
     QImage m_image;
 };

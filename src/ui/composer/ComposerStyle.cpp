@@ -204,7 +204,6 @@ QVariantMap ComposerStyle::surfaceLook(ComposerActivity activity, bool unavailab
 {
     const BaseBorder base = baseBorder(activity, dark);
     const ComposerBorderState state = borderState(activity, unavailable, focused, hovered);
-    const BorderLook look = borderLook(state);
     const QList<Shadow> cast = shadows(dark);
     QVariantList shadowList;
     for (const Shadow& s : cast)
@@ -214,14 +213,6 @@ QVariantMap ComposerStyle::surfaceLook(ComposerActivity activity, bool unavailab
         {QStringLiteral("baseBorderColor"), base.color},
         {QStringLiteral("baseBorderWidth"), base.lineWidth},
         {QStringLiteral("borderState"), int(state)},
-        {QStringLiteral("disabled"), state == ComposerBorderState::Disabled},
-        {QStringLiteral("disabledBorderColor"), disabledBorderColor(dark)},
-        {QStringLiteral("period"), look.period},
-        {QStringLiteral("lineWidth"), look.lineWidth},
-        {QStringLiteral("glowBlur"), look.glowBlur},
-        {QStringLiteral("glowOpacity"), look.glowOpacity},
-        {QStringLiteral("sweepColors"), colourList(sweepColors(state, dark))},
-        {QStringLiteral("stillColors"), colourList(stillColors(state, dark))},
         {QStringLiteral("tints"), colourList(surfaceTints(dark, reduceTransparency, isolation))},
         {QStringLiteral("shadows"), shadowList},
         {QStringLiteral("accessibilityValue"), accessibilityValue(activity)},

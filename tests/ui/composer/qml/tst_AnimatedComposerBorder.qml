@@ -13,13 +13,29 @@ TestCase {
     width: 320
     height: 120
 
+    // Where the sweep's gradient lies over the middle of the top edge.
+    readonly property real heldAngle: 0
+
+    // The border alone over a plain card, fed the look the composer's surface gives it: the card's
+    // own layers change with the form too and would hide a border that kept its old form.
     Component {
         id: surfaceComponent
-        ComposerSurface {
+        Rectangle {
+            id: card
+            property int activity: ComposerActivity.Idle
+            property bool isUnavailable: false
+            readonly property alias border: ring
             x: 20
             y: 20
             width: 280
             height: 64
+            radius: 22
+            color: "white"
+            AnimatedComposerBorder {
+                id: ring
+                anchors.fill: parent
+                look: ComposerStyle.surfaceLook(card.activity, card.isUnavailable, false, false, false, false, "white")
+            }
         }
     }
 
@@ -35,6 +51,9 @@ TestCase {
     function test_formsChangeOnScreen(data) {
         const surface = createTemporaryObject(surfaceComponent, testCase)
         verify(surface)
+        // The border held at one angle: a sweeping border would otherwise change the pixel by
+        // turning alone, and a new form that never reached the screen would go unnoticed.
+        surface.border.angle = testCase.heldAngle
         waitForRendering(surface)
         const edge = Qt.point(surface.width / 2, 0)
         const before = grabImage(surface).pixel(edge.x, edge.y)
@@ -46,6 +65,7 @@ TestCase {
         // A few frames: the ring's bands change with the glow's reach while they are shown.
         wait(150)
         waitForRendering(surface)
+        compare(surface.border.angle, testCase.heldAngle)
         const after = grabImage(surface).pixel(edge.x, edge.y)
         verify(!Qt.colorEqual(before, after), "the top edge shows the new form")
     }
