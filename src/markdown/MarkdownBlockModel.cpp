@@ -37,11 +37,6 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
     : QAbstractListModel(parent), m_sourceText(text), m_blank(QStringView(text).trimmed().isEmpty())
 {
     const QList<StableDisplayValue<MarkdownBlock>> blocks = stableDisplayValues(MarkdownParser::parse(text));
-    QStringList texts;
-    for (const StableDisplayValue<MarkdownBlock>& block : blocks)
-        texts += block.value.inlineTexts();
-    StyledQueue styled(asMarkdown(texts));
-
     m_rows.reserve(blocks.size());
     for (const StableDisplayValue<MarkdownBlock>& block : blocks) {
         Row row;
@@ -50,20 +45,9 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
         row.key = keyOf<MarkdownBlock>(block.id);
         const MarkdownBlock& value = block.value;
         switch (value.kind()) {
-        case MarkdownBlock::Kind::Paragraph:
-        case MarkdownBlock::Kind::Heading:
-        case MarkdownBlock::Kind::Quote:
-            entry.styled = styled.takeOne();
-            row.styledText = entry.styled.toHtml();
-            row.plainText = entry.styled.plainText();
-            break;
         case MarkdownBlock::Kind::UnorderedList:
         case MarkdownBlock::Kind::OrderedList: {
-            const QStringList items = value.items();
-            entry.items = stableDisplayValues(items);
-            entry.styledItems = styled.take(items.size());
-            row.styledItems = each(entry.styledItems, &StyledText::toHtml);
-            row.plainItems = each(entry.styledItems, &StyledText::plainText);
+            entry.items = stableDisplayValues(value.items());
             const bool ordered = value.kind() == MarkdownBlock::Kind::OrderedList;
             for (const StableDisplayValue<QString>& item : std::as_const(entry.items)) {
                 row.itemKeys.append(keyOf<QString>(item.id));
@@ -74,15 +58,9 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
         }
         case MarkdownBlock::Kind::Table: {
             const auto* table = value.as<MarkdownBlock::Table>();
-            entry.styledHeaders = styled.take(table->headers.size());
-            row.styledHeaders = each(entry.styledHeaders, &StyledText::toHtml);
-            row.plainHeaders = each(entry.styledHeaders, &StyledText::plainText);
             entry.rows = stableDisplayValues(table->rows);
             for (const StableDisplayValue<QStringList>& bodyRow : std::as_const(entry.rows)) {
-                entry.styledRows.append(styled.take(bodyRow.value.size()));
                 row.rows.append(bodyRow.value);
-                row.styledRows.append(each(entry.styledRows.last(), &StyledText::toHtml));
-                row.plainRows.append(each(entry.styledRows.last(), &StyledText::plainText));
                 row.rowKeys.append(keyOf<QStringList>(bodyRow.id));
                 row.rowShaded.append(bodyRow.index % 2 == 0);
             }
@@ -91,12 +69,57 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
                 row.columnWidths.append(width);
             break;
         }
+        case MarkdownBlock::Kind::Paragraph:
+        case MarkdownBlock::Kind::Heading:
+        case MarkdownBlock::Kind::Quote:
         case MarkdownBlock::Kind::Code:
         case MarkdownBlock::Kind::Divider:
             break;
         }
         m_rows.append(std::move(row));
     }
+}
+
+const MarkdownBlockModel::Row& MarkdownBlockModel::styledRow(int index) const
+{
+    Row& row = m_rows[index];
+    if (row.styled)
+        return row;
+    row.styled = true;
+    Entry& entry = row.entry;
+    const MarkdownBlock& value = entry.block.value;
+    StyledQueue styled(asMarkdown(value.inlineTexts()));
+    switch (value.kind()) {
+    case MarkdownBlock::Kind::Paragraph:
+    case MarkdownBlock::Kind::Heading:
+    case MarkdownBlock::Kind::Quote:
+        entry.styled = styled.takeOne();
+        row.styledText = entry.styled.toHtml();
+        row.plainText = entry.styled.plainText();
+        break;
+    case MarkdownBlock::Kind::UnorderedList:
+    case MarkdownBlock::Kind::OrderedList:
+        entry.styledItems = styled.take(entry.items.size());
+        row.styledItems = each(entry.styledItems, &StyledText::toHtml);
+        row.plainItems = each(entry.styledItems, &StyledText::plainText);
+        break;
+    case MarkdownBlock::Kind::Table: {
+        const auto* table = value.as<MarkdownBlock::Table>();
+        entry.styledHeaders = styled.take(table->headers.size());
+        row.styledHeaders = each(entry.styledHeaders, &StyledText::toHtml);
+        row.plainHeaders = each(entry.styledHeaders, &StyledText::plainText);
+        for (const StableDisplayValue<QStringList>& bodyRow : std::as_const(entry.rows)) {
+            entry.styledRows.append(styled.take(bodyRow.value.size()));
+            row.styledRows.append(each(entry.styledRows.last(), &StyledText::toHtml));
+            row.plainRows.append(each(entry.styledRows.last(), &StyledText::plainText));
+        }
+        break;
+    }
+    case MarkdownBlock::Kind::Code:
+    case MarkdownBlock::Kind::Divider:
+        break;
+    }
+    return row;
 }
 
 int MarkdownBlockModel::rowCount(const QModelIndex& parent) const
@@ -108,6 +131,20 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    switch (role) {
+    case StyledTextRole:
+    case PlainTextRole:
+    case StyledItemsRole:
+    case PlainItemsRole:
+    case StyledHeadersRole:
+    case PlainHeadersRole:
+    case StyledRowsRole:
+    case PlainRowsRole:
+        styledRow(index.row());
+        break;
+    default:
+        break;
+    }
     const Row& row = m_rows.at(index.row());
     const MarkdownBlock& block = row.entry.block.value;
     switch (role) {

@@ -10,10 +10,11 @@
 #include <QStringList>
 
 // The blocks of one finished reply, one row per block, for a Repeater (or ListView) whose
-// delegate is a DelegateChooser on the `kind` role. Everything a view needs is computed once,
-// when the model is made: the parse, the inline styling of every text, the identities, badges,
-// shading and column widths. The model is immutable: a changed text gives a new model, so it
-// never emits a change signal.
+// delegate is a DelegateChooser on the `kind` role. The parse, the identities, badges, shading
+// and column widths are computed when the model is made; a row's inline styling (its rich text
+// and plain words) when the row is first read, and then kept. A long reply's end thus styles
+// only the blocks shown first, and the others as their views follow. The model is immutable: a
+// changed text gives a new model, so it never emits a change signal.
 //
 // Roles (QML name: type, meaning). Roles that do not apply to a row's kind hold an empty value.
 //   kind          Kind         the alternative; switch a DelegateChooser on it
@@ -105,7 +106,7 @@ public:
     QString sourceText() const { return m_sourceText; }
     int count() const { return int(m_rows.size()); }
     bool isBlank() const { return m_blank; }
-    const Entry& entry(int row) const { return m_rows.at(row).entry; }
+    const Entry& entry(int row) const { return styledRow(row).entry; }
 
     // The string form of an identity that the `key`, `itemKeys` and `rowKeys` roles hold.
     template <typename Value>
@@ -119,8 +120,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    // An entry with what QML reads, made once.
+    // An entry with what QML reads, made once; the styled parts on first use.
     struct Row {
+        bool styled = false;
         Entry entry;
         QString key;
         QString styledText;
@@ -139,7 +141,10 @@ private:
         QVariantList columnWidths;
     };
 
+    // The row with its styled parts made.
+    const Row& styledRow(int row) const;
+
     QString m_sourceText;
     bool m_blank = true;
-    QList<Row> m_rows;
+    mutable QList<Row> m_rows;
 };

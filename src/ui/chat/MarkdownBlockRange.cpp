@@ -117,15 +117,17 @@ int MarkdownBlockRange::linesOf(const QString& text, qreal width) const
 
 qreal MarkdownBlockRange::estimatedHeight(int row) const
 {
+    // From the texts as written: the plain words would style every block of a long reply at its
+    // end, for estimates that the markup changes by little.
     const QModelIndex index = m_blocks->index(row);
-    const QString plain = index.data(MarkdownBlockModel::PlainTextRole).toString();
+    const QString written = index.data(MarkdownBlockModel::TextRole).toString();
     switch (index.data(MarkdownBlockModel::KindRole).value<MarkdownBlockModel::Kind>()) {
-    case MarkdownBlockModel::Kind::Paragraph: return linesOf(plain, m_width) * m_lineHeight;
-    case MarkdownBlockModel::Kind::Heading: return linesOf(plain, m_width * 0.8) * m_lineHeight * 1.2 + 2;
-    case MarkdownBlockModel::Kind::Quote: return linesOf(plain, m_width - 35) * m_lineHeight + 18;
+    case MarkdownBlockModel::Kind::Paragraph: return linesOf(written, m_width) * m_lineHeight;
+    case MarkdownBlockModel::Kind::Heading: return linesOf(written, m_width * 0.8) * m_lineHeight * 1.2 + 2;
+    case MarkdownBlockModel::Kind::Quote: return linesOf(written, m_width - 35) * m_lineHeight + 18;
     case MarkdownBlockModel::Kind::UnorderedList:
     case MarkdownBlockModel::Kind::OrderedList: {
-        const QStringList items = index.data(MarkdownBlockModel::PlainItemsRole).toStringList();
+        const QStringList items = index.data(MarkdownBlockModel::ItemsRole).toStringList();
         qreal height = 9 * std::max<qreal>(0, qreal(items.size()) - 1);
         for (const QString& item : items)
             height += linesOf(item, m_width - 29) * m_lineHeight;
@@ -133,7 +135,7 @@ qreal MarkdownBlockRange::estimatedHeight(int row) const
     }
     case MarkdownBlockModel::Kind::Code:
         // The header, then one unwrapped line per line of code in a smaller face.
-        return 36 + 20 + qreal(index.data(MarkdownBlockModel::TextRole).toString().count(u'\n') + 1) * m_lineHeight * 0.85;
+        return 36 + 20 + qreal(written.count(u'\n') + 1) * m_lineHeight * 0.85;
     case MarkdownBlockModel::Kind::Divider: return 2;
     case MarkdownBlockModel::Kind::Table:
         return qreal(index.data(MarkdownBlockModel::RowsRole).toList().size() + 1) * (m_lineHeight * 0.85 + 19);

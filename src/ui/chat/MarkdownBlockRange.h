@@ -12,7 +12,7 @@
 // finished streaming starts with the blocks that cover the part of it on screen, so its switch to
 // Markdown fits in one frame however long it is; `grow` then adds the others a few at a time
 // while the window keeps drawing. The blocks not built yet stand in as the heights `heightAbove`
-// and `heightBelow`, estimated from their texts with the view's measures.
+// and `heightBelow`, estimated from their texts as written with the view's measures.
 //
 // Roles: those of the block model.
 class MarkdownBlockRange : public QAbstractListModel {
