@@ -117,17 +117,21 @@ int MarkdownBlockRange::linesOf(const QString& text, qreal width) const
 
 qreal MarkdownBlockRange::estimatedHeight(int row) const
 {
-    // From the texts as written: the plain words would style every block of a long reply at its
-    // end, for estimates that the markup changes by little.
+    return estimate(row, Words::Shown);
+}
+
+qreal MarkdownBlockRange::estimate(int row, Words words) const
+{
     const QModelIndex index = m_blocks->index(row);
-    const QString written = index.data(MarkdownBlockModel::TextRole).toString();
+    const bool shown = words == Words::Shown;
+    const QString text = index.data(shown ? MarkdownBlockModel::PlainTextRole : MarkdownBlockModel::TextRole).toString();
     switch (index.data(MarkdownBlockModel::KindRole).value<MarkdownBlockModel::Kind>()) {
-    case MarkdownBlockModel::Kind::Paragraph: return linesOf(written, m_width) * m_lineHeight;
-    case MarkdownBlockModel::Kind::Heading: return linesOf(written, m_width * 0.8) * m_lineHeight * 1.2 + 2;
-    case MarkdownBlockModel::Kind::Quote: return linesOf(written, m_width - 35) * m_lineHeight + 18;
+    case MarkdownBlockModel::Kind::Paragraph: return linesOf(text, m_width) * m_lineHeight;
+    case MarkdownBlockModel::Kind::Heading: return linesOf(text, m_width * 0.8) * m_lineHeight * 1.2 + 2;
+    case MarkdownBlockModel::Kind::Quote: return linesOf(text, m_width - 35) * m_lineHeight + 18;
     case MarkdownBlockModel::Kind::UnorderedList:
     case MarkdownBlockModel::Kind::OrderedList: {
-        const QStringList items = index.data(MarkdownBlockModel::ItemsRole).toStringList();
+        const QStringList items = index.data(shown ? MarkdownBlockModel::PlainItemsRole : MarkdownBlockModel::ItemsRole).toStringList();
         qreal height = 9 * std::max<qreal>(0, qreal(items.size()) - 1);
         for (const QString& item : items)
             height += linesOf(item, m_width - 29) * m_lineHeight;
@@ -135,7 +139,7 @@ qreal MarkdownBlockRange::estimatedHeight(int row) const
     }
     case MarkdownBlockModel::Kind::Code:
         // The header, then one unwrapped line per line of code in a smaller face.
-        return 36 + 20 + qreal(written.count(u'\n') + 1) * m_lineHeight * 0.85;
+        return 36 + 20 + qreal(index.data(MarkdownBlockModel::TextRole).toString().count(u'\n') + 1) * m_lineHeight * 0.85;
     case MarkdownBlockModel::Kind::Divider: return 2;
     case MarkdownBlockModel::Kind::Table:
         return qreal(index.data(MarkdownBlockModel::RowsRole).toList().size() + 1) * (m_lineHeight * 0.85 + 19);
@@ -149,8 +153,10 @@ qreal MarkdownBlockRange::estimatedHeight(int from, int to) const
         return 0;
     if (m_estimates.size() != count()) {
         m_estimates.resize(count());
+        // The stand-ins are estimated from the texts as written: their words would style every
+        // block of a long reply at its end, and the markup changes an estimate by little.
         for (int row = 0; row < count(); ++row)
-            m_estimates[row] = estimatedHeight(row);
+            m_estimates[row] = estimate(row, Words::Written);
     }
     qreal height = m_spacing * (to - from - 1);
     for (int row = from; row < to; ++row)

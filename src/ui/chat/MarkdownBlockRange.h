@@ -12,7 +12,7 @@
 // finished streaming starts with the blocks that cover the part of it on screen, so its switch to
 // Markdown fits in one frame however long it is; `grow` then adds the others a few at a time
 // while the window keeps drawing. The blocks not built yet stand in as the heights `heightAbove`
-// and `heightBelow`, estimated from their texts as written with the view's measures.
+// and `heightBelow`, estimated from their texts with the view's measures.
 //
 // Roles: those of the block model.
 class MarkdownBlockRange : public QAbstractListModel {
@@ -54,7 +54,8 @@ public:
     // until `budgetMs` milliseconds went by (at least one block) or every block is built.
     Q_INVOKABLE void grow(double budgetMs);
 
-    // The estimated height of block `row` of the model at the current measures.
+    // The estimated height of block `row` of the model at the current measures, from the words it
+    // shows. The blocks to build are chosen by it: they are styled to be built anyway.
     qreal estimatedHeight(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -69,6 +70,8 @@ signals:
 
 private:
     void extendTo(int first, int last);
+    enum class Words { Shown, Written };
+    qreal estimate(int row, Words words) const;
     qreal estimatedHeight(int from, int to) const;
     int linesOf(const QString& text, qreal width) const;
 

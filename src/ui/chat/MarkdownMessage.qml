@@ -104,7 +104,8 @@ Item {
             const top = root.mapFromItem(view, 0, 0).y
             const bottom = top + view.height
             const endInView = bottom >= root.streamedHeight - 1
-            const margin = 0.25 * view.height + 100
+            // The estimates come from the words the blocks show, so a small margin covers them.
+            const margin = 0.1 * view.height + 40
             range.showCovering(endInView ? view.height + margin : Math.max(0, bottom) + margin, endInView)
         }
     }

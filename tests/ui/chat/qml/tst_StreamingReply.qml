@@ -155,6 +155,50 @@ TestCase {
         message.destroy()
     }
 
+    // What is built at once fills the viewport: no stand-in shows in it, at either end, also when
+    // the markup (long link targets) makes a text as written much longer than its words.
+    function test_theBlocksBuiltAtOnceFillTheViewport_data() {
+        const everyKind = i => [
+            "## Step " + i,
+            "- an item with `code`\n- another, **bold**\n- a third item that runs long enough to wrap onto a second line here",
+            "```js\nconst a = " + i + "\nconst b = a + 1\n```",
+            "> A quoted line of words, long enough to wrap at least once in a card this narrow.",
+            "| Name | Value |\n|---|---|\n| a | " + i + " |\n| b | two |",
+            "1. first\n2. second",
+            "---",
+        ][i % 7]
+        const linked = paragraph => "See [the notes](https://example.com/" + "a/very/long/path/".repeat(12) + paragraph
+                                    + ") and [more](https://example.com/" + "another/long/path/".repeat(12) + ") here."
+        return [
+            { tag: "plain words, at the end", paragraph: i => "Paragraph " + i + " has **some** words, enough for two lines or so at the width of a reply card here.", atEnd: true },
+            { tag: "long link targets, at the end", paragraph: linked, atEnd: true },
+            { tag: "long link targets, at the top", paragraph: linked, atEnd: false },
+            { tag: "every kind of block, at the end", paragraph: everyKind, atEnd: true },
+            { tag: "every kind of block, at the top", paragraph: everyKind, atEnd: false },
+        ]
+    }
+    function test_theBlocksBuiltAtOnceFillTheViewport(data) {
+        let text = ""
+        for (let i = 0; i < 120; ++i)
+            text += data.paragraph(i) + "\n\n"
+        text += "The end."
+        const viewport = createTemporaryObject(viewportComponent, testCase)
+        const message = messageComponent.createObject(viewport.contentItem, { text: text, streaming: true, viewport: viewport })
+        viewport.contentHeight = Qt.binding(() => message.height)
+        viewport.contentY = data.atEnd ? viewport.contentHeight - viewport.height : 0
+        waitForRendering(viewport)
+
+        finish(message, text)
+        verify(!message.complete)
+        // The blocks are built, laid out each on its own; the column places them on the next frame.
+        const column = named(message, "blockColumn")
+        const built = Array.from(column.children).filter(child => child.objectName.endsWith("Block"))
+        const spacing = column.spacing
+        const covered = built.reduce((sum, block) => sum + block.height, 0) + spacing * (built.length - 1)
+        verify(covered >= viewport.height, covered)
+        message.destroy()
+    }
+
     function test_finishingWhileReadingItsTopBuildsTheTopFirst() {
         const text = longReply(150)
         const viewport = createTemporaryObject(viewportComponent, testCase)
