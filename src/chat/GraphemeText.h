@@ -7,6 +7,9 @@
 namespace GraphemeText {
 qsizetype length(const QString& text);
 QString left(const QString& text, qsizetype count); // the first `count` characters
+// Whether the text holds at least `count` characters, reading only as far as it must: a long
+// reply is not measured whole to learn that it holds a few.
+bool atLeast(const QString& text, qsizetype count);
 // Trims spaces and tabs (Unicode space separators) but keeps line breaks.
 QString trimmedWhitespace(const QString& text);
 // Trims every kind of white space, line breaks included.

@@ -472,7 +472,7 @@ QCoro::Task<void> AgentEngine::runLoop(int generation, TaskHandle handle)
         if (response.content && !response.content->isEmpty()) {
             run.reply.text = *response.content;
             writeReply(run);
-            if (GraphemeText::length(trimmed(*response.content)) >= visibleOutputLength)
+            if (GraphemeText::atLeast(trimmed(*response.content), visibleOutputLength))
                 run.visibleOutput = true;
         }
 
@@ -542,7 +542,7 @@ bool AgentEngine::liveReroute(RunContext& run, const std::exception_ptr& error)
 {
     if (run.visibleOutput)
         return false;
-    if (GraphemeText::length(trimmed(m_currentPartialText)) >= visibleOutputLength)
+    if (GraphemeText::atLeast(trimmed(m_currentPartialText), visibleOutputLength))
         return false;
     if (m_streamHasMeaningfulContent)
         return false;
