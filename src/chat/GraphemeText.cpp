@@ -20,40 +20,40 @@ qsizetype length(const QString& text)
     return count;
 }
 
+namespace {
+// Where the `count`-th character ends (count > 0), or -1 when the text holds fewer. Only a leading
+// piece is read, doubled until it decides: a boundary of the piece is one of the whole text when
+// the code point after it lies whole in the piece, since whether a boundary falls somewhere
+// depends only on what comes before it and that code point. So the piece's last unit (perhaps
+// half a surrogate pair) and its end do not count.
+qsizetype endOfCharacter(const QString& text, qsizetype count)
+{
+    for (qsizetype piece = std::max<qsizetype>(64, 4 * count);; piece *= 2) {
+        const bool whole = piece >= text.size();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, whole ? text : text.left(piece));
+        qsizetype found = 0;
+        for (qsizetype next = finder.toNextBoundary(); next != -1 && (whole || next < piece - 1);
+             next = finder.toNextBoundary()) {
+            if (++found == count)
+                return next;
+        }
+        if (whole)
+            return -1;
+    }
+}
+}
+
 QString left(const QString& text, qsizetype count)
 {
     if (count <= 0)
         return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype position = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next == -1)
-            return text;
-        position = next;
-    }
-    return text.left(position);
+    const qsizetype end = endOfCharacter(text, count);
+    return end < 0 ? text : text.left(end);
 }
 
 bool atLeast(const QString& text, qsizetype count)
 {
-    if (count <= 0)
-        return true;
-    // A boundary of a leading piece is one of the whole text when the code point after it lies
-    // whole in the piece: whether a boundary falls there depends only on what comes before it and
-    // that code point. So the last unit of the piece (perhaps half a surrogate pair) and the
-    // piece's end do not count.
-    for (qsizetype piece = std::max<qsizetype>(64, 4 * count);; piece *= 2) {
-        if (piece >= text.size())
-            return length(text) >= count;
-        const QString leading = text.left(piece);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, leading);
-        qsizetype found = 0;
-        for (qsizetype next = finder.toNextBoundary(); next != -1 && next < piece - 1; next = finder.toNextBoundary()) {
-            if (++found >= count)
-                return true;
-        }
-    }
+    return count <= 0 || endOfCharacter(text, count) >= 0;
 }
 
 QString trimmedWhitespace(const QString& text)

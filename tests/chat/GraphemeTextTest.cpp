@@ -1,12 +1,14 @@
-// Counting user-perceived characters only as far as needed: the answer must be the one a full
-// count gives, also when the text's first stretch ends inside a character.
+// Counting and cutting user-perceived characters only as far as needed: the answers must be the
+// ones a full count gives, also when the text's first stretch ends inside a character.
 #include "chat/GraphemeText.h"
 
 #include <QList>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
-TEST(GraphemeText, atLeastAgreesWithTheFullCount)
+TEST(GraphemeText, atLeastAndLeftAgreeWithTheFullCount)
 {
     const QString family = QStringLiteral("👨‍👩‍👧‍👦");
     const QString thumbs = QStringLiteral("👍🏽"); // a modifier after the base, both in surrogate pairs
@@ -36,7 +38,16 @@ TEST(GraphemeText, atLeastAgreesWithTheFullCount)
         for (qsizetype count : {qsizetype(0), qsizetype(1), full - 1, full, full + 1, qsizetype(24), qsizetype(60)}) {
             EXPECT_EQ(GraphemeText::atLeast(c.text, count), full >= count)
                 << c.name << " (" << c.text.size() << " units, " << full << " characters) at least " << count;
+            // The first `count` characters: exactly that many, and a start of the text.
+            const QString left = GraphemeText::left(c.text, count);
+            EXPECT_EQ(GraphemeText::length(left), std::clamp<qsizetype>(count, 0, full)) << c.name << " left " << count;
+            EXPECT_TRUE(c.text.startsWith(left)) << c.name << " left " << count;
         }
+        // Each cut falls where the count-th character of the whole text ends, never inside one.
+        QTextBoundaryFinder whole(QTextBoundaryFinder::Grapheme, c.text);
+        qsizetype count = 0;
+        for (qsizetype end = whole.toNextBoundary(); end != -1 && count < 300; end = whole.toNextBoundary())
+            EXPECT_EQ(GraphemeText::left(c.text, ++count).size(), end) << c.name << " left " << count;
     }
 }
 }
