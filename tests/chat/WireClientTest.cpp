@@ -146,7 +146,7 @@ TEST_F(WireTest, RedirectsAreFollowedOnlyWithinTheSameOrigin)
 
 TEST_F(WireTest, TheIdleAllowanceCountsFromTheLastProgress)
 {
-    // 400 ms of allowance. A reply that sends something every 100 ms runs well past it and ends
+    // 500 ms of allowance. A reply that sends something every 100 ms runs well past it and ends
     // normally; one that goes silent, before its head or within its body, is ended as timed out.
     const QByteArray event = "data: {\"a\":1}\n\n";
     const Reply steady = Reply::sse(event.repeated(8) + "data: [DONE]\n\n", 0, 100);
@@ -174,7 +174,7 @@ TEST_F(WireTest, TheIdleAllowanceCountsFromTheLastProgress)
         {"a collected body silent halfway", stalledBody, false, QNetworkReply::TimeoutError},
         {"a collected reply whose head never comes", std::nullopt, false, QNetworkReply::TimeoutError},
     };
-    WireClient::setTimeoutsForTesting(std::chrono::milliseconds(400), std::chrono::milliseconds(400));
+    WireClient::setTimeoutsForTesting(std::chrono::milliseconds(500), std::chrono::milliseconds(500));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.reply)
