@@ -2,14 +2,15 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 
 namespace {
 using Reply = FakeProviderServer::Reply;
 
-// Collects every line into the record; never ends early.
+// Collects every line into the record; ends early only at "[DONE]", when asked to.
 class LineCollector final : public SseStreamParser {
 public:
-    LineCollector() : SseStreamParser(false) {}
+    explicit LineCollector(bool endsAtDoneMarker = false) : SseStreamParser(endsAtDoneMarker) {}
     QList<QJsonObject> events;
 
 protected:
@@ -141,4 +142,57 @@ TEST_F(WireTest, RedirectsAreFollowedOnlyWithinTheSameOrigin)
     const Outcome<std::optional<QStringList>> outcome = runCatching(provider.fetchAvailableModels());
     EXPECT_FALSE(outcome.value.has_value() && outcome.value->has_value()); // no list from another host
     EXPECT_EQ(elsewhere.requestCount(), 0); // and the key never went there
+}
+
+TEST_F(WireTest, TheIdleAllowanceCountsFromTheLastProgress)
+{
+    // 500 ms of allowance. A reply that sends something every 100 ms runs well past it and ends
+    // normally; one that goes silent, before its head or within its body, is ended as timed out.
+    const QByteArray event = "data: {\"a\":1}\n\n";
+    const Reply steady = Reply::sse(event.repeated(8) + "data: [DONE]\n\n", 0, 100);
+    Reply stalledStream = Reply::sse(event);
+    stalledStream.stallMs = 3000;
+    Reply stalledBody = Reply::json(200, "{\"data\":");
+    stalledBody.chunked = true;
+    stalledBody.stallMs = 3000;
+    QTcpServer silent; // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QUrl silentUrl = serverBase(QStringLiteral("/v1/stream"));
+    silentUrl.setPort(silent.serverPort());
+
+    struct Case {
+        const char* name;
+        std::optional<Reply> reply; // none: the silent server
+        bool streamed;
+        QNetworkReply::NetworkError expected; // NoError: the call ends normally
+        qsizetype events = 0;
+    };
+    const QList<Case> cases = {
+        {"a stream sending every 100 ms", steady, true, QNetworkReply::NoError, 8},
+        {"a stream silent after its first event", stalledStream, true, QNetworkReply::TimeoutError, 1},
+        {"a stream whose head never comes", std::nullopt, true, QNetworkReply::TimeoutError},
+        {"a collected body silent halfway", stalledBody, false, QNetworkReply::TimeoutError},
+        {"a collected reply whose head never comes", std::nullopt, false, QNetworkReply::TimeoutError},
+    };
+    WireClient::setTimeoutsForTesting(std::chrono::milliseconds(500), std::chrono::milliseconds(500));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reply)
+            server.enqueue(*c.reply);
+        const QUrl url = c.reply ? serverBase(QStringLiteral("/v1/stream")) : silentUrl;
+        LineCollector collector(true);
+        const Outcome<bool> outcome = runCatching([&]() -> QCoro::Task<bool> {
+            if (c.streamed)
+                co_await WireClient::stream(WireClient::chatRequest(url, {}), "{}", collector, {});
+            else
+                co_await WireClient::send(WireClient::listRequest(url, {}), "GET");
+            co_return true;
+        }());
+        std::optional<LLMError> error;
+        std::optional<TransportError> transport;
+        keepFailure(outcome.error, error, transport);
+        EXPECT_FALSE(error.has_value());
+        EXPECT_EQ(transport ? transport->code() : QNetworkReply::NoError, c.expected);
+        EXPECT_EQ(collector.events.size(), c.events);
+    }
 }

@@ -185,6 +185,18 @@ bool PayloadShape::matches(QByteArrayView payload, ShapeValues& values) const
     values = {};
     for (int index = 0; index < m_holes.count; ++index) {
         const PayloadHoles::Hole& hole = m_holes.at[size_t(index)];
+        // Most values nobody reads (ids, names, totals) are those of the remembered payload: then
+        // the bytes up to the hole's end, its closing quote or the byte after its digits, are the
+        // same, and the value is plain as the remembered one was. Compared in one go, not read.
+        if (hole.kind == Kind::Text || hole.kind == Kind::Count) {
+            const qsizetype through = hole.end + 1 - knownAt;
+            if (hole.end < m_payload.size() && payload.size() - at >= through
+                && sameBytes(known + knownAt, bytes + at, through)) {
+                at += hole.end - knownAt;
+                knownAt = hole.end;
+                continue;
+            }
+        }
         // The bytes up to the hole are the same (for a text, its opening quote included).
         const qsizetype same = hole.start - knownAt;
         if (payload.size() - at < same || !sameBytes(known + knownAt, bytes + at, same))

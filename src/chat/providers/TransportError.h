@@ -7,8 +7,8 @@
 
 // A request that failed below HTTP: no connection, a dropped connection, the idle time-out, a
 // TLS failure. The wire clients pass it on unchanged; the engine decides from `code()` whether
-// another provider could do better. An idle time-out is reported as `TimeoutError` (Qt itself
-// reports its transfer time-out as a cancellation).
+// another provider could do better. An idle time-out is reported as `TimeoutError` (the reply it
+// ends reports only a cancellation).
 class TransportError : public std::exception {
 public:
     TransportError(QNetworkReply::NetworkError code, const QString& description);

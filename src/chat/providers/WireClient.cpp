@@ -9,11 +9,13 @@
 #include "platform/Logging.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <cmath>
 #include <coroutine>
@@ -32,8 +34,8 @@ constexpr std::chrono::milliseconds defaultChatTimeout = 240s;
 std::chrono::milliseconds requestTimeout = defaultRequestTimeout;
 std::chrono::milliseconds chatTimeout = defaultChatTimeout;
 
-// Set on a reply we abort ourselves, so that Qt's "operation canceled" is told apart from its
-// transfer time-out, which it reports with the same code.
+// Set on a reply we abort ourselves, so that an abort for the caller is told apart from the idle
+// time-out (IdleTimeout), which Qt reports with the same code.
 constexpr char abortedByUs[] = "quorspanAborted";
 
 bool isMainThread()
@@ -51,6 +53,58 @@ void abortByUs(QNetworkReply* reply)
 {
     reply->setProperty(abortedByUs, true);
     reply->abort();
+}
+
+// Ends a reply that has made no progress for its allowance, as Qt's transfer time-out does, and
+// reported the same way (an abort not marked as ours). Qt 6.4 restarts its own timer through a
+// queued call for every piece of body that reaches this thread, thousands of times in a long
+// streamed reply, a sizeable share of what reading it costs. Here progress only notes the time;
+// the one timer, when it fires, waits again for what is left of the allowance. It belongs to the
+// reply, so it outlives the call that an abort from here may end.
+class IdleTimeout final : public QTimer {
+public:
+    IdleTimeout(QNetworkReply* reply, std::chrono::milliseconds allowance) : QTimer(reply)
+    {
+        m_sinceProgress.start();
+        const auto progressed = [this] { m_sinceProgress.start(); };
+        // The reply's headers and bytes either way are progress, as they are for Qt's timer.
+        connect(reply, &QNetworkReply::metaDataChanged, this, progressed);
+        connect(reply, &QIODevice::readyRead, this, progressed);
+        connect(reply, &QNetworkReply::uploadProgress, this, progressed);
+        connect(reply, &QNetworkReply::finished, this, &QTimer::stop);
+        connect(this, &QTimer::timeout, this, [this, reply, allowance] {
+            if (reply->isFinished())
+                return;
+            const std::chrono::milliseconds left = allowance - std::chrono::milliseconds(m_sinceProgress.elapsed());
+            if (left.count() > 0)
+                start(left);
+            else
+                reply->abort();
+        });
+        setSingleShot(true);
+        start(allowance);
+    }
+
+private:
+    QElapsedTimer m_sinceProgress;
+};
+
+QNetworkReply* startRequest(QNetworkRequest request, const QByteArray& method, const QByteArray& body)
+{
+    Q_ASSERT_X(isMainThread(), "WireClient", "requests are made on the main thread");
+    // The idle allowance is kept by IdleTimeout, not by Qt (the manager sets none either).
+    const std::chrono::milliseconds allowance(request.transferTimeout());
+    request.setTransferTimeout(0);
+    QNetworkReply* reply = nullptr;
+    if (method == "GET")
+        reply = WireClient::network().get(request);
+    else if (method == "POST")
+        reply = WireClient::network().post(request, body);
+    else
+        reply = WireClient::network().sendCustomRequest(request, method, body);
+    if (allowance.count() > 0)
+        new IdleTimeout(reply, allowance);
+    return reply;
 }
 
 // Owns one reply for the length of a call: whatever way the call ends, the transfer stops and the
@@ -161,16 +215,6 @@ QNetworkRequest baseRequest(const QUrl& url, std::chrono::milliseconds timeout, 
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     return request;
-}
-
-QNetworkReply* startRequest(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body)
-{
-    Q_ASSERT_X(isMainThread(), "WireClient", "requests are made on the main thread");
-    if (method == "GET")
-        return WireClient::network().get(request);
-    if (method == "POST")
-        return WireClient::network().post(request, body);
-    return WireClient::network().sendCustomRequest(request, method, body);
 }
 }
 
