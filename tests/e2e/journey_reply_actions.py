@@ -1,4 +1,5 @@
-"""A finished reply: its Markdown as blocks, its code block's copy, and the action bar."""
+"""A finished reply: its Markdown as blocks, its code block's copy, and the action bar; a long
+reply that finishes with its end on screen and its top built after it."""
 
 from driver import _poll
 from journeys import MESSAGE_FIELDS, first_of, pass_onboarding, send
@@ -63,4 +64,26 @@ def reply_actions(context):
     app.quit()
 
 
-ALL = [reply_actions]
+
+def long_reply(context):
+    """A reply far taller than the window finishes with its end on screen as Markdown and the
+    action bar under it; scrolled to its top, the first step is there too, built after the end."""
+    home = context.home("long-reply")
+    context.seed(home)
+    app = context.launch(home, "long-reply")
+    pass_onboarding(app)
+    send(app, "Write the long guide")
+    app.wait_text("That was the last step.", timeout=60)
+    app.find("push button", "Rate response", timeout=15)
+    app.wait_text("Step 120 explains one part of the guide")
+    app.rest_pointer()
+    app.screenshot("long-reply-end")
+
+    app.scroll_over(400, 300, clicks=-400)
+    app.wait_text("Step 1 explains one part of the guide", timeout=30)
+    app.rest_pointer()
+    app.screenshot("long-reply-top")
+    app.quit()
+
+
+ALL = [reply_actions, long_reply]

@@ -121,6 +121,14 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
         return toolCall();
     if (content.contains(QLatin1String("code"), Qt::CaseInsensitive))
         return pacedText(QString::fromLatin1(markdownReply), 20);
+    if (content.contains(QLatin1String("long guide"), Qt::CaseInsensitive)) {
+        // Far taller than the window, so that it finishes with only the blocks on screen built.
+        QString guide;
+        for (int step = 1; step <= 120; ++step)
+            guide += QStringLiteral("## Step %1\n\nStep %1 explains **one** part of the guide in a sentence or two, "
+                                    "long enough to wrap at least once in the reply card.\n\n").arg(step);
+        return pacedText(guide + QStringLiteral("That was the last step."), 0);
+    }
     return pacedText(QStringLiteral("Hello from the local test model. This reply streams one word at a time so "
                                     "that a person can watch it grow on the screen."),
                      120);
