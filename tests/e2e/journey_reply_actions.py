@@ -2,7 +2,7 @@
 reply that finishes with its end on screen and its top built after it."""
 
 from driver import _poll
-from journeys import MESSAGE_FIELDS, first_of, pass_onboarding, send
+from journeys import MESSAGE_FIELDS, first_of, seeded_chat, send
 
 SECRET = "sk-e2eplaceholder0123456789abcdefghij"
 
@@ -11,10 +11,7 @@ def reply_actions(context):
     """Ask for code: the reply shows a heading, badges, a code card labelled PYTHON and a table;
     "Copy code" leaves the code with its key redacted (pasted into the composer to read it);
     the bar rates the reply and opens "Select text", which shows the reply as written."""
-    home = context.home("reply-actions")
-    context.seed(home)
-    app = context.launch(home, "reply-actions")
-    pass_onboarding(app)
+    app = seeded_chat(context, "reply-actions")
     send(app, "Show me some code")
     app.wait_text("That is the whole script.", timeout=30)
     app.find("push button", "Rate response", timeout=15)
@@ -68,10 +65,7 @@ def reply_actions(context):
 def long_reply(context):
     """A reply far taller than the window finishes with its end on screen as Markdown and the
     action bar under it; scrolled to its top, the first step is there too, built after the end."""
-    home = context.home("long-reply")
-    context.seed(home)
-    app = context.launch(home, "long-reply")
-    pass_onboarding(app)
+    app = seeded_chat(context, "long-reply")
     send(app, "Write the long guide")
     app.wait_text("That was the last step.", timeout=60)
     app.find("push button", "Rate response", timeout=15)
@@ -79,8 +73,14 @@ def long_reply(context):
     app.rest_pointer()
     app.screenshot("long-reply-end")
 
-    app.scroll_over(400, 300, clicks=-400)
-    app.wait_text("Step 1 explains one part of the guide", timeout=30)
+    def at_top():
+        app.scroll_over(400, 300, clicks=-40)
+        try:
+            return app.wait_text("Step 1 explains one part of the guide", timeout=0.5)
+        except AssertionError:
+            return None
+
+    _poll("the reply's first step, scrolled to", at_top, 60)
     app.rest_pointer()
     app.screenshot("long-reply-top")
     app.quit()

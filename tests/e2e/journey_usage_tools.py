@@ -7,7 +7,7 @@ import time
 import pyatspi
 
 from driver import StepFailed, _poll
-from journeys import pass_onboarding, send
+from journeys import seeded_chat, send
 from journey_settings import open_settings, page_titled
 
 # The local provider reports 1,250 prompt and 48 completion tokens for each streamed reply.
@@ -35,10 +35,7 @@ def expect_tool_rows_disabled(app):
 
 
 def usage_and_tools(context):
-    home = context.home("usage-tools")
-    context.seed(home)
-    app = context.launch(home, "usage-tools")
-    pass_onboarding(app)
+    app = seeded_chat(context, "usage-tools")
     send(app, "Hello")
     app.wait_text("watch it grow on the screen.", timeout=30)
 

@@ -157,6 +157,15 @@ def pass_onboarding(app):
     skip_intro(app)
 
 
+def seeded_chat(context, name):
+    """A fresh home with the local test provider connected, past onboarding, in the chat."""
+    home = context.home(name)
+    context.seed(home)
+    app = context.launch(home, name)
+    pass_onboarding(app)
+    return app
+
+
 def send(app, text):
     field = first_of(app, "text", MESSAGE_FIELDS)
     app.click("text", field)
