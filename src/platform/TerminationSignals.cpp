@@ -15,13 +15,25 @@ namespace {
 constexpr std::array<int, 3> handledSignals = {SIGTERM, SIGINT, SIGHUP};
 // The handler's end and the main thread's end of one socket pair: a handler may only write.
 int signalSockets[2] = {-1, -1};
+// Each signal's handling before ours, and whether ours replaced it: a signal the app was started
+// with ignored (nohup, a background job) stays ignored.
+std::array<struct sigaction, handledSignals.size()> previousActions {};
+std::array<bool, handledSignals.size()> replaced {};
+
+void restorePrevious()
+{
+    for (size_t i = 0; i < handledSignals.size(); ++i) {
+        if (replaced[i])
+            ::sigaction(handledSignals[i], &previousActions[i], nullptr);
+    }
+}
 
 void onSignal(int signalNumber)
 {
-    // Only async-signal-safe calls here. The next signal of any kind gets the default handling,
-    // so a process that does not quit in time can still be ended.
-    for (const int handled : handledSignals)
-        std::signal(handled, SIG_DFL);
+    // Only async-signal-safe calls here. The next signal of any kind gets the handling it had
+    // before (by default, ending the process), so a process that does not quit in time can still
+    // be ended.
+    restorePrevious();
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
 }
@@ -40,14 +52,18 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int handled : handledSignals)
-        ::sigaction(handled, &action, nullptr);
+    for (size_t i = 0; i < handledSignals.size(); ++i) {
+        replaced[i] = ::sigaction(handledSignals[i], nullptr, &previousActions[i]) == 0
+            && previousActions[i].sa_handler != SIG_IGN;
+        if (replaced[i])
+            ::sigaction(handledSignals[i], &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    for (const int handled : handledSignals)
-        std::signal(handled, SIG_DFL);
+    restorePrevious();
+    replaced.fill(false);
     delete m_notifier;
     for (int& socket : signalSockets) {
         if (socket >= 0)

@@ -33,3 +33,27 @@ TEST(TerminationSignals, EachSignalBecomesOneRequestToQuitOnTheMainThread)
         EXPECT_TRUE(handledByDefault(signalNumber));
     }
 }
+
+// Started with a signal ignored (nohup ignores SIGHUP), the app keeps ignoring it: it neither
+// quits on it nor takes the ignoring away when the watcher goes.
+TEST(TerminationSignals, ASignalIgnoredAtStartStaysIgnored)
+{
+    struct sigaction before {};
+    ::sigaction(SIGHUP, nullptr, &before);
+    std::signal(SIGHUP, SIG_IGN);
+    {
+        TerminationSignals watcher;
+        QSignalSpy requests(&watcher, &TerminationSignals::terminationRequested);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        EXPECT_FALSE(requests.wait(300));
+        struct sigaction current {};
+        ::sigaction(SIGHUP, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_IGN);
+        // The other signals are still turned into requests.
+        EXPECT_FALSE(handledByDefault(SIGTERM));
+    }
+    struct sigaction after {};
+    ::sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    ::sigaction(SIGHUP, &before, nullptr);
+}
