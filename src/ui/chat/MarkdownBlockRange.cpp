@@ -6,6 +6,30 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// A text as written without its link and image targets ("[words](target)" keeps "[words]"): the
+// markup that most lengthens a text beyond the words it shows.
+QString withoutLinkTargets(const QString& text)
+{
+    if (!text.contains(u"]("))
+        return text;
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype opening = text.indexOf(u"](", from);
+        const qsizetype closing = opening < 0 ? -1 : text.indexOf(u')', opening + 2);
+        if (closing < 0) {
+            kept += QStringView(text).mid(from);
+            break;
+        }
+        kept += QStringView(text).mid(from, opening + 1 - from);
+        from = closing + 1;
+    }
+    return kept;
+}
+}
+
 MarkdownBlockRange::MarkdownBlockRange(QObject* parent) : QAbstractListModel(parent)
 {
     connect(this, &MarkdownBlockRange::measuresChanged, this, [this] {
@@ -124,7 +148,8 @@ qreal MarkdownBlockRange::estimate(int row, Words words) const
 {
     const QModelIndex index = m_blocks->index(row);
     const bool shown = words == Words::Shown;
-    const QString text = index.data(shown ? MarkdownBlockModel::PlainTextRole : MarkdownBlockModel::TextRole).toString();
+    const QString text = shown ? index.data(MarkdownBlockModel::PlainTextRole).toString()
+                               : withoutLinkTargets(index.data(MarkdownBlockModel::TextRole).toString());
     switch (index.data(MarkdownBlockModel::KindRole).value<MarkdownBlockModel::Kind>()) {
     case MarkdownBlockModel::Kind::Paragraph: return linesOf(text, m_width) * m_lineHeight;
     case MarkdownBlockModel::Kind::Heading: return linesOf(text, m_width * 0.8) * m_lineHeight * 1.2 + 2;
@@ -134,7 +159,7 @@ qreal MarkdownBlockRange::estimate(int row, Words words) const
         const QStringList items = index.data(shown ? MarkdownBlockModel::PlainItemsRole : MarkdownBlockModel::ItemsRole).toStringList();
         qreal height = 9 * std::max<qreal>(0, qreal(items.size()) - 1);
         for (const QString& item : items)
-            height += linesOf(item, m_width - 29) * m_lineHeight;
+            height += linesOf(shown ? item : withoutLinkTargets(item), m_width - 29) * m_lineHeight;
         return height;
     }
     case MarkdownBlockModel::Kind::Code:
@@ -153,8 +178,8 @@ qreal MarkdownBlockRange::estimatedHeight(int from, int to) const
         return 0;
     if (m_estimates.size() != count()) {
         m_estimates.resize(count());
-        // The stand-ins are estimated from the texts as written: their words would style every
-        // block of a long reply at its end, and the markup changes an estimate by little.
+        // The stand-ins are estimated from the texts as written, less their link targets: their
+        // words would style every block of a long reply at its end.
         for (int row = 0; row < count(); ++row)
             m_estimates[row] = estimate(row, Words::Written);
     }

@@ -221,6 +221,31 @@ TEST(MarkdownBlockRange, startsWithTheBlocksThatCoverTheScreenThenGrowsToAll)
     }
 }
 
+// The stand-ins for blocks not built yet come from the texts as written; long link targets,
+// which show nothing, must not make them several times taller than the words they stand for.
+TEST(MarkdownBlockRange, standInsForLinkedTextsAreAsTallAsTheirWords)
+{
+    const QString target = QStringLiteral("https://example.com/") + QStringLiteral("a/very/long/path/").repeated(12);
+    const QStringList texts {
+        QStringLiteral("See [the notes](%1) and ![a chart](%1) here.").arg(target),
+        QStringLiteral("- an item with [a link](%1)\n- and [another](%1 \"titled\")").arg(target),
+    };
+    for (const QString& text : texts) {
+        QString reply;
+        for (int i = 0; i < 40; ++i)
+            reply += text + QStringLiteral("\n\n");
+        MarkdownBlockModel blocks(reply);
+        MarkdownBlockRange range;
+        measure(range);
+        range.setBlocks(&blocks);
+        qreal shown = 14 * (blocks.count() - 1);
+        for (int row = 0; row < blocks.count(); ++row)
+            shown += range.estimatedHeight(row);
+        // Nothing is built, so every block stands in below.
+        EXPECT_NEAR(range.heightBelow(), shown, 0.25 * shown) << qPrintable(text);
+    }
+}
+
 TEST(MarkdownBlockRange, estimatesGrowWithTheTextAndNewBlocksStartOver)
 {
     MarkdownBlockModel blocks(QStringLiteral("Short.\n\n") + QString(700, u'w') + QStringLiteral("\n\n```\na\nb\nc\n```"));
