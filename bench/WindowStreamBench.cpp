@@ -6,7 +6,11 @@
 // Measured per run, from the request (the engine's send) on:
 //   - request to final frame: to the first frame drawn after the reply has finished, showing its
 //     Markdown; beside the same stream read by a bare QNetworkAccessManager (request to its last
-//     byte), in the same run. Aim: at most 3x.
+//     byte), in the same run. Aim: at most 3x. Both sides are warmed first: a process's first
+//     few reads of a 3 MB stream take 5-15 times as long as later ones (threads, heap and
+//     connection set-up), and a floor taken cold flatters the window several times over.
+//     Also printed, where `curl` is installed: the same stream read by `curl` in a process of its
+//     own (start to exit), the measure the window was first held against.
 //     Also printed: the CPU time the window's thread spent over the same span, which a busy
 //     machine stretches less than the time on the clock.
 //   - the longest gap between two frames (the window frozen). Aim: at most 100 ms.
@@ -18,6 +22,7 @@
 // Also printed: when every block view of the finished reply was built, where that happens later.
 //
 // Run: build/bench/WindowStreamBench [--runs=N] [--tokens=N] [--full-speed-only] (the last for a profile)
+// (five runs of each stream by default, after the warming ones)
 // Under X (DISPLAY set, e.g. xvfb-run) the window uses the platform's own scene graph (OpenGL);
 // without a display it runs offscreen with Qt Quick's software scene graph.
 #include "BenchSupport.h"
@@ -38,6 +43,8 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -63,6 +70,7 @@ Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 
 namespace {
 constexpr int DefaultTokens = 20000;
+constexpr int WarmingBareReads = 4;
 constexpr int PacedTokensPerSecond = 2000;
 constexpr int PacketMs = 20; // the paced server writes every 20 ms
 constexpr int KeyIntervalMs = 50;
@@ -148,6 +156,27 @@ private:
     QMutex m_mutex;
     FakeProviderServer::Reply m_stream;
 };
+
+// The same stream read by `curl` in a process of its own, start to exit; -1 when there is no curl.
+double curlRead(const QUrl& base)
+{
+    static const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (curl.isEmpty())
+        return -1;
+    QProcess process;
+    const double start = nowMs();
+    process.start(curl, {QStringLiteral("-sS"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                         QStringLiteral("-H"), QStringLiteral("Content-Type: application/json"),
+                         QStringLiteral("-H"), QStringLiteral("Authorization: Bearer sk-bench-key"),
+                         QStringLiteral("--data-binary"),
+                         QStringLiteral(R"({"model":"bench-model","stream":true,"messages":[{"role":"user","content":"Write the long guide."}]})"),
+                         base.toString() + QStringLiteral("/v1/chat/completions")});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::printf("note: the curl read failed: %s\n", process.readAllStandardError().constData());
+        return -1;
+    }
+    return nowMs() - start;
+}
 
 // Request to the last byte with nothing but a network access manager reading the stream.
 double bareReadHere(QNetworkAccessManager& network, const QUrl& base)
@@ -479,7 +508,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    int runs = 3;
+    int runs = 5;
     int tokenCount = DefaultTokens;
     bool pacedToo = true;
     for (int i = 1; i < argc; ++i) {
@@ -515,16 +544,25 @@ int main(int argc, char** argv)
     double worstGap = 0;
     std::vector<double> allKeys;
     double fullRatio = 0;
+    double fullCurlRatio = -1;
     for (const bool paced : {false, true}) {
         if (paced && !pacedToo)
             break;
         server.setStream(streamOf(tokens, paced));
-        std::vector<double> finals, finalCpus, completes, bares, gaps, switches, switchFrames;
+        // Unmeasured: the process's first reads and the window's first reply (its first block
+        // views, the first save) cost several times what later ones do.
+        for (int warm = 0; warm < WarmingBareReads; ++warm)
+            bareRead(server.baseUrl());
+        curlRead(server.baseUrl());
+        window.stream();
+        std::vector<double> finals, finalCpus, completes, bares, curls, gaps, switches, switchFrames;
         QStringList gapTexts;
         std::vector<double> keys;
         int frames = 0;
         for (int run = 0; run < runs; ++run) {
             bares.push_back(bareRead(server.baseUrl()));
+            if (const double curl = curlRead(server.baseUrl()); curl >= 0)
+                curls.push_back(curl);
             const RunFigures figures = window.stream();
             finals.push_back(figures.requestToFinal);
             finalCpus.push_back(figures.windowThreadCpu);
@@ -538,23 +576,29 @@ int main(int argc, char** argv)
             keys.insert(keys.end(), figures.keyLatencies.begin(), figures.keyLatencies.end());
         }
         const double ratio = median(finals) / median(bares);
-        if (!paced)
+        if (!paced) {
             fullRatio = ratio;
+            fullCurlRatio = curls.empty() ? -1 : median(finals) / median(curls);
+        }
         worstGap = std::max(worstGap, *std::max_element(gaps.begin(), gaps.end()));
         allKeys.insert(allKeys.end(), keys.begin(), keys.end());
         std::printf("  %-10s the run's end: the window's thread switches the reply in %.0f ms, its frame %.0f ms later\n",
                     paced ? "paced" : "full speed", median(switches), median(switchFrames));
-        std::printf("  %-10s request to final frame %.0f ms (window thread CPU %.0f ms; every block view built %.0f ms), bare read %.0f ms, ratio %.2f; "
+        const QString curlText = curls.empty() ? QString()
+            : QStringLiteral(", curl %1 ms (%2x)").arg(median(curls), 0, 'f', 0).arg(median(finals) / median(curls), 0, 'f', 2);
+        std::printf("  %-10s request to final frame %.0f ms (window thread CPU %.0f ms; every block view built %.0f ms), bare read %.0f ms, ratio %.2f%s; "
                     "longest frame gap %.0f ms (runs: %s); %d frames; key to frame p50 %.0f ms, p95 %.0f ms, max %.0f ms over %zu keys\n",
                     paced ? "paced" : "full speed", median(finals), median(finalCpus), median(completes), median(bares), ratio,
+                    qPrintable(curlText),
                     *std::max_element(gaps.begin(), gaps.end()),
                     qPrintable(gapTexts.join(QStringLiteral("; "))),
                     frames / runs, percentile(keys, 0.5), percentile(keys, 0.95), percentile(keys, 1.0), keys.size());
         std::fflush(stdout);
     }
-    std::printf("summary: request to final frame %.2fx a bare QNetworkAccessManager read at full speed (aim: at most 3); "
+    const QString curlSummary = fullCurlRatio < 0 ? QString() : QStringLiteral(" (%1x curl)").arg(fullCurlRatio, 0, 'f', 2);
+    std::printf("summary: request to final frame %.2fx a bare QNetworkAccessManager read at full speed (aim: at most 3)%s; "
                 "longest frame gap %.0f ms (aim: at most 100); key to frame p95 %.0f ms (aim: at most 50)\n",
-                fullRatio, worstGap, percentile(allKeys, 0.95));
+                fullRatio, qPrintable(curlSummary), worstGap, percentile(allKeys, 0.95));
     return 0;
 }
 
