@@ -81,6 +81,9 @@ def general_appearance_and_instructions(context):
     app.screenshot("instructions")
     app.click("push button", "Back")
     page_titled(app, "Personalization")
+    # The page under shows its title while the editor still slides away, and a stack that is
+    # moving takes no clicks: the editor's own title leaving marks the end.
+    app.absent("heading", "Instructions")
     app.click("push button", "Instructions")
     page_titled(app, "Instructions")
     app.wait_text(INSTRUCTIONS)

@@ -67,6 +67,7 @@ def settings_window(context):
     # Back on Privacy, its Trust row leads to the trust page.
     app.click("push button", "Back")
     page_titled(app, "Privacy")
+    app.absent("heading", "Privacy & Routing")  # a stack still sliding takes no clicks
     app.click("push button", "Privacy & Routing")
     app.find("heading", "Trust")
     app.screenshot("trust-from-settings")
