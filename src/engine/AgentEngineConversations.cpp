@@ -177,7 +177,7 @@ SavedConversation AgentEngine::makeSavedRecord()
     return record;
 }
 
-void AgentEngine::saveCurrentConversation(bool untilWritten)
+void AgentEngine::saveCurrentConversation()
 {
     if (transcript().isEmpty())
         return;
@@ -190,10 +190,7 @@ void AgentEngine::saveCurrentConversation(bool untilWritten)
             }
         setConversationTitle(ConversationTitle::make(firstUserText, titleLimit));
     }
-    if (untilWritten)
-        ConversationStore::shared()->saveAndWait(makeSavedRecord());
-    else
-        ConversationStore::shared()->save(makeSavedRecord());
+    ConversationStore::shared()->save(makeSavedRecord());
 }
 
 // ---------------------------------------------------------------------------------------------
