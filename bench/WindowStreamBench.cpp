@@ -5,12 +5,13 @@
 //
 // Measured per run, from the request (the engine's send) on:
 //   - request to final frame: to the first frame drawn after the reply has finished, showing its
-//     Markdown; beside the same stream read by a bare QNetworkAccessManager (request to its last
-//     byte), in the same run. Aim: at most 3x. Both sides are warmed first: a process's first
+//     Markdown; beside the same stream read by `curl` in a process of its own (start to exit) and
+//     by a bare QNetworkAccessManager (request to its last byte), in the same run. Aim: at most
+//     3x curl. The bare read is the floor of the reading itself: warm, 3 MB from this machine's
+//     loopback take it a few milliseconds, less than one frame of the window, so its ratio says
+//     how much of the time is the window's own. Both sides are warmed first: a process's first
 //     few reads of a 3 MB stream take 5-15 times as long as later ones (threads, heap and
 //     connection set-up), and a floor taken cold flatters the window several times over.
-//     Also printed, where `curl` is installed: the same stream read by `curl` in a process of its
-//     own (start to exit), the measure the window was first held against.
 //     Also printed: the CPU time the window's thread spent over the same span, which a busy
 //     machine stretches less than the time on the clock.
 //   - the longest gap between two frames (the window frozen). Aim: at most 100 ms.
@@ -70,7 +71,7 @@ Q_IMPORT_QML_PLUGIN(Quorspan_ChatPlugin)
 
 namespace {
 constexpr int DefaultTokens = 20000;
-constexpr int WarmingBareReads = 4;
+constexpr int WarmingBareReads = 6;
 constexpr int PacedTokensPerSecond = 2000;
 constexpr int PacketMs = 20; // the paced server writes every 20 ms
 constexpr int KeyIntervalMs = 50;
@@ -595,10 +596,11 @@ int main(int argc, char** argv)
                     frames / runs, percentile(keys, 0.5), percentile(keys, 0.95), percentile(keys, 1.0), keys.size());
         std::fflush(stdout);
     }
-    const QString curlSummary = fullCurlRatio < 0 ? QString() : QStringLiteral(" (%1x curl)").arg(fullCurlRatio, 0, 'f', 2);
-    std::printf("summary: request to final frame %.2fx a bare QNetworkAccessManager read at full speed (aim: at most 3)%s; "
+    const QString curlSummary = fullCurlRatio < 0 ? QStringLiteral("no curl here to compare with (aim: at most 3x curl)")
+                                                  : QStringLiteral("%1x a curl read (aim: at most 3)").arg(fullCurlRatio, 0, 'f', 2);
+    std::printf("summary: request to final frame at full speed %s, %.2fx a bare QNetworkAccessManager read; "
                 "longest frame gap %.0f ms (aim: at most 100); key to frame p95 %.0f ms (aim: at most 50)\n",
-                fullRatio, qPrintable(curlSummary), worstGap, percentile(allKeys, 0.95));
+                qPrintable(curlSummary), fullRatio, worstGap, percentile(allKeys, 0.95));
     return 0;
 }
 
