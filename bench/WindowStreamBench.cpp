@@ -598,9 +598,12 @@ int main(int argc, char** argv)
     }
     const QString curlSummary = fullCurlRatio < 0 ? QStringLiteral("no curl here to compare with (aim: at most 3x curl)")
                                                   : QStringLiteral("%1x a curl read (aim: at most 3)").arg(fullCurlRatio, 0, 'f', 2);
+    // At full speed alone a reply can end before the first key is posted.
+    const QString keySummary = allKeys.empty() ? QStringLiteral("no key was posted while a reply streamed")
+        : QStringLiteral("key to frame p95 %1 ms (aim: at most 50)").arg(percentile(allKeys, 0.95), 0, 'f', 0);
     std::printf("summary: request to final frame at full speed %s, %.2fx a bare QNetworkAccessManager read; "
-                "longest frame gap %.0f ms (aim: at most 100); key to frame p95 %.0f ms (aim: at most 50)\n",
-                qPrintable(curlSummary), fullRatio, worstGap, percentile(allKeys, 0.95));
+                "longest frame gap %.0f ms (aim: at most 100); %s\n",
+                qPrintable(curlSummary), fullRatio, worstGap, qPrintable(keySummary));
     return 0;
 }
 
