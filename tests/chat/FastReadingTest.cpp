@@ -505,37 +505,47 @@ TEST(FastReading, PayloadsQtReadsDifferentlyReadTheSameBothWays)
     }
 }
 
-// Recorded events damaged one byte at a time, every way the JSON grammar cares about.
-TEST(FastReading, DamagedRecordedEventsReadTheSameBothWays)
+// Recorded events damaged one byte at a time, every way the JSON grammar cares about. One case
+// per client: the three take minutes under the sanitizers, and apart they run side by side.
+struct ClientIndex {
+    int index;
+};
+std::ostream& operator<<(std::ostream& out, ClientIndex c) { return out << clients().at(c.index).name; }
+
+class DamagedRecordedEvents : public testing::TestWithParam<ClientIndex> {};
+
+TEST_P(DamagedRecordedEvents, ReadTheSameBothWays)
 {
     if (!WireFixtures::available())
         GTEST_SKIP() << "recorded streams not present";
     const QByteArray replacements = QByteArray("\"\\{}[],:0-eu \x01\x80\xff", 16);
-    for (const Client& client : clients()) {
-        SCOPED_TRACE(client.name);
-        // A few different events from each recorded stream.
-        QList<QByteArray> events;
-        for (const auto& [name, body] : client.recorded()) {
-            const QList<QByteArray> payloads = payloadsOf(body);
-            for (qsizetype i = 0; i < payloads.size(); i += qMax<qsizetype>(1, payloads.size() / 3)) {
-                if (payloads[i] != "[DONE]" && payloads[i].size() < 600 && !events.contains(payloads[i]))
-                    events.append(payloads[i]);
-            }
+    const Client& client = clients().at(GetParam().index);
+    // A few different events from each recorded stream.
+    QList<QByteArray> events;
+    for (const auto& [name, body] : client.recorded()) {
+        const QList<QByteArray> payloads = payloadsOf(body);
+        for (qsizetype i = 0; i < payloads.size(); i += qMax<qsizetype>(1, payloads.size() / 3)) {
+            if (payloads[i] != "[DONE]" && payloads[i].size() < 600 && !events.contains(payloads[i]))
+                events.append(payloads[i]);
         }
-        ASSERT_FALSE(events.isEmpty());
-        for (const QByteArray& event : events) {
-            for (qsizetype at = 0; at < event.size(); ++at) {
-                QList<QByteArray> damaged = {QByteArray(event).remove(at, 1)};
-                for (const char replacement : replacements)
-                    damaged.append(QByteArray(event).replace(at, 1, &replacement, 1));
-                for (const QByteArray& payload : damaged) {
-                    SCOPED_TRACE(payload.toStdString());
-                    expectSameBothWays(client, {streamOf(client, payload)});
-                }
+    }
+    ASSERT_FALSE(events.isEmpty());
+    for (const QByteArray& event : events) {
+        for (qsizetype at = 0; at < event.size(); ++at) {
+            QList<QByteArray> damaged = {QByteArray(event).remove(at, 1)};
+            for (const char replacement : replacements)
+                damaged.append(QByteArray(event).replace(at, 1, &replacement, 1));
+            for (const QByteArray& payload : damaged) {
+                SCOPED_TRACE(payload.toStdString());
+                expectSameBothWays(client, {streamOf(client, payload)});
             }
         }
     }
 }
+
+// Named "FastReading/..." so the runs in the other kernels pick it up with the rest.
+INSTANTIATE_TEST_SUITE_P(FastReading, DamagedRecordedEvents,
+                         testing::Values(ClientIndex{0}, ClientIndex{1}, ClientIndex{2}));
 
 // The reader's on-demand front end runs in the kernel simdjson chose for this CPU (whose stage one
 // already runs there), not in the portable one the build's baseline target would give (optimised
