@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (build-fuzz/) and runs each for a bounded time.
+# Builds the libFuzzer targets with clang (build-fuzz/) and runs each for a bounded time, the
+# targets side by side on a core each.
 #   scripts/fuzz.sh                              every target, 5 seconds each
 #   scripts/fuzz.sh --time 600 openai_stream     one target (fuzz_ prefix optional) for ten minutes
 #   scripts/fuzz.sh --runs 1000000               every target until it has run a million inputs
@@ -87,26 +88,49 @@ make_wire_seeds
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 mkdir -p fuzz-out
-status=0
 for t in "${targets[@]}"; do
-  binary="$build/fuzz/fuzz_$t"
-  [ -x "$binary" ] || { echo "no such fuzz target: $t (see --list)" >&2; exit 2; }
-  corpus="$build/corpus/$t"
+  [ -x "$build/fuzz/fuzz_$t" ] || { echo "no such fuzz target: $t (see --list)" >&2; exit 2; }
+done
+
+# One target's run; its outcome goes to $build/fuzz-$t.result (the targets run side by side, one
+# core each, and are reported in order once all are done).
+fuzz_one() {
+  local t=$1 binary="$build/fuzz/fuzz_$t" corpus="$build/corpus/$t" start runs
   mkdir -p "$corpus"
-  dirs=("$corpus")
+  local dirs=("$corpus")
   [ -d "fuzz/seeds/$t" ] && dirs+=("fuzz/seeds/$t")
   [ -d "$wire_seeds/$t" ] && dirs+=("$wire_seeds/$t")
-  echo "== fuzz_$t"
   start=$(date +%s)
   # Long inputs are cut to 16 KiB: past that, more bytes only slow each run down.
   if ! "$binary" "${limit[@]}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -dict=fuzz/json.dict \
       -print_final_stats=1 -artifact_prefix="fuzz-out/$t-" "${extra[@]}" "${dirs[@]}" 2>"$build/fuzz-$t.log"; then
+    echo failed >"$build/fuzz-$t.result"
+    return 0
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-$t.log" | tail -1)
+  echo "fuzz_$t: ${runs:-?} inputs in $(( $(date +%s) - start )) s, no failure" >"$build/fuzz-$t.result"
+}
+
+cores=$(nproc)
+for t in "${targets[@]}"; do
+  rm -f "$build/fuzz-$t.result"
+  while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do
+    wait -n || true
+  done
+  fuzz_one "$t" &
+done
+wait || true
+
+status=0
+for t in "${targets[@]}"; do
+  echo "== fuzz_$t"
+  result=$(cat "$build/fuzz-$t.result" 2>/dev/null || echo failed)
+  if [ "$result" = failed ]; then
     status=1
     tail -n 60 "$build/fuzz-$t.log" >&2
     echo "fuzz_$t FAILED (log: $build/fuzz-$t.log)" >&2
-    continue
+  else
+    echo "$result"
   fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-$t.log" | tail -1)
-  echo "fuzz_$t: ${runs:-?} inputs in $(( $(date +%s) - start )) s, no failure"
 done
 exit $status
