@@ -216,8 +216,8 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void newChat();
     void load(const SavedConversation& conversation);
-    // Written in the background (the store's `flush` waits for every save).
-    void saveCurrentConversation();
+    // Written in the background; with `untilWritten`, written before it returns.
+    void saveCurrentConversation(bool untilWritten = false);
     void setFeedback(const std::optional<ResponseFeedback>& feedback, const QUuid& messageID);
     void deleteMessage(const QUuid& id);
     void regenerate(const QUuid& assistantID);

@@ -177,7 +177,7 @@ SavedConversation AgentEngine::makeSavedRecord()
     return record;
 }
 
-void AgentEngine::saveCurrentConversation()
+void AgentEngine::saveCurrentConversation(bool untilWritten)
 {
     if (transcript().isEmpty())
         return;
@@ -190,7 +190,10 @@ void AgentEngine::saveCurrentConversation()
             }
         setConversationTitle(ConversationTitle::make(firstUserText, titleLimit));
     }
-    ConversationStore::shared()->save(makeSavedRecord());
+    if (untilWritten)
+        ConversationStore::shared()->saveAndWait(makeSavedRecord());
+    else
+        ConversationStore::shared()->save(makeSavedRecord());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -235,9 +235,8 @@ bool AgentEngine::send(const QString& text, const QList<Attachment>& attachments
     if (trimmed(m_conversationTitle).isEmpty())
         setConversationTitle(ConversationTitle::make(request, titleLimit));
     // A run can take minutes; a crash or a kill in that time must not lose what was just sent,
-    // so it is saved now, not only when the run ends. The writer has it on disk within moments;
-    // waiting for that here would hold the window on the disk's flush at every send.
-    saveCurrentConversation();
+    // so this one save is on disk before the send returns.
+    saveCurrentConversation(true);
 
     const int generation = ++m_runGeneration;
     setState(AgentState::Preparing);

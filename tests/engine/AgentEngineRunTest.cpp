@@ -709,24 +709,23 @@ TEST_F(AgentEngineRunTest, ReplyCutShortFailsTheRunLikeALostConnection)
     }
 }
 
-TEST_F(AgentEngineRunTest, RequestIsSavedWhenSentWhileTheModelIsAsked)
+TEST_F(AgentEngineRunTest, RequestIsSavedWhenSentBeforeTheModelIsAsked)
 {
     startEngine({QStringLiteral("openai")}, false);
     script = {stallReply()};
     const QString key = QStringLiteral("sk-ant-api03-abcdefghijklmnopqrstuv");
     engine->send(QStringLiteral("Remember ") + key);
 
-    // Listed at once; on disk, redacted like every save and as a restart reads it, while the
-    // model has still not answered (the send does not wait for the disk).
-    EXPECT_TRUE(conversations->conversation(engine->conversationID()).has_value());
-    const QString chats = QDir(root.path()).filePath(QStringLiteral("chats"));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return ConversationStore::decodeConversations(chats).size() == 1; }));
-    EXPECT_TRUE(engine->isRunning());
-    const QList<SavedConversation> onDisk = ConversationStore::decodeConversations(chats);
+    // Saved before the run has started, redacted like every save, and on disk as a restart reads it.
+    EXPECT_EQ(server.requestCount(), 0);
+    const QList<SavedConversation> onDisk =
+        ConversationStore::decodeConversations(QDir(root.path()).filePath(QStringLiteral("chats")));
+    ASSERT_EQ(onDisk.size(), 1);
     EXPECT_EQ(onDisk.first().id, engine->conversationID());
     ASSERT_EQ(onDisk.first().transcript.size(), 1);
     EXPECT_EQ(onDisk.first().transcript.first().text, QStringLiteral("Remember [redacted-api-key]"));
     EXPECT_EQ(onDisk.first().history.last().content, QStringLiteral("Remember [redacted-api-key]"));
+    EXPECT_TRUE(conversations->conversation(engine->conversationID()).has_value());
 
     engine->cancel();
     ASSERT_TRUE(waitForEnd());
