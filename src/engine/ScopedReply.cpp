@@ -8,7 +8,10 @@ ScopedReply::~ScopedReply()
 {
     if (!m_reply)
         return;
-    QObject::disconnect(m_reply, nullptr, nullptr, nullptr);
+    // Only the callers' connections go, each made with the reply itself as its context. The
+    // reply's own links to its manager's worker thread must stay: through them the abort below
+    // stops the transfer, which would otherwise run on after the reply is gone.
+    QObject::disconnect(m_reply, nullptr, m_reply, nullptr);
     if (m_reply->isRunning())
         m_reply->abort();
     delete m_reply.data();

@@ -5,8 +5,9 @@
 #include <QCoro/QCoroTask>
 
 // Owns one network reply for the length of a coroutine. When the coroutine is dropped while
-// the request runs, the reply is cut loose from every receiver and aborted before it is
-// deleted, so no slot reaches a dead frame and no manager outlives a live reply.
+// the request runs, the reply is cut loose from the coroutine's slots and aborted before it is
+// deleted, so no slot reaches a dead frame and the transfer stops. Connect to the reply with
+// the reply itself as the context object: those are the connections that are cut.
 class ScopedReply {
 public:
     explicit ScopedReply(QNetworkReply* reply);
