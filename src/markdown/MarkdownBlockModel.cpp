@@ -4,8 +4,6 @@
 #include "markdown/MarkdownParser.h"
 #include "markdown/MarkdownTable.h"
 
-#include <QSet>
-
 namespace {
 // Hands out the styled texts in the order MarkdownBlock::inlineTexts lists them.
 class StyledQueue {
@@ -134,9 +132,16 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     // Only the roles of styled texts need a row's styling.
-    static const QSet<int> styledRoles {StyledTextRole, PlainTextRole, StyledItemsRole, PlainItemsRole,
-                                        StyledHeadersRole, PlainHeadersRole, StyledRowsRole, PlainRowsRole};
-    const Row& row = styledRoles.contains(role) ? styledRow(index.row()) : m_rows.at(index.row());
+    const auto needsStyling = [](int role) {
+        switch (role) {
+        case StyledTextRole: case PlainTextRole: case StyledItemsRole: case PlainItemsRole:
+        case StyledHeadersRole: case PlainHeadersRole: case StyledRowsRole: case PlainRowsRole:
+            return true;
+        default:
+            return false;
+        }
+    };
+    const Row& row = needsStyling(role) ? styledRow(index.row()) : m_rows.at(index.row());
     const MarkdownBlock& block = row.entry.block.value;
     switch (role) {
     case KindRole: return QVariant::fromValue(Kind(block.kind()));
