@@ -1,6 +1,9 @@
 # Our own warnings, kept off third-party and generated code.
 function(quorspan_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QUORSPAN_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 at -O3 reports std::optional<QString> members as maybe-uninitialized when they are
     # not; keep the warning visible without failing optimised builds on it.

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (build-fuzz/) and runs each for a bounded time, the
-# targets side by side on a core each.
+# Builds the libFuzzer targets with clang in the sanitizer build of the lower layers
+# (build-asan-core/, cmake/SanitizeCore.cmake: the tree scripts/test.sh --sanitize --core tests) and
+# runs each for a bounded time, the targets side by side on a core each.
 #   scripts/fuzz.sh                              every target, 5 seconds each
 #   scripts/fuzz.sh --time 600 openai_stream     one target (fuzz_ prefix optional) for ten minutes
 #   scripts/fuzz.sh --runs 1000000               every target until it has run a million inputs
 #   scripts/fuzz.sh --list                       the targets' names
 #   scripts/fuzz.sh -- -jobs=4 -workers=4        arguments after -- go to libFuzzer
-# Each target's corpus grows in build-fuzz/corpus/<target>/ from run to run. It starts from
+# Each target's corpus grows in build-asan-core/corpus/<target>/ from run to run. It starts from
 # fuzz/seeds/<target>/ and, for the readers of provider replies, from the recorded streams in the
 # wire fixtures folder (QUORSPAN_WIRE_FIXTURES, else ../shared/fixtures/wire beside the checkout),
 # which are read where they are and never copied into the repository. A crashing input is kept in
-# fuzz-out/<target>-crash-<hash>; replay it with build-fuzz/fuzz/fuzz_<target> fuzz-out/<file>.
+# fuzz-out/<target>-crash-<hash>; replay it with build-asan-core/fuzz/fuzz_<target> fuzz-out/<file>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -33,9 +34,8 @@ done
 [ ${#targets[@]} -gt 0 ] || targets=("${targets_all[@]}")
 
 "./scripts/install-deps.sh"
-build=build-fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORSPAN_FUZZ=ON \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DQUORSPAN_BUILD_TESTS=OFF -DQUORSPAN_BUILD_BENCH=OFF >/dev/null
+build=build-asan-core
+cmake -S . -B "$build" -G Ninja -C cmake/SanitizeCore.cmake >/dev/null
 cmake --build "$build" --target fuzzers --parallel "$(nproc)"
 
 wire="${QUORSPAN_WIRE_FIXTURES:-$root/../shared/fixtures/wire}"

@@ -4,7 +4,9 @@
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
 #   scripts/test.sh --sanitize --core
 #                                the same for the layers below the screens only (build-asan-core/):
-#                                where outside input is parsed, stored and threaded, in a third of the time
+#                                where outside input is parsed, stored and threaded, in a third of the
+#                                time; built with clang (cmake/SanitizeCore.cmake), the tree that also
+#                                holds the fuzz targets scripts/fuzz.sh runs
 #   extra arguments after -- go to ctest (e.g. -- -L unit)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +28,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   if [ "${1:-}" = "--core" ]; then
     shift
     build=build-asan-core
-    flags+=(-DQUORSPAN_BUILD_UI=OFF)
+    flags=(-C cmake/SanitizeCore.cmake)
   fi
   # Leak reports from the toolkit's own caches are noise; real errors still abort.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
