@@ -34,6 +34,9 @@ function(quorspan_library name folder)
   target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${root}>")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   quorspan_warnings(${name})
+  # The Qt and standard headers nearly every file includes, parsed once per library: a third of
+  # the build's time went to parsing them again for each file.
+  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Core.h")
 endfunction()
 
 # One QML module per screen folder: the folder's library (quorspan_library) with its .qml files,
@@ -42,6 +45,8 @@ endfunction()
 function(quorspan_qml_library name folder uri)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   quorspan_library(${name} ${folder} DEPENDS Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 ${ARG_DEPENDS})
+  # Its view models and the C++ compiled from its QML files share the QML engine's headers.
+  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Qml.h")
   file(GLOB qml RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qml")
   string(REPLACE "." "/" uri_path "${uri}")
   qt_add_qml_module(${name}
