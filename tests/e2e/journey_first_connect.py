@@ -70,9 +70,15 @@ def connect_from_the_empty_chat(context):
         pass_onboarding(app)
         app.click("push button", "Connect a provider")
         app.find("heading", "Connect a provider")
-        # Listed on the first showing: no "Try Again" in between.
-        row = app.find("list item", contains=PROVIDER + ", not connected", timeout=3)
-        app.absent("static", "Providers couldn\u2019t be loaded", timeout=1)
+        # Listed on the first showing: the load error and its "Try Again" never show in between.
+        # Waited for as events, not against a clock: a busy machine may take its time to list.
+        def listed():
+            if app.all_showing("static", "Providers couldn\u2019t be loaded"):
+                raise StepFailed("the provider list showed its load error before listing")
+            rows = app.all_showing("list item", contains=PROVIDER + ", not connected")
+            return rows[0] if len(rows) == 1 else None
+
+        row = _poll("the provider listed on the sheet's first showing", listed, 30)
         app.screenshot("connect-sheet")
         app.click("list item", row.name)
         # The key page slides in; the field is typed into once it has the focus.
@@ -99,7 +105,7 @@ def connect_from_the_empty_chat(context):
         app.key("Escape")
         app.absent("heading", "Connect a provider")
         field = first_of(app, "text", MESSAGE_FIELDS)
-        app.click("text", field)
+        app.click_into("text", field)
         app.type("Hello")
         _poll("the composer to take text", lambda: "Hello" in app.text_of(app.find("text", field)), 10)
         app.quit()

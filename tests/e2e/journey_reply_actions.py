@@ -25,7 +25,7 @@ def reply_actions(context):
     app.wait_text(SECRET)
     app.click("push button", "Copy code")
     field = first_of(app, "text", MESSAGE_FIELDS)
-    app.click("text", field)
+    app.click_into("text", field)
     app.key("ctrl+v")
     _poll("the pasted code in the composer",
           lambda: "print(len(key))" in app.text_of(app.find("text", field)), 10)

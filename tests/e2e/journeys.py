@@ -168,7 +168,8 @@ def seeded_chat(context, name):
 
 def send(app, text):
     field = first_of(app, "text", MESSAGE_FIELDS)
-    app.click("text", field)
+    # Typed only once the composer holds the focus: keys typed before it does go nowhere.
+    app.click_into("text", field)
     app.type(text)
     _poll_field(app, field, text)
     app.click("push button", first_of(app, "push button", SEND_BUTTONS))
