@@ -33,7 +33,13 @@ void AppLock::install(AppLock* lock) { installedLock = lock; }
 
 bool AppLock::isEnabled() const { return m_preferences->boolValue(defaultsKey).value_or(false); }
 
-void AppLock::lockIfNeeded() { setUnlocked(!isEnabled()); }
+void AppLock::lockIfNeeded()
+{
+    const bool enabled = isEnabled();
+    if (enabled) // a window that locked again opens only with a new password
+        ++m_generation;
+    setUnlocked(!enabled);
+}
 
 void AppLock::unlock(const QString& password)
 {

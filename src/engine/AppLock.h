@@ -39,7 +39,8 @@ public:
     bool isBusy() const { return m_busy; }
     QString lastError() const { return m_lastError; }
 
-    // Locks when the switch is on, unlocks when it is off.
+    // Locks when the switch is on, unlocks when it is off. Locking drops the answer of the
+    // authentication in flight: a window that locked again opens only with a new password.
     Q_INVOKABLE void lockIfNeeded();
     // With the switch off, unlocks at once without asking. Otherwise authenticates `password`:
     // success unlocks; a refusal locks and says "Authentication failed."; any other outcome
@@ -70,7 +71,7 @@ private:
     bool m_unlocked = false;
     bool m_busy = false;
     QString m_lastError;
-    // Moves on with every switch change, so an answer that arrives after the switch was turned
-    // off does not turn it back on or lock.
+    // Moves on with every switch change and every lock, so an answer that arrives after the
+    // switch was turned off or the window locked again changes nothing.
     quint64 m_generation = 0;
 };

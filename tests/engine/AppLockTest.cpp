@@ -213,4 +213,40 @@ TEST_F(AppLockTest, AnAnswerArrivingAfterTheSwitchWentOffChangesNothing)
     EXPECT_TRUE(lock.isUnlocked());
     EXPECT_TRUE(lock.lastError().isEmpty());
 }
+
+// The window locks again (hidden, or another window took the focus) while the system is still
+// checking a password: its answer, whatever it is, must not open or mark that window.
+TEST_F(AppLockTest, AnAnswerArrivingAfterTheWindowLockedAgainIsDropped)
+{
+    const struct {
+        const char* name;
+        DeviceAuthResult answer;
+    } cases[] = {
+        {"success", {Outcome::Success, {}}},
+        {"refused", {Outcome::Failed, {}}},
+        {"broken off", {Outcome::Error, "Conversation error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppLock fresh(&preferences, &authenticator);
+        switchOn();
+        fresh.lockIfNeeded();
+        authenticator.script({c.answer});
+        authenticator.setHolding(true);
+        fresh.unlock(QStringLiteral("hunter2"));
+        fresh.lockIfNeeded();
+        EXPECT_TRUE(fresh.isBusy()) << "the system's transaction still runs";
+        authenticator.release();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
+        EXPECT_FALSE(fresh.isUnlocked());
+        EXPECT_TRUE(fresh.lastError().isEmpty());
+
+        // A new password opens it.
+        authenticator.script({{Outcome::Success, {}}});
+        authenticator.setHolding(false);
+        fresh.unlock(QStringLiteral("hunter2"));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
+        EXPECT_TRUE(fresh.isUnlocked());
+    }
+}
 }
