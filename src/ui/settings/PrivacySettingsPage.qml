@@ -45,9 +45,12 @@ SettingsFormSurface {
             placeholderText: "Device password"
             Accessible.name: "Unlock Quorspan"
             onVisibleChanged: {
-                if (visible)
+                if (visible) {
                     password.forceActiveFocus()
-                else if (password.activeFocus) // given up or refused: back to the switch
+                    return
+                }
+                password.text = "" // a closed field keeps no password
+                if (password.activeFocus) // given up or refused: back to the switch
                     lockRow.control.forceActiveFocus()
             }
             onAccepted: {
@@ -57,10 +60,7 @@ SettingsFormSurface {
                 password.text = ""
             }
             // Escape gives up the password and closes only the field, never the settings window.
-            Keys.onEscapePressed: event => {
-                password.text = ""
-                event.accepted = privacy.cancelPasswordEntry()
-            }
+            Keys.onEscapePressed: event => event.accepted = privacy.cancelPasswordEntry()
         }
         QuorFooterText {
             id: lockError

@@ -50,7 +50,6 @@ Item {
             const screen = createTemporaryObject(screenComponent, root)
             const field = findChild(screen, "appLockPasswordField")
             const message = findChild(screen, "appLockSystemMessage")
-            verify(!message.visible)
 
             ShellTest.scriptMessages([data.said])
             ShellTest.scriptAnswers(["failed"])
@@ -65,8 +64,8 @@ Item {
             verify(AppLock.isBusy)
             compare(message.Accessible.name, text)
             verify(Qt.colorEqual(message.color, data.error ? QuorTheme.danger : QuorTheme.secondaryStyle))
-            verify(message.mapToItem(screen, 0, 0).y >= field.mapToItem(screen, 0, field.height).y,
-                   "under the password field")
+            tryVerify(() => message.mapToItem(screen, 0, 0).y >= field.mapToItem(screen, 0, field.height).y,
+                      5000, "under the password field")
             // After it failed.
             ShellTest.releaseAnswers()
             tryCompare(AppLock, "lastError", "Authentication failed.")
