@@ -33,7 +33,13 @@ void AppLock::install(AppLock* lock) { installedLock = lock; }
 
 bool AppLock::isEnabled() const { return m_preferences->boolValue(defaultsKey).value_or(false); }
 
-void AppLock::lockIfNeeded() { setUnlocked(!isEnabled()); }
+void AppLock::lockIfNeeded()
+{
+    const bool enabled = isEnabled();
+    if (enabled)
+        dropRequestInFlight();
+    setUnlocked(!enabled);
+}
 
 void AppLock::unlock(const QString& password)
 {
@@ -55,22 +61,34 @@ void AppLock::enable(const QString& password)
 
 void AppLock::disable()
 {
-    ++m_generation;
+    dropRequestInFlight();
     store(false);
     setUnlocked(true);
+}
+
+void AppLock::cancel() { dropRequestInFlight(); }
+
+void AppLock::dropRequestInFlight()
+{
+    ++m_generation;
+    // What the system said for the request given up; a failed check's text stays.
+    if (m_busy)
+        setSystemMessage({});
 }
 
 void AppLock::authenticate(const QString& password, Purpose purpose)
 {
     setBusy(true);
+    setSystemMessage({});
     const quint64 generation = m_generation;
-    m_authenticator->authenticate(password, this, [this, purpose, generation](const DeviceAuthResult& result) {
+    const auto done = [this, purpose, generation](const DeviceAuthResult& result) {
         setBusy(false);
         if (generation != m_generation)
             return;
         using Outcome = DeviceAuthResult::Outcome;
         switch (result.outcome) {
         case Outcome::Success:
+            setSystemMessage({});
             if (purpose == Purpose::Enable)
                 store(true);
             setUnlocked(true);
@@ -88,7 +106,12 @@ void AppLock::authenticate(const QString& password, Purpose purpose)
             setLastError(result.message);
             break;
         }
-    });
+    };
+    const auto notice = [this, generation](const DeviceAuthMessage& message) {
+        if (generation == m_generation)
+            setSystemMessage(message);
+    };
+    m_authenticator->authenticate(password, this, done, notice);
 }
 
 void AppLock::store(bool enabled)
@@ -112,6 +135,14 @@ void AppLock::setBusy(bool busy)
         return;
     m_busy = busy;
     emit isBusyChanged();
+}
+
+void AppLock::setSystemMessage(const DeviceAuthMessage& message)
+{
+    if (m_systemMessage.text == message.text && m_systemMessage.kind == message.kind)
+        return;
+    m_systemMessage = message;
+    emit systemMessageChanged();
 }
 
 void AppLock::setLastError(const QString& text)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/DeviceAuthenticator.h"
+
 #include <QObject>
 #include <QString>
 
-class DeviceAuthenticator;
 class PreferenceStore;
 
 // The optional app lock: whether the user switched it on, whether the window is unlocked right
@@ -19,6 +20,10 @@ class AppLock : public QObject {
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     // Empty until the first failure; never cleared afterwards.
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+    // The system's latest message during the running check, or after it failed ("Place your
+    // finger on the reader.", why the account is refused for now); empty otherwise. Never logged.
+    Q_PROPERTY(QString systemMessage READ systemMessage NOTIFY systemMessageChanged)
+    Q_PROPERTY(bool systemMessageIsError READ systemMessageIsError NOTIFY systemMessageChanged)
 public:
     static inline const QString defaultsKey = QStringLiteral("faceIDLockEnabled");
     static inline const QString failedText = QStringLiteral("Authentication failed.");
@@ -38,8 +43,11 @@ public:
     // one would count against the account's failure limit.
     bool isBusy() const { return m_busy; }
     QString lastError() const { return m_lastError; }
+    QString systemMessage() const { return m_systemMessage.text; }
+    bool systemMessageIsError() const { return m_systemMessage.kind == DeviceAuthMessage::Kind::Error; }
 
-    // Locks when the switch is on, unlocks when it is off.
+    // Locks when the switch is on, unlocks when it is off. Locking drops the answer of the
+    // authentication in flight: a window that locked again opens only with a new password.
     Q_INVOKABLE void lockIfNeeded();
     // With the switch off, unlocks at once without asking. Otherwise authenticates `password`:
     // success unlocks; a refusal locks and says "Authentication failed."; any other outcome
@@ -50,12 +58,16 @@ public:
     Q_INVOKABLE void enable(const QString& password);
     // Switches the lock off and unlocks, asking nothing.
     Q_INVOKABLE void disable();
+    // Drops the answer of the authentication in flight. The system's transaction still runs to
+    // its end, so the lock stays busy until then.
+    Q_INVOKABLE void cancel();
 
 signals:
     void isUnlockedChanged();
     void isEnabledChanged();
     void isBusyChanged();
     void lastErrorChanged();
+    void systemMessageChanged();
 
 private:
     enum class Purpose { Unlock, Enable };
@@ -64,13 +76,17 @@ private:
     void setUnlocked(bool unlocked);
     void setBusy(bool busy);
     void setLastError(const QString& text);
+    void setSystemMessage(const DeviceAuthMessage& message);
+    void dropRequestInFlight();
 
     PreferenceStore* m_preferences;
     DeviceAuthenticator* m_authenticator;
     bool m_unlocked = false;
     bool m_busy = false;
     QString m_lastError;
-    // Moves on with every switch change, so an answer that arrives after the switch was turned
-    // off does not turn it back on or lock.
+    DeviceAuthMessage m_systemMessage;
+    // Moves on with every switch change, every lock and every cancel, so an answer (or a message)
+    // that arrives after the switch was turned off, the window locked again or the request was
+    // given up changes nothing.
     quint64 m_generation = 0;
 };

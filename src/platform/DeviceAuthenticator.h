@@ -17,15 +17,25 @@ struct DeviceAuthResult {
     QString message;
 };
 
+// What the system says to the person while it checks: "Place your finger on the reader.", or why
+// the account is refused for now. Never an echo of what was typed.
+struct DeviceAuthMessage {
+    enum class Kind { Info, Error };
+    Kind kind = Kind::Info;
+    QString text;
+};
+
 class DeviceAuthenticator {
 public:
     using Done = std::function<void(const DeviceAuthResult&)>;
+    using Notice = std::function<void(const DeviceAuthMessage&)>;
 
     virtual ~DeviceAuthenticator() = default;
 
-    // Authenticates the current user with `password` without blocking the caller. `done` runs on
-    // `context`'s thread, and not at all when `context` is destroyed before the answer.
-    virtual void authenticate(const QString& password, QObject* context, Done done) = 0;
+    // Authenticates the current user with `password` without blocking the caller. `notice` (may
+    // be empty) runs for each message the system gives during the request, in order and before
+    // `done`. Both run on `context`'s thread, and not at all once `context` is destroyed.
+    virtual void authenticate(const QString& password, QObject* context, Done done, Notice notice) = 0;
 
     static DeviceAuthenticator* shared();                 // the installed one, PAM when none was
     static void install(DeviceAuthenticator* authenticator); // not owned; nullptr restores PAM

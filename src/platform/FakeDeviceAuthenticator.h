@@ -9,12 +9,18 @@
 
 // Answers from a script instead of the system, for tests. Each request takes the next scripted
 // result (the last one repeats; Success when none was given). Answers come on the event loop, as
-// the system's do; while `holding` they wait until `release()`.
+// the system's do; while `holding` they wait until `release()`. The scripted messages come with
+// every request, on the event loop, before its answer and also while the answer is held.
 class FakeDeviceAuthenticator final : public DeviceAuthenticator {
 public:
-    void authenticate(const QString& password, QObject* context, Done done) override
+    void authenticate(const QString& password, QObject* context, Done done, Notice notice) override
     {
         m_passwords.append(password);
+        if (notice) {
+            for (const DeviceAuthMessage& message : std::as_const(m_messages))
+                QMetaObject::invokeMethod(
+                    context, [notice, message] { notice(message); }, Qt::QueuedConnection);
+        }
         DeviceAuthResult result;
         if (!m_script.isEmpty())
             result = m_script.size() > 1 ? m_script.takeFirst() : m_script.first();
@@ -26,6 +32,7 @@ public:
     }
 
     void script(QList<DeviceAuthResult> results) { m_script = std::move(results); }
+    void scriptMessages(QList<DeviceAuthMessage> messages) { m_messages = std::move(messages); }
     void setHolding(bool holding) { m_holding = holding; }
     // Sends every answer held back so far (on the event loop).
     void release()
@@ -50,6 +57,7 @@ private:
         DeviceAuthResult result;
     };
     QList<DeviceAuthResult> m_script;
+    QList<DeviceAuthMessage> m_messages;
     QList<Pending> m_pending;
     QStringList m_passwords;
     bool m_holding = false;

@@ -1,6 +1,7 @@
 #include "platform/PamDeviceAuthenticator.h"
 
-#include <QFuture>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -9,6 +10,7 @@
 #include <pwd.h>
 #include <security/pam_appl.h>
 #include <string.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -30,10 +32,32 @@ void dropReplies(pam_response* replies, int count)
     std::free(replies);
 }
 
-// Answers every hidden prompt with the password; messages need no answer. A visible prompt
-// (a user name, a one-time code) is something we cannot answer, so the transaction stops there.
-int converse(int count, const struct pam_message** messages, struct pam_response** responses, void* password)
+// What the conversation needs: the password for hidden prompts and where the system's messages go.
+struct Conversation {
+    const char* password;
+    const DeviceAuthenticator::Notice* notice;
+};
+
+void tell(const Conversation& conversation, int style, const char* text)
 {
+    if (!text || !*conversation.notice)
+        return;
+    const QString message = QString::fromLocal8Bit(text).trimmed();
+    if (message.isEmpty())
+        return;
+    const auto kind = style == PAM_ERROR_MSG ? DeviceAuthMessage::Kind::Error : DeviceAuthMessage::Kind::Info;
+    try {
+        (*conversation.notice)({kind, message});
+    } catch (...) { // nothing may unwind through PAM; a message lost costs only its text
+    }
+}
+
+// Answers every hidden prompt with the password and hands every message on; messages need no
+// answer. A visible prompt (a user name, a one-time code) is something we cannot answer, so the
+// transaction stops there.
+int converse(int count, const struct pam_message** messages, struct pam_response** responses, void* data)
+{
+    const auto& conversation = *static_cast<const Conversation*>(data);
     if (count <= 0 || count > PAM_MAX_NUM_MSG)
         return PAM_CONV_ERR;
     auto* replies = static_cast<pam_response*>(std::calloc(size_t(count), sizeof(pam_response)));
@@ -42,7 +66,7 @@ int converse(int count, const struct pam_message** messages, struct pam_response
     for (int i = 0; i < count; ++i) {
         switch (messages[i]->msg_style) {
         case PAM_PROMPT_ECHO_OFF:
-            replies[i].resp = strdup(static_cast<const char*>(password));
+            replies[i].resp = strdup(conversation.password);
             if (!replies[i].resp) {
                 dropReplies(replies, count);
                 return PAM_BUF_ERR;
@@ -50,6 +74,7 @@ int converse(int count, const struct pam_message** messages, struct pam_response
             break;
         case PAM_TEXT_INFO:
         case PAM_ERROR_MSG:
+            tell(conversation, messages[i]->msg_style, messages[i]->msg);
             break;
         default:
             dropReplies(replies, count);
@@ -94,22 +119,53 @@ PamDeviceAuthenticator::PamDeviceAuthenticator(QString service, QString configDi
 {
 }
 
-void PamDeviceAuthenticator::authenticate(const QString& password, QObject* context, Done done)
+namespace {
+// One thing the transaction reports: a message, or (last of all) its answer.
+struct Step {
+    std::optional<DeviceAuthMessage> message;
+    DeviceAuthResult result;
+};
+
+void transact(QPromise<Step>& promise, const QString& service, const QString& configDir, const QString& password)
 {
-    QtConcurrent::run(QThreadPool::globalInstance(), &PamDeviceAuthenticator::run, m_service, m_configDir, QString(),
-                      password)
-        .then(context, [done = std::move(done)](const DeviceAuthResult& result) { done(result); });
+    const DeviceAuthResult result = PamDeviceAuthenticator::run(
+        service, configDir, QString(), password,
+        [&promise](const DeviceAuthMessage& message) { promise.addResult(Step{message, {}}); });
+    promise.addResult(Step{std::nullopt, result});
+}
+}
+
+void PamDeviceAuthenticator::authenticate(const QString& password, QObject* context, Done done, Notice notice)
+{
+    // The watcher lives on the context's thread and goes with the context: it hands over each step
+    // in the order the transaction made it, also those made before it was watching.
+    auto* watcher = new QFutureWatcher<Step>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::resultReadyAt, watcher,
+                     [watcher, done = std::move(done), notice = std::move(notice)](int index) {
+                         const Step step = watcher->resultAt(index);
+                         if (step.message) {
+                             if (notice)
+                                 notice(*step.message);
+                             return;
+                         }
+                         watcher->deleteLater();
+                         // `done` may destroy the context, and the watcher with it: not inside its signal.
+                         QMetaObject::invokeMethod(
+                             watcher->parent(), [done, result = step.result] { done(result); }, Qt::QueuedConnection);
+                     });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &transact, m_service, m_configDir, password));
 }
 
 DeviceAuthResult PamDeviceAuthenticator::run(const QString& service, const QString& configDir, const QString& userName,
-                                             const QString& password)
+                                             const QString& password, const Notice& notice)
 {
     const QString user = userName.isEmpty() ? currentUserName() : userName;
     if (user.isEmpty())
         return {Outcome::Unavailable, QStringLiteral("The current user has no account entry.")};
 
     QByteArray secret = password.toUtf8();
-    const pam_conv conversation{&converse, secret.data()};
+    Conversation state{secret.constData(), &notice};
+    const pam_conv conversation{&converse, &state};
     const QByteArray serviceName = service.toUtf8();
     const QByteArray userNameBytes = user.toLocal8Bit();
     const QByteArray configDirBytes = configDir.toLocal8Bit();

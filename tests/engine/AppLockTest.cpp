@@ -213,4 +213,95 @@ TEST_F(AppLockTest, AnAnswerArrivingAfterTheSwitchWentOffChangesNothing)
     EXPECT_TRUE(lock.isUnlocked());
     EXPECT_TRUE(lock.lastError().isEmpty());
 }
+
+// The window locks again (hidden, or another window took the focus) while the system is still
+// checking a password: its answer, whatever it is, must not open or mark that window.
+TEST_F(AppLockTest, AnAnswerArrivingAfterTheWindowLockedAgainIsDropped)
+{
+    const struct {
+        const char* name;
+        DeviceAuthResult answer;
+    } cases[] = {
+        {"success", {Outcome::Success, {}}},
+        {"refused", {Outcome::Failed, {}}},
+        {"broken off", {Outcome::Error, "Conversation error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppLock fresh(&preferences, &authenticator);
+        switchOn();
+        fresh.lockIfNeeded();
+        authenticator.script({c.answer});
+        authenticator.setHolding(true);
+        fresh.unlock(QStringLiteral("hunter2"));
+        fresh.lockIfNeeded();
+        EXPECT_TRUE(fresh.isBusy()) << "the system's transaction still runs";
+        authenticator.release();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
+        EXPECT_FALSE(fresh.isUnlocked());
+        EXPECT_TRUE(fresh.lastError().isEmpty());
+
+        // A new password opens it.
+        authenticator.script({{Outcome::Success, {}}});
+        authenticator.setHolding(false);
+        fresh.unlock(QStringLiteral("hunter2"));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
+        EXPECT_TRUE(fresh.isUnlocked());
+    }
+}
+
+// What the system says during a check shows while it runs and after it failed; a success, a new
+// check and a window that locked again take it away. It never reaches the log.
+TEST_F(AppLockTest, TheSystemsLatestMessageShowsWhileCheckingAndAfterAFailure)
+{
+    using Kind = DeviceAuthMessage::Kind;
+    const QString finger = QStringLiteral("Place your finger on the reader");
+    const QString refused = QStringLiteral("The account is locked due to 3 failed logins.");
+    switchOn();
+    lock.lockIfNeeded();
+    const qsizetype from = logs.lines().size();
+
+    const struct {
+        const char* name;
+        QList<DeviceAuthMessage> messages;
+        DeviceAuthResult answer;
+        QString whileChecking;
+        bool errorWhileChecking;
+        QString after;
+    } cases[] = {
+        {"refused with a reason", {{Kind::Info, finger}, {Kind::Error, refused}}, {Outcome::Failed, {}}, refused, true,
+         refused},
+        {"nothing said: the last text goes", {}, {Outcome::Failed, {}}, QString(), false, QString()},
+        {"a notice, then broken off", {{Kind::Info, finger}}, {Outcome::Error, "Conversation error"}, finger, false, finger},
+        {"a notice, then yes", {{Kind::Info, finger}}, {Outcome::Success, {}}, finger, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lock.lockIfNeeded();
+        authenticator.scriptMessages(c.messages);
+        authenticator.script({c.answer});
+        authenticator.setHolding(true);
+        lock.unlock(QStringLiteral("hunter2"));
+        EXPECT_EQ(lock.systemMessage(), QString()) << "a new check starts without the last one's words";
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return lock.systemMessage() == c.whileChecking; }));
+        EXPECT_EQ(lock.systemMessageIsError(), c.errorWhileChecking);
+        EXPECT_TRUE(lock.isBusy());
+        authenticator.release();
+        settle();
+        EXPECT_EQ(lock.systemMessage(), c.after);
+    }
+
+    // Words of a check given up by locking again are dropped, even those that come later.
+    lock.lockIfNeeded();
+    authenticator.scriptMessages({{Kind::Info, finger}});
+    authenticator.script({{Outcome::Failed, {}}});
+    lock.unlock(QStringLiteral("hunter2"));
+    lock.lockIfNeeded();
+    authenticator.release();
+    settle();
+    EXPECT_EQ(lock.systemMessage(), QString());
+
+    for (const QString& line : logs.lines().mid(from))
+        EXPECT_FALSE(line.contains(finger) || line.contains(refused) || line.contains("hunter2")) << line.toStdString();
+}
 }

@@ -26,6 +26,7 @@ void PrivacySettingsModel::setLock(AppLock* lock)
         m_lockConnections.append(connect(lock, &AppLock::isBusyChanged, this, &PrivacySettingsModel::lockChanged));
         // Every failure records its text, also one equal to the last.
         m_lockConnections.append(connect(lock, &AppLock::lastErrorChanged, this, &PrivacySettingsModel::lockAnswered));
+        m_lockConnections.append(connect(lock, &AppLock::systemMessageChanged, this, &PrivacySettingsModel::systemSaid));
     }
     emit lockChanged();
 }
@@ -43,10 +44,23 @@ void PrivacySettingsModel::setLockSwitch(bool on)
             setEntry(true, {});
         return;
     }
-    m_attempting = false;
+    if (cancelPasswordEntry())
+        return;
     setEntry(false, {});
     if (lockEnabled())
         m_lock->disable();
+}
+
+bool PrivacySettingsModel::cancelPasswordEntry()
+{
+    if (!m_lock || !m_entryOpen)
+        return false;
+    // A yes that arrives later must not switch the lock on behind a closed field.
+    if (m_attempting)
+        m_lock->cancel();
+    m_attempting = false;
+    setEntry(false, {});
+    return true;
 }
 
 void PrivacySettingsModel::submitPassword(const QString& password)
@@ -61,16 +75,28 @@ void PrivacySettingsModel::lockAnswered()
 {
     if (!m_attempting)
         return;
+    // Refused: the switch goes back to off, and the page says why until it is switched again.
     m_attempting = false;
-    setEntry(m_entryOpen, m_lock->lastError());
+    setEntry(false, m_lock->lastError(), m_notice);
 }
 
-void PrivacySettingsModel::setEntry(bool open, const QString& error)
+void PrivacySettingsModel::systemSaid()
 {
-    if (m_entryOpen == open && m_lockError == error)
+    if (!m_attempting)
+        return;
+    DeviceAuthMessage notice;
+    notice.text = m_lock->systemMessage();
+    notice.kind = m_lock->systemMessageIsError() ? DeviceAuthMessage::Kind::Error : DeviceAuthMessage::Kind::Info;
+    setEntry(m_entryOpen, m_lockError, notice);
+}
+
+void PrivacySettingsModel::setEntry(bool open, const QString& error, const DeviceAuthMessage& notice)
+{
+    if (m_entryOpen == open && m_lockError == error && m_notice.text == notice.text && m_notice.kind == notice.kind)
         return;
     m_entryOpen = open;
     m_lockError = error;
+    m_notice = notice;
     emit lockChanged();
 }
 

@@ -26,10 +26,12 @@ SettingsFormSurface {
         footer: privacy.controlsFooter
 
         SettingsSwitchRow {
+            id: lockRow
             objectName: "lockSwitchRow"
             title: "Device Password Lock"
             subtitle: "Require device authentication when Quorspan is opened."
-            checked: privacy.lockEnabled
+            // On while the field waits for the password; a second click gives the wish up.
+            checked: privacy.lockSwitchOn
             onToggled: on => privacy.setLockSwitch(on)
         }
         // The account's password switches the lock on; the field empties after every attempt.
@@ -37,26 +39,47 @@ SettingsFormSurface {
             id: password
             objectName: "lockPasswordField"
             Layout.fillWidth: true
-            Layout.bottomMargin: lockError.visible ? 2 : 8
+            Layout.bottomMargin: lockError.visible || lockNotice.visible ? 2 : 8
             visible: privacy.passwordEntryOpen
+            readOnly: privacy.lockBusy
             placeholderText: "Device password"
             Accessible.name: "Unlock Quorspan"
-            onVisibleChanged: if (visible) password.forceActiveFocus()
+            onVisibleChanged: {
+                if (visible) {
+                    password.forceActiveFocus()
+                    return
+                }
+                password.text = "" // a closed field keeps no password
+                if (password.activeFocus) // given up or refused: back to the switch
+                    lockRow.control.forceActiveFocus()
+            }
             onAccepted: {
                 if (privacy.lockBusy)
                     return
                 privacy.submitPassword(password.text)
                 password.text = ""
             }
+            // Escape gives up the password and closes only the field, never the settings window.
+            Keys.onEscapePressed: event => event.accepted = privacy.cancelPasswordEntry()
         }
         QuorFooterText {
             id: lockError
             objectName: "lockError"
             Layout.fillWidth: true
-            Layout.bottomMargin: 8
-            visible: privacy.passwordEntryOpen && privacy.lockError !== ""
+            Layout.bottomMargin: lockNotice.visible ? 2 : 8
+            visible: privacy.lockError !== ""
             text: privacy.lockError
             color: QuorTheme.danger
+        }
+        // What the system says while it checks, and why it refused.
+        QuorFooterText {
+            id: lockNotice
+            objectName: "lockNotice"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            visible: privacy.lockNotice !== ""
+            text: privacy.lockNotice
+            color: privacy.lockNoticeIsError ? QuorTheme.danger : QuorTheme.secondaryStyle
         }
         SettingsSwitchRow {
             objectName: "syncSwitchRow"

@@ -3,8 +3,8 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Quorspan.Kit
 
-// What covers the window while it is locked: the lock, what it asks for, the last failure, and
-// the password field with its button. The password is typed here rather than in a prompt
+// What covers the window while it is locked: the lock, what it asks for, the last failure, the
+// password field with what the system says under it, and the button. The password is typed here rather than in a prompt
 // window of its own, which would take the focus from the window and lock it again.
 Rectangle {
     id: screen
@@ -127,6 +127,23 @@ Rectangle {
             Accessible.name: "Unlock Quorspan"
             readOnly: screen.lock !== null && screen.lock.isBusy
             onAccepted: screen.submit()
+        }
+
+        // What the system says while it checks ("Place your finger on the reader."), and why it
+        // refused.
+        Text {
+            objectName: "appLockSystemMessage"
+            width: parent.width - 2 * 40
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: text !== ""
+            text: screen.lock ? screen.lock.systemMessage : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            font: QuorTheme.caption
+            color: screen.lock && screen.lock.systemMessageIsError ? QuorTheme.danger : QuorTheme.secondaryStyle
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
         }
 
         Item {

@@ -138,17 +138,23 @@ TEST_F(PrivacyPagesTest, TheLockSwitchesOnOnlyWithThePassword)
     EXPECT_TRUE(privacy.passwordEntryOpen());
     EXPECT_FALSE(privacy.lockEnabled());
 
-    // A wrong password: nothing stored, the window stays usable, the error shows under the field.
+    // A wrong password: nothing stored, the window stays usable, the switch springs back to off
+    // and the error shows under it.
     authenticator.script({{Outcome::Failed, {}}, {Outcome::Success, {}}});
     privacy.submitPassword(QStringLiteral("wrong"));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !privacy.lockError().isEmpty(); }, 5000));
     EXPECT_EQ(privacy.lockError(), AppLock::failedText);
     EXPECT_FALSE(privacy.lockEnabled());
+    EXPECT_FALSE(privacy.lockSwitchOn());
     EXPECT_FALSE(prefs.contains(AppLock::defaultsKey));
     EXPECT_TRUE(lock.isUnlocked());
-    EXPECT_TRUE(privacy.passwordEntryOpen());
+    EXPECT_FALSE(privacy.passwordEntryOpen());
 
-    // A second submit while the first is still being checked is ignored.
+    // Switching on again asks afresh; a second submit while the first is still being checked is
+    // ignored.
+    privacy.setLockSwitch(true);
+    EXPECT_TRUE(privacy.passwordEntryOpen());
+    EXPECT_EQ(privacy.lockError(), QString());
     authenticator.setHolding(true);
     privacy.submitPassword(QStringLiteral("right"));
     privacy.submitPassword(QStringLiteral("right"));
@@ -173,6 +179,103 @@ TEST_F(PrivacyPagesTest, TheLockSwitchesOnOnlyWithThePassword)
     privacy.setLockSwitch(false);
     EXPECT_FALSE(privacy.passwordEntryOpen());
     EXPECT_EQ(authenticator.requestCount(), 2);
+}
+
+// While the field waits for the password the switch shows on; switching it off again, or Escape
+// in the field, gives the wish up and closes only the field, also while the password is checked.
+// The Privacy page over an app lock that is off and a scripted authenticator.
+struct LockPage {
+    explicit LockPage(PreferenceStore* preferences) : lock(preferences, &authenticator)
+    {
+        lock.lockIfNeeded();
+        privacy.setLock(&lock);
+    }
+    FakeDeviceAuthenticator authenticator;
+    AppLock lock;
+    PrivacySettingsModel privacy;
+};
+
+TEST_F(PrivacyPagesTest, TheOpenPasswordFieldIsAPendingOnThatCanBeGivenUp)
+{
+    using Outcome = DeviceAuthResult::Outcome;
+    LockPage page(&prefs);
+    auto& [authenticator, lock, privacy] = page;
+    EXPECT_FALSE(privacy.lockSwitchOn());
+    EXPECT_FALSE(privacy.cancelPasswordEntry()); // no field: Escape is someone else's
+
+    const struct {
+        const char* name;
+        bool submitted; // the password is being checked when the wish is given up
+        bool byEscape;
+    } cases[] = {
+        {"switch off before typing", false, false},
+        {"Escape before typing", false, true},
+        {"switch off while checking", true, false},
+        {"Escape while checking", true, true},
+    };
+    authenticator.script({{Outcome::Success, {}}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        privacy.setLockSwitch(true);
+        EXPECT_TRUE(privacy.passwordEntryOpen());
+        EXPECT_TRUE(privacy.lockSwitchOn());
+        EXPECT_FALSE(privacy.lockEnabled());
+        authenticator.setHolding(true);
+        if (c.submitted)
+            privacy.submitPassword(QStringLiteral("right"));
+        if (c.byEscape)
+            EXPECT_TRUE(privacy.cancelPasswordEntry());
+        else
+            privacy.setLockSwitch(false);
+        EXPECT_FALSE(privacy.passwordEntryOpen());
+        EXPECT_FALSE(privacy.lockSwitchOn());
+        // The yes that comes after it was given up switches nothing on.
+        authenticator.release();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !lock.isBusy(); }, 5000));
+        EXPECT_FALSE(privacy.lockEnabled());
+        EXPECT_FALSE(prefs.contains(AppLock::defaultsKey));
+        EXPECT_TRUE(lock.isUnlocked());
+        EXPECT_EQ(privacy.lockError(), QString());
+    }
+
+    // With the lock on, Escape has no field to close and leaves the lock on.
+    authenticator.setHolding(false);
+    privacy.setLockSwitch(true);
+    privacy.submitPassword(QStringLiteral("right"));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return privacy.lockEnabled(); }, 5000));
+    EXPECT_TRUE(privacy.lockSwitchOn());
+    EXPECT_FALSE(privacy.cancelPasswordEntry());
+    EXPECT_TRUE(privacy.lockEnabled());
+}
+
+// What the system says while it checks shows under the field, and says why after a refusal.
+TEST_F(PrivacyPagesTest, TheSystemsWordsShowWhileCheckingAndAfterARefusal)
+{
+    using Outcome = DeviceAuthResult::Outcome;
+    using Kind = DeviceAuthMessage::Kind;
+    LockPage page(&prefs);
+    auto& [authenticator, lock, privacy] = page;
+    const QString locked = QStringLiteral("The account is locked due to 3 failed logins.");
+
+    authenticator.scriptMessages({{Kind::Info, QStringLiteral("Place your finger on the reader")}, {Kind::Error, locked}});
+    authenticator.script({{Outcome::Failed, {}}});
+    authenticator.setHolding(true);
+    privacy.setLockSwitch(true);
+    privacy.submitPassword(QStringLiteral("hunter2"));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return privacy.lockNotice() == locked; }, 5000));
+    EXPECT_TRUE(privacy.lockNoticeIsError());
+    EXPECT_TRUE(privacy.passwordEntryOpen()); // still checking
+    authenticator.release();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !privacy.lockError().isEmpty(); }, 5000));
+    EXPECT_EQ(privacy.lockError(), AppLock::failedText);
+    EXPECT_EQ(privacy.lockNotice(), locked);
+    EXPECT_FALSE(privacy.lockSwitchOn());
+    EXPECT_FALSE(prefs.contains(AppLock::defaultsKey));
+
+    // Switching on again starts afresh.
+    privacy.setLockSwitch(true);
+    EXPECT_EQ(privacy.lockNotice(), QString());
+    EXPECT_EQ(privacy.lockError(), QString());
 }
 
 TEST_F(PrivacyPagesTest, StatementsSayWhatThisBuildDoes)

@@ -1,7 +1,7 @@
 // The settings module's Qt Quick tests: the theme without a manager on a desktop whose scheme a
 // test switches, one engine over an in-memory keyring whose providers list their models from a
 // local server, a conversation store over a temporary folder, an app lock whose password check
-// always succeeds, links caught instead of opened, and the learning stores over in-memory preferences.
+// succeeds unless a test scripts a refusal, links caught instead of opened, and the learning stores over in-memory preferences.
 // A theme manager and the instructions store live on the temporary folder too.
 #include "FakeProviderServer.h"
 #include "ManualDebounceTimer.h"
@@ -46,9 +46,18 @@ class SettingsTestHelper : public QObject {
     Q_PROPERTY(QStringList openedLinks READ openedLinks NOTIFY openedLinksChanged)
     Q_PROPERTY(AgentEngine* engine READ engine CONSTANT)
 public:
-    SettingsTestHelper(FakeSystemAppearance* appearance, AgentEngine* engine)
-        : m_appearance(appearance), m_engine(engine)
+    SettingsTestHelper(FakeSystemAppearance* appearance, AgentEngine* engine, FakeDeviceAuthenticator* authenticator)
+        : m_appearance(appearance), m_engine(engine), m_authenticator(authenticator)
     {
+    }
+    // The app lock's next answers: a refusal with what the system said (an error message), or
+    // yes when `refuse` is false.
+    Q_INVOKABLE void scriptLockAnswer(bool refuse, const QString& said)
+    {
+        using Outcome = DeviceAuthResult::Outcome;
+        m_authenticator->script({{refuse ? Outcome::Failed : Outcome::Success, {}}});
+        m_authenticator->scriptMessages(said.isEmpty() ? QList<DeviceAuthMessage>{}
+                                                       : QList<DeviceAuthMessage>{{DeviceAuthMessage::Kind::Error, said}});
     }
     QStringList openedLinks() const { return m_links; }
     AgentEngine* engine() const { return m_engine; }
@@ -88,6 +97,7 @@ signals:
 private:
     FakeSystemAppearance* m_appearance;
     AgentEngine* m_engine;
+    FakeDeviceAuthenticator* m_authenticator;
     QStringList m_links;
 };
 
@@ -135,7 +145,7 @@ public slots:
             return list;
         });
         ActiveAgentEngine::setSource([this] { return m_engine.get(); });
-        m_helper = std::make_unique<SettingsTestHelper>(m_appearance.get(), m_engine.get());
+        m_helper = std::make_unique<SettingsTestHelper>(m_appearance.get(), m_engine.get(), &m_authenticator);
         LinkOpener::setHandler([this](const QUrl& url) {
             m_helper->linkOpened(url);
             return true;

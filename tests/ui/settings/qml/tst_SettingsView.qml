@@ -218,7 +218,7 @@ TestCase {
         verify(!field.visible)
         mouseClick(row.control)
         tryCompare(field, "visible", true)
-        compare(row.control.checked, false) // on only once the password is taken
+        compare(row.control.checked, true) // on, pending the password
         compare(field.Accessible.name, "Unlock Quorspan")
         tryCompare(field, "activeFocus", true)
         keyClick(Qt.Key_S)
@@ -229,6 +229,76 @@ TestCase {
         mouseClick(row.control)
         tryCompare(row.control, "checked", false)
         verify(!field.visible)
+    }
+
+    function openPrivacy(host) {
+        clickSection(host.view, "privacy")
+        tryCompare(host.view.detailStack, "depth", 1)
+        return host.view.detailStack.currentItem
+    }
+
+    // While the field is open the switch shows on; Escape in the field or a second click on the
+    // switch gives it up, closing only the field.
+    function test_theOpenFieldCanBeGivenUp_data() {
+        return [{ tag: "Escape" }, { tag: "switch" }]
+    }
+    function test_theOpenFieldCanBeGivenUp(data) {
+        const host = openHost()
+        const page = openPrivacy(host)
+        const row = findChild(page, "lockSwitchRow")
+        const field = findChild(page, "lockPasswordField")
+        mouseClick(row.control)
+        tryCompare(field, "activeFocus", true)
+        compare(row.control.checked, true)
+        keyClick(Qt.Key_A)
+        if (data.tag === "Escape")
+            keyClick(Qt.Key_Escape)
+        else
+            mouseClick(row.control)
+        tryCompare(field, "visible", false)
+        compare(field.text, "")
+        compare(row.control.checked, false)
+        if (data.tag === "Escape")
+            verify(row.control.activeFocus, "the keyboard is back on the switch")
+        compare(host.showSettings, true)
+        verify(host.sheet.visible)
+        compare(host.view.window.selection, "privacy")
+        // And it opens again.
+        mouseClick(row.control)
+        tryCompare(field, "visible", true)
+        compare(row.control.checked, true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(field, "visible", false)
+        verify(host.sheet.visible)
+    }
+
+    function test_aWrongPasswordSaysWhyAndLeavesTheSwitchOff() {
+        const said = "The account is locked due to 3 failed logins."
+        SettingsTest.scriptLockAnswer(true, said)
+        const host = openHost()
+        const page = openPrivacy(host)
+        const row = findChild(page, "lockSwitchRow")
+        const field = findChild(page, "lockPasswordField")
+        mouseClick(row.control)
+        tryCompare(field, "activeFocus", true)
+        keyClick(Qt.Key_W)
+        keyClick(Qt.Key_Return)
+        const error = findChild(page, "lockError")
+        const notice = findChild(page, "lockNotice")
+        tryCompare(error, "visible", true)
+        compare(error.text, "Authentication failed.")
+        verify(notice.visible)
+        compare(notice.text, said)
+        compare(row.control.checked, false)
+        verify(!field.visible)
+        verify(row.control.activeFocus)
+        // Switching on again asks afresh.
+        SettingsTest.scriptLockAnswer(false, "")
+        mouseClick(row.control)
+        tryCompare(field, "visible", true)
+        verify(!error.visible && !notice.visible)
+        keyClick(Qt.Key_Escape)
+        tryCompare(field, "visible", false)
     }
 
     function test_modelPickerOpensOverTheWindow() {

@@ -66,6 +66,17 @@ public:
         }
         m_authenticator->script(results);
     }
+    // What the system says with each request: "info:<text>" or "error:<text>", in order.
+    Q_INVOKABLE void scriptMessages(const QStringList& messages)
+    {
+        QList<DeviceAuthMessage> list;
+        for (const QString& message : messages) {
+            const bool error = message.startsWith(QLatin1String("error:"));
+            list.append({error ? DeviceAuthMessage::Kind::Error : DeviceAuthMessage::Kind::Info,
+                         message.section(QLatin1Char(':'), 1)});
+        }
+        m_authenticator->scriptMessages(list);
+    }
     Q_INVOKABLE void holdAnswers(bool holding) { m_authenticator->setHolding(holding); }
     Q_INVOKABLE void releaseAnswers() { m_authenticator->release(); }
     Q_INVOKABLE int authenticationRequests() const { return m_authenticator->requestCount(); }
