@@ -3,11 +3,13 @@ import QtQuick
 import Quorspan.Kit
 import Quorspan.Composer
 
-// The card's outer border. Disabled: a faint still line inside the edge. Otherwise a soft
-// gradient sweeping round the card at the state's speed, its angle read from the platform clock
-// (every card shows the same phase), with a wider faint glow stroke when focused or streaming;
-// under Reduce Motion or Reduce Transparency a still gradient from the leading to the trailing
-// edge. The ring paints once per tick of the sweep, and only its bands are redrawn.
+// The card's outer border. Disabled: a faint still line inside the edge. While something happens
+// (a run or dictation: `look.sweeps`) a soft gradient sweeping round the card at the state's
+// speed, its angle read from the platform clock (every card shows the same phase), with a wider
+// faint glow stroke when focused or streaming. At rest (idle, hovered, focused) and under Reduce
+// Motion or Reduce Transparency a still gradient from the leading to the trailing edge in the
+// state's colours: a composer left alone runs no clock and draws no frames. The ring paints once
+// per tick of the sweep, and only its bands are redrawn.
 ComposerBorderRing {
     id: root
 
@@ -19,7 +21,7 @@ ComposerBorderRing {
 
     borderState: root.look.borderState === undefined ? ComposerBorderState.Idle : root.look.borderState
     dark: QuorTheme.dark
-    still: root.reduceMotion || root.reduceTransparency
+    still: root.reduceMotion || root.reduceTransparency || root.look.sweeps !== true
     angle: sweeper.angle
 
     ComposerBorderSweep {

@@ -16,7 +16,7 @@ class QPainter;
 // strips. A new angle repaints the ring once, and the scene graph redraws those bands alone, not
 // the card under them (the software renderer repaints whole node rectangles).
 //
-// Forms: disabled, a faint still line inside the edge; still (Reduce Motion or Reduce
+// Forms: disabled, a faint still line inside the edge; still (at rest, Reduce Motion or Reduce
 // Transparency), a left-to-right gradient inside the edge; otherwise the sweep, a conical
 // gradient stroked along the edge, under a wider faint stroke of the same gradient ahead by 18°
 // in the states that glow.

@@ -10,7 +10,7 @@
 // the platform clock's current time at most 24 times a second, and the border item alone repaints
 // on each change. A turn too small to change any pixel by one 8-bit step is not published: the
 // faint idle sweep then repaints a few times a second and looks the same. A disabled or still
-// border (Reduce Motion, Reduce Transparency) or one off screen never ticks.
+// border (at rest, Reduce Motion, Reduce Transparency) or one off screen never ticks.
 class ComposerBorderSweep : public QObject {
     Q_OBJECT
     QML_ELEMENT

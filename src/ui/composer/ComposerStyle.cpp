@@ -107,6 +107,22 @@ ComposerBorderState ComposerStyle::borderState(ComposerActivity activity, bool u
     return hovered ? ComposerBorderState::Hovered : ComposerBorderState::Idle;
 }
 
+bool ComposerStyle::borderSweeps(ComposerActivity activity)
+{
+    switch (activity) {
+    case ComposerActivity::Preparing:
+    case ComposerActivity::Thinking:
+    case ComposerActivity::Streaming:
+    case ComposerActivity::Tool:
+    case ComposerActivity::Recording:
+        return true;
+    case ComposerActivity::Idle:
+    case ComposerActivity::Focused:
+        break;
+    }
+    return false;
+}
+
 ComposerStyle::BorderLook ComposerStyle::borderLook(ComposerBorderState state)
 {
     switch (state) {
@@ -213,6 +229,7 @@ QVariantMap ComposerStyle::surfaceLook(ComposerActivity activity, bool unavailab
         {QStringLiteral("baseBorderColor"), base.color},
         {QStringLiteral("baseBorderWidth"), base.lineWidth},
         {QStringLiteral("borderState"), int(state)},
+        {QStringLiteral("sweeps"), borderSweeps(activity)},
         {QStringLiteral("tints"), colourList(surfaceTints(dark, reduceTransparency, isolation))},
         {QStringLiteral("shadows"), shadowList},
         {QStringLiteral("accessibilityValue"), accessibilityValue(activity)},

@@ -69,6 +69,10 @@ public:
     static BaseBorder baseBorder(ComposerActivity activity, bool dark);
     static ComposerBorderState borderState(ComposerActivity activity, bool unavailable, bool focused, bool hovered);
     static BorderLook borderLook(ComposerBorderState state);
+    // Whether the border sweeps: only while something happens (a run, from preparing to a tool,
+    // or dictation). Idle, hovered or focused it shows the still border, so a composer left alone
+    // draws no frames.
+    static bool borderSweeps(ComposerActivity activity);
     static QColor disabledBorderColor(bool dark);
     // The sweep's five gradient colours and the still border's four, evenly spaced.
     static QList<QColor> sweepColors(ComposerBorderState state, bool dark);

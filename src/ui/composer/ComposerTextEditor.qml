@@ -25,6 +25,8 @@ Item {
     // Return asks to send (Shift+Return still breaks the line) when the owner wants it.
     property bool submitsOnReturn: false
 
+    readonly property alias caretBlink: blink
+
     // The field's text and focus go back to the owner of the draft and the focus.
     signal draftEdited(string text)
     signal focusEdited(bool focused)
@@ -50,6 +52,14 @@ Item {
     FontMetrics {
         id: lineMetrics
         font: root.textStyle
+    }
+
+    // The caret's one clock: the platform's flash time (0: a steady caret), resting shown after a
+    // while without input.
+    CaretBlink {
+        id: blink
+        active: field.activeFocus
+        flashTime: Qt.styleHints.cursorFlashTime
     }
 
     onFocusedChanged: syncFocus()
@@ -113,26 +123,28 @@ Item {
             Accessible.ignored: !root.isEnabled
 
             cursorDelegate: Rectangle {
-                id: caret
+                objectName: "composerCaret"
                 width: 2
                 color: root.accent
                 visible: field.activeFocus
-                Timer {
-                    running: field.activeFocus
-                    repeat: true
-                    interval: Math.max(Qt.styleHints.cursorFlashTime / 2, 100)
-                    onRunningChanged: caret.opacity = 1
-                    onTriggered: caret.opacity = caret.opacity > 0 ? 0 : 1
-                }
-                Connections {
-                    target: field
-                    function onCursorPositionChanged() { caret.opacity = 1; }
-                }
+                opacity: blink.shown ? 1 : 0
             }
+            // The field blinks on a clock of its own as well, which the delegate never shows but
+            // which redraws the window at every turn: it is switched off once the field has taken
+            // the focus (taking it switches the clock on after this handler runs, hence later).
+            onCursorVisibleChanged: {
+                if (cursorVisible)
+                    Qt.callLater(field.stopOwnBlink);
+            }
+            function stopOwnBlink() {
+                field.cursorVisible = false;
+            }
+            onCursorPositionChanged: blink.restart()
 
             // Typing reports the draft; a draft set from elsewhere (a starter, shared text,
             // dictation) puts the caret after it.
             onTextChanged: {
+                blink.restart();
                 if (text !== root.draft)
                     root.draftEdited(text);
                 else

@@ -21,6 +21,9 @@ Item {
                                                            root.theme.backgroundGradientStart,
                                                            root.theme.backgroundGradientEnd, root.includeImage,
                                                            root.theme.backgroundImageUrl.toString() !== "")
+    // Whether a photo shows: without one the view is a plain colour or a gradient, which blurs to
+    // itself (a material over it draws it as it is).
+    readonly property bool showsPhoto: root.fill.kind === "photo"
     readonly property var overlay: QuorKitRules.chatOverlay(root.theme.backgroundKind, root.theme.readability,
                                                             root.darkScheme, root.theme.reduceTransparency)
 

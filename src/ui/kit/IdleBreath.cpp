@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "ui/kit/QuorMotion.h"
 
+#include <QEvent>
+
 IdleBreath::IdleBreath(QObject* parent)
     : QObject(parent)
 {
@@ -22,46 +24,94 @@ void IdleBreath::setRunning(bool running)
 {
     if (m_running == running)
         return;
-    const bool was = ticking();
+    const bool wasBreathing = breathing();
+    const bool wasTicking = ticking();
     m_running = running;
-    if (!running) {
-        m_elapsedMs = 0;
+    m_inBout = false;
+    m_elapsedMs = 0;
+    if (!running)
         publish(0);
-    }
     emit runningChanged();
-    update(was);
+    if (running)
+        stir(); // switched on: a bout from rest
+    else
+        settle(wasBreathing, wasTicking);
 }
 
 void IdleBreath::setPaused(bool paused)
 {
     if (m_paused == paused)
         return;
-    const bool was = ticking();
+    const bool wasBreathing = breathing();
+    const bool wasTicking = ticking();
+    if (wasTicking)
+        advance(); // the time up to the pause still counts
     m_paused = paused;
     emit pausedChanged();
-    update(was);
+    settle(wasBreathing, wasTicking);
 }
 
-void IdleBreath::update(bool wasTicking)
+void IdleBreath::setWindow(QWindow* window)
 {
-    if (ticking() == wasTicking)
+    if (m_window == window)
         return;
-    if (ticking()) {
-        // The time spent paused is not breathing time: the breath picks up where it stopped.
-        m_lastStepMs = Clock::shared()->monotonicMs();
-        m_timer.start();
-    } else {
-        if (m_running)
-            advance(); // the time up to the pause still counts
-        m_timer.stop();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+    emit windowChanged();
+}
+
+void IdleBreath::setBoutMs(int ms)
+{
+    if (m_boutMs == ms)
+        return;
+    m_boutMs = ms;
+    emit boutMsChanged();
+}
+
+bool IdleBreath::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        stir();
+        break;
+    default:
+        break;
     }
-    emit tickingChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+void IdleBreath::stir()
+{
+    if (!m_running)
+        return;
+    const bool wasBreathing = breathing();
+    const bool wasTicking = ticking();
+    if (wasTicking)
+        advance(); // the bout is measured from now
+    if (!m_inBout) {
+        m_inBout = true;
+        m_elapsedMs = 0;
+        m_boutEndMs = 0;
+    }
+    // The bout ends at rest: at the end of a whole breath, at least one.
+    const qint64 wanted = std::max<qint64>(m_elapsedMs + std::max(0, m_boutMs), 1);
+    m_boutEndMs = std::max(m_boutEndMs, (wanted + breathMs - 1) / breathMs * breathMs);
+    settle(wasBreathing, wasTicking);
 }
 
 void IdleBreath::step()
 {
-    if (ticking())
-        advance();
+    if (!ticking())
+        return;
+    const bool wasBreathing = breathing();
+    advance();
+    settle(wasBreathing, true);
 }
 
 void IdleBreath::advance()
@@ -69,7 +119,29 @@ void IdleBreath::advance()
     const qint64 now = Clock::shared()->monotonicMs();
     m_elapsedMs += std::max<qint64>(0, now - m_lastStepMs);
     m_lastStepMs = now;
+    if (m_inBout && m_elapsedMs >= m_boutEndMs) {
+        // The bout is over: at rest until the next stir.
+        m_inBout = false;
+        m_elapsedMs = 0;
+        publish(0);
+        return;
+    }
     publish(breathAt(m_elapsedMs));
+}
+
+void IdleBreath::settle(bool wasBreathing, bool wasTicking)
+{
+    if (!ticking()) {
+        m_timer.stop();
+    } else if (!m_timer.isActive()) {
+        // The time spent paused is not breathing time: the breath picks up where it stopped.
+        m_lastStepMs = Clock::shared()->monotonicMs();
+        m_timer.start();
+    }
+    if (ticking() != wasTicking)
+        emit tickingChanged();
+    if (breathing() != wasBreathing)
+        emit breathingChanged();
 }
 
 void IdleBreath::publish(double breath)

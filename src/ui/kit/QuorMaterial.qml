@@ -1,21 +1,42 @@
-pragma ComponentBehavior: Bound
+// Not "ComponentBehavior: Bound": Qt 6.4 refuses to let a Loader build a bound component. The
+// backdrop's copy still reaches only `root`.
 import QtQuick
 import Quorspan.Kit
 
 // The ultra-thin material: what lies under the item, taken from `backdrop` and blurred, under a
 // thin wash. Where nothing can be blurred (no backdrop, or the software scene graph) the wash
 // alone, stronger. `backdrop` must not contain this item (it would sample itself).
+//
+// A chat background without a photo (a plain colour or a gradient) is its own blur: the material
+// then draws that background's own layers under the wash, with no offscreen pass at all, so a
+// material that moves or resizes (the drawer sliding) costs no more than a rectangle. Only a photo
+// is blurred.
 Item {
     id: root
 
     property Item backdrop: null
-    readonly property bool blurs: root.backdrop !== null && root.GraphicsInfo.api !== GraphicsInfo.Software
+    // Whether the scene graph runs on a GPU (a test may stand one in).
+    property bool gpuSceneGraph: root.GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool blurs: root.backdrop !== null && root.gpuSceneGraph
+    // The backdrop shown as it is, unblurred, because blurring would not change it.
+    readonly property bool showsBackdropAsIs: root.blurs && root.backdrop.showsPhoto === false
+    // The part of the backdrop under this item, mapped again when the item or any item between it
+    // and the backdrop's parent moves, not only when it resizes.
+    readonly property rect region: {
+        if (!root.backdrop)
+            return Qt.rect(0, 0, 0, 0)
+        for (let item = root; item && item !== root.backdrop.parent; item = item.parent) {
+            void (item.x + item.y)
+        }
+        return root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
+    }
 
     // Shader effects exist only on a GPU scene graph: the blur is not even built elsewhere.
     Loader {
         id: blur
+        objectName: "materialBlur"
         anchors.fill: parent
-        active: root.blurs
+        active: root.blurs && !root.showsBackdropAsIs
         source: "QuorMaterialBlur.qml"
     }
     Binding {
@@ -27,8 +48,25 @@ Item {
     Binding {
         target: blur.item
         property: "region"
-        value: root.backdrop ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
+        value: root.region
         when: blur.status === Loader.Ready
+    }
+    Loader {
+        objectName: "materialBackdropCopy"
+        anchors.fill: parent
+        active: root.showsBackdropAsIs
+        sourceComponent: Item {
+            clip: true
+            ChatBackgroundView {
+                x: -root.region.x
+                y: -root.region.y
+                width: root.backdrop.width
+                height: root.backdrop.height
+                theme: root.backdrop.theme
+                includeImage: false
+                colorSchemeOverride: root.backdrop.colorSchemeOverride
+            }
+        }
     }
     Rectangle {
         objectName: "materialWash"

@@ -6,6 +6,10 @@ import Quorspan.Kit
 // The application's mark at one of four sizes, optionally on a soft yellow backing with a faint
 // glow, optionally breathing while idle (a slow, slight pulse and tilt with a halo), and zooming
 // a little under the pointer. Decorative: hidden from accessibility.
+//
+// The breath comes in bouts, to spare the battery: when the mark appears, and again after any
+// input in its window or the pointer coming over it, it breathes for a breath or two and then
+// rests, still, drawing nothing until the next.
 Item {
     id: root
 
@@ -19,11 +23,12 @@ Item {
     readonly property real backingPadding: showsBacking ? markSide * 0.08 : 0
     readonly property real backingSide: markSide + 2 * backingPadding
     readonly property real haloDiameter: markSide * 1.28
-    // Breathing starts once, on first show, with animatesIdle on and Reduce Motion off; Reduce
-    // Motion coming on stops it for good. It holds while the mark is hidden or its window inactive or
-    // minimised, and goes on from there when they come back.
-    readonly property bool breathing: state.breathing
+    // Breathing is switched on once, on first show, with animatesIdle on and Reduce Motion off;
+    // Reduce Motion coming on stops it for good. It holds while the mark is hidden or its window
+    // inactive or minimised, and goes on from there when they come back.
+    readonly property bool breathing: breath.breathing
     readonly property bool breathPaused: breath.paused
+    readonly property alias idleBreath: breath
     readonly property real haloOpacity: 0.46 + (0.72 - 0.46) * breath.breath
     readonly property real idleScale: animatesIdle ? 1 + 0.012 * breath.breath : 1
     readonly property real idleRotation: animatesIdle ? 0.35 * breath.breath : 0
@@ -37,7 +42,7 @@ Item {
     QtObject {
         id: state
         property bool shown: false
-        property bool breathing: false
+        property bool mayBreathe: false
         property real hoverScale: hover.hovered ? 1.018 : 1
         Behavior on hoverScale {
             NumberAnimation { duration: 180; easing: QuorMotion.easeOut }
@@ -48,28 +53,37 @@ Item {
         if (!visible || state.shown)
             return
         state.shown = true
-        state.breathing = animatesIdle && !QuorTheme.reduceMotion
+        state.mayBreathe = animatesIdle && !QuorTheme.reduceMotion
     }
     Component.onCompleted: firstShow()
-    onVisibleChanged: firstShow()
+    onVisibleChanged: {
+        if (visible && state.shown)
+            breath.stir()
+        firstShow()
+    }
 
     Connections {
         target: QuorTheme
         function onAccessibilityChanged() {
             if (QuorTheme.reduceMotion)
-                state.breathing = false
+                state.mayBreathe = false
         }
     }
 
     // 0 at rest, 1 at the height of a breath.
     IdleBreath {
         id: breath
-        running: state.breathing
+        running: state.mayBreathe
         paused: !root.visible || !root.Window.active || root.Window.visibility === Window.Minimized
+        window: root.Window.window
     }
 
     HoverHandler {
         id: hover
+        onHoveredChanged: {
+            if (hover.hovered)
+                breath.stir()
+        }
     }
 
     Item {

@@ -120,6 +120,12 @@ TEST(ComposerLooksTest, BorderStateOverActivityAvailabilityFocusAndHover)
             else if (hovered)
                 expected = B::Hovered;
             EXPECT_EQ(ComposerStyle::borderState(activity, false, focused, hovered), expected);
+            // The border sweeps only while something happens; focus or the pointer alone leave
+            // it still.
+            const bool sweeps = expected == B::Streaming || activity == A::Recording;
+            EXPECT_EQ(ComposerStyle::borderSweeps(activity), sweeps);
+            EXPECT_EQ(ComposerStyle::surfaceLook(activity, false, focused, hovered, false, false, Qt::white)
+                          .value(QStringLiteral("sweeps")).toBool(), sweeps);
         }
     }
 

@@ -4,6 +4,11 @@
 #include "ui/kit/QuorMotion.h"
 #include "ui/kit/ScrollAppear.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 TEST(QuorMotion, SpringCurvesFollowTheClosedFormAndEndExactlyOnTarget)
@@ -80,6 +85,106 @@ TEST(IdleBreath, BreathesAlongTheEaseOverSixPointTwoSecondsEachWay)
     EXPECT_EQ(IdleBreath::breathAt(0), 0);
     EXPECT_EQ(IdleBreath::breathAt(6200), 1);
     EXPECT_EQ(IdleBreath::breathAt(12400), 0);
+}
+
+// The breath is bounded: a bout lasts until the end of the first whole breath that ends at least
+// a breath after the last stir, then the breath rests at 0 with no timer until the next stir.
+TEST(IdleBreath, BreathesInBoutsThatEndAtRestUntilStirredAgain)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    {
+        IdleBreath breath;
+        breath.stir();
+        EXPECT_FALSE(breath.breathing()) << "not switched on: a stir does nothing";
+        breath.setRunning(true);
+        EXPECT_TRUE(breath.breathing());
+        EXPECT_TRUE(breath.ticking());
+        QSignalSpy rests(&breath, &IdleBreath::breathingChanged);
+
+        // Steps through the first breath; it rests exactly at its end.
+        const auto stepFor = [&](int ms) {
+            for (int elapsed = 0; elapsed < ms; elapsed += 100) {
+                clock.advanceMs(100);
+                breath.step();
+            }
+        };
+        stepFor(IdleBreath::breathMs - 100);
+        EXPECT_TRUE(breath.ticking());
+        EXPECT_GT(breath.breath(), 0);
+        stepFor(100);
+        EXPECT_FALSE(breath.ticking());
+        EXPECT_FALSE(breath.breathing());
+        EXPECT_EQ(breath.breath(), 0);
+        EXPECT_EQ(rests.count(), 1);
+        clock.advanceMs(60000);
+        breath.step();
+        EXPECT_EQ(breath.breath(), 0);
+
+        // A stir starts a new bout from rest; a stir within it makes it last a breath from there,
+        // to the end of that breath: 3.1 s in, until 24.8 s.
+        breath.stir();
+        EXPECT_TRUE(breath.ticking());
+        stepFor(3100);
+        EXPECT_DOUBLE_EQ(breath.breath(), IdleBreath::breathAt(3100));
+        breath.stir();
+        stepFor(IdleBreath::breathMs - 3100);
+        EXPECT_TRUE(breath.breathing()) << "at rest for a moment, but the bout goes on";
+        EXPECT_EQ(breath.breath(), 0);
+        stepFor(IdleBreath::breathMs - 100);
+        EXPECT_TRUE(breath.breathing());
+        stepFor(100);
+        EXPECT_FALSE(breath.breathing());
+
+        // Paused, a bout keeps its breathing time: stirred while paused, it starts on showing again.
+        breath.setPaused(true);
+        breath.stir();
+        EXPECT_TRUE(breath.breathing());
+        EXPECT_FALSE(breath.ticking());
+        breath.setPaused(false);
+        EXPECT_TRUE(breath.ticking());
+    }
+    Clock::install(nullptr);
+}
+
+// Keys, clicks and the wheel in the watched window stir the breath; a moving pointer does not
+// (the mark stirs itself when the pointer comes over it).
+TEST(IdleBreath, InputInItsWindowStirsIt)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    {
+        QWindow window;
+        IdleBreath breath;
+        breath.setRunning(true);
+        breath.setWindow(&window);
+        clock.advanceMs(IdleBreath::breathMs);
+        breath.step();
+        ASSERT_FALSE(breath.breathing());
+
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &move);
+        EXPECT_FALSE(breath.breathing());
+
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(&window, &key);
+        EXPECT_TRUE(breath.breathing());
+        clock.advanceMs(IdleBreath::breathMs);
+        breath.step();
+        ASSERT_FALSE(breath.breathing());
+
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        EXPECT_TRUE(breath.breathing());
+
+        breath.setWindow(nullptr);
+        clock.advanceMs(IdleBreath::breathMs);
+        breath.step();
+        QCoreApplication::sendEvent(&window, &key);
+        EXPECT_FALSE(breath.breathing()) << "a window no longer watched";
+    }
+    Clock::install(nullptr);
 }
 
 TEST(IdleBreath, HoldsWhilePausedResumesWhereItWasAndRestartsFromRest)

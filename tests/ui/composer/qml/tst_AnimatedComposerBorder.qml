@@ -24,6 +24,8 @@ TestCase {
             id: card
             property int activity: ComposerActivity.Idle
             property bool isUnavailable: false
+            property bool focused: false
+            property bool hovered: false
             readonly property alias border: ring
             x: 20
             y: 20
@@ -34,23 +36,30 @@ TestCase {
             AnimatedComposerBorder {
                 id: ring
                 anchors.fill: parent
-                look: ComposerStyle.surfaceLook(card.activity, card.isUnavailable, false, false, false, false, "white")
+                look: ComposerStyle.surfaceLook(card.activity, card.isUnavailable, card.focused, card.hovered, false,
+                                                false, "white")
             }
         }
     }
 
     function test_formsChangeOnScreen_data() {
         return [
-            { tag: "idle to streaming", activity: ComposerActivity.Streaming, unavailable: false, still: false, sweeping: true },
-            { tag: "idle to focused", activity: ComposerActivity.Focused, unavailable: false, still: false, sweeping: true },
-            { tag: "idle to disabled", activity: ComposerActivity.Idle, unavailable: true, still: false, sweeping: false },
-            { tag: "idle to still streaming", activity: ComposerActivity.Streaming, unavailable: false, still: true, sweeping: false },
+            { tag: "idle to streaming", activity: ComposerActivity.Streaming, sweeping: true },
+            { tag: "idle to a tool", activity: ComposerActivity.Tool, sweeping: true },
+            { tag: "idle to recording", activity: ComposerActivity.Recording, sweeping: true },
+            // At rest the border is still: focus or the pointer change its colours, not its motion.
+            { tag: "idle to focused", activity: ComposerActivity.Focused, sweeping: false },
+            { tag: "idle to the editor focused", activity: ComposerActivity.Idle, focused: true, sweeping: false },
+            { tag: "idle to hovered", activity: ComposerActivity.Idle, hovered: true, sweeping: false },
+            { tag: "idle to disabled", activity: ComposerActivity.Idle, unavailable: true, sweeping: false },
+            { tag: "idle to still streaming", activity: ComposerActivity.Streaming, still: true, sweeping: false },
         ]
     }
 
     function test_formsChangeOnScreen(data) {
         const surface = createTemporaryObject(surfaceComponent, testCase)
         verify(surface)
+        verify(!surface.border.sweep.sweeping, "an idle border runs no clock")
         // The border held at one angle: a sweeping border would otherwise change the pixel by
         // turning alone, and a new form that never reached the screen would go unnoticed.
         surface.border.angle = testCase.heldAngle
@@ -58,9 +67,11 @@ TestCase {
         const edge = Qt.point(surface.width / 2, 0)
         const before = grabImage(surface).pixel(edge.x, edge.y)
 
-        surface.border.reduceMotion = data.still
+        surface.border.reduceMotion = data.still === true
         surface.activity = data.activity
-        surface.isUnavailable = data.unavailable
+        surface.isUnavailable = data.unavailable === true
+        surface.focused = data.focused === true
+        surface.hovered = data.hovered === true
         tryCompare(surface.border.sweep, "sweeping", data.sweeping)
         // A few frames: the ring's bands change with the glow's reach while they are shown.
         wait(150)

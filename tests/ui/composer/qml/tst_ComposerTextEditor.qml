@@ -28,6 +28,13 @@ TestCase {
     }
 
     TextMetrics { id: metrics }
+
+    // Frames the test window draws.
+    property int frames: 0
+    Connections {
+        target: testCase.Window.window
+        function onFrameSwapped() { testCase.frames++; }
+    }
     FontMetrics { id: fontMetrics }
 
     function makeEditor(properties) {
@@ -222,5 +229,44 @@ TestCase {
         keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
         verify(form.before.activeFocus, "Shift+Tab moved back")
         compare(field.text, "a")
+    }
+
+    // The caret blinks from one clock at the flash time (0: steady) and rests, shown, once the
+    // user has stopped typing; a resting caret redraws nothing, neither from that clock nor from
+    // the field's own.
+    function test_caretRestsWithoutInput_data() {
+        return [
+            { tag: "a steady caret (flash time 0)", flashTime: 0, idleTimeoutMs: 10000 },
+            { tag: "blinking, then resting", flashTime: 200, idleTimeoutMs: 700 },
+        ];
+    }
+    function test_caretRestsWithoutInput(data) {
+        const editor = makeEditor();
+        editor.caretBlink.flashTime = data.flashTime;
+        editor.caretBlink.idleTimeoutMs = data.idleTimeoutMs;
+        const field = fieldOf(editor);
+        field.forceActiveFocus();
+        const caret = findChild(field, "composerCaret");
+        verify(caret);
+        verify(caret.visible);
+        compare(caret.opacity, 1);
+        if (data.flashTime > 0) {
+            verify(editor.caretBlink.blinking);
+            tryCompare(caret, "opacity", 0, 1000, "the caret blinks");
+            tryCompare(editor.caretBlink, "blinking", false, 3000, "and rests after the idle time");
+        } else {
+            verify(!editor.caretBlink.blinking, "a flash time of 0 runs no clock");
+        }
+        compare(caret.opacity, 1, "resting shown");
+
+        waitForRendering(testCase);
+        testCase.frames = 0;
+        wait(1200); // longer than two turns of the platform's 1 s flash time
+        compare(testCase.frames, 0, "nothing redraws at rest");
+        compare(caret.opacity, 1);
+
+        keyClick(Qt.Key_A);
+        compare(editor.caretBlink.blinking, data.flashTime > 0, "typing blinks the caret again");
+        compare(caret.opacity, 1);
     }
 }

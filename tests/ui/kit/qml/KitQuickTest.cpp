@@ -1,5 +1,6 @@
 // The kit's Qt Quick tests: the theme without a manager over a desktop the tests control through
 // the `KitTest` singleton (Reduce Motion, colour scheme).
+#include "platform/Clock.h"
 #include "platform/FakeSystemAppearance.h"
 #include "platform/PreferenceStore.h"
 #include "theme/ThemeJson.h"
@@ -29,6 +30,18 @@ public:
     }
     Q_INVOKABLE void setReduceTransparency(bool on) { m_appearance->setReduceTransparency(on); }
     Q_INVOKABLE void setIncreaseContrast(bool on) { m_appearance->setIncreaseContrast(on); }
+    // A clock that moves only when a test moves it, for timed motion; off again restores the
+    // system clock.
+    Q_INVOKABLE void useManualClock(bool on)
+    {
+        m_clock = on ? std::make_unique<ManualClock>() : nullptr;
+        Clock::install(m_clock.get());
+    }
+    Q_INVOKABLE void advanceClock(int ms)
+    {
+        if (m_clock)
+            m_clock->advanceMs(ms);
+    }
 
     // A resolved theme for a chat background view: the fallback colours with the given
     // "chatBackground", and a background from "kind", "solid", "gradientStart", "gradientEnd",
@@ -78,6 +91,7 @@ public:
 
 private:
     FakeSystemAppearance* m_appearance;
+    std::unique_ptr<ManualClock> m_clock;
     QTemporaryDir m_pictures;
     int m_pictureCount = 0;
 };

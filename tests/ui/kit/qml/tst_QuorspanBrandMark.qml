@@ -17,7 +17,10 @@ TestCase {
         QuorspanBrandMark {}
     }
 
-    function cleanup() { KitTest.setReduceMotion(false) }
+    function cleanup() {
+        KitTest.setReduceMotion(false)
+        KitTest.useManualClock(false)
+    }
 
     function make(properties) {
         return createTemporaryObject(markComponent, testCase, properties)
@@ -110,6 +113,39 @@ TestCase {
         verify(!mark.breathPaused)
         tryVerify(() => mark.haloOpacity > held, 3000, "breathes on from " + held)
         verify(mark.breathing)
+    }
+
+    // The mark breathes for a bout when it appears, then rests still with no clock running until
+    // a key or click in its window, or the pointer over it, stirs it again.
+    function test_breathRestsAfterABoutUntilStirred() {
+        KitTest.useManualClock(true)
+        mouseMove(testCase, 190, 190)
+        const mark = make({ animatesIdle: true })
+        verify(mark.breathing)
+        verify(mark.idleBreath.ticking)
+        const breath = 12400
+        const rest = () => {
+            KitTest.advanceClock(breath)
+            mark.idleBreath.step()
+            verify(!mark.breathing)
+            verify(!mark.idleBreath.ticking, "no clock at rest")
+            compare(mark.haloOpacity, 0.46)
+            compare(mark.idleScale, 1)
+            compare(mark.idleRotation, 0)
+        }
+        rest()
+        keyClick(Qt.Key_A)
+        verify(mark.breathing, "a key stirs it")
+        verify(mark.idleBreath.ticking)
+        rest()
+        mouseMove(mark, mark.width / 2, mark.height / 2)
+        tryCompare(mark, "hovered", true)
+        verify(mark.breathing, "the pointer over it stirs it")
+        rest()
+        KitTest.setReduceMotion(true)
+        mouseMove(testCase, 190, 190)
+        keyClick(Qt.Key_A)
+        verify(!mark.breathing, "Reduce Motion keeps it still")
     }
 
     function test_hiddenFromAccessibility() {

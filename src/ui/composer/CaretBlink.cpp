@@ -1,0 +1,75 @@
+#include "ui/composer/CaretBlink.h"
+
+#include "platform/Clock.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+
+CaretBlink::CaretBlink(QObject* parent)
+    : QObject(parent)
+    , m_flashTime(QGuiApplication::styleHints() ? QGuiApplication::styleHints()->cursorFlashTime() : 1000)
+{
+    connect(&m_timer, &QTimer::timeout, this, &CaretBlink::tick);
+}
+
+void CaretBlink::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emit activeChanged();
+    restart();
+}
+
+void CaretBlink::setFlashTime(int ms)
+{
+    if (m_flashTime == ms)
+        return;
+    m_flashTime = ms;
+    emit flashTimeChanged();
+    restart();
+}
+
+void CaretBlink::setIdleTimeoutMs(int ms)
+{
+    if (m_idleTimeoutMs == ms)
+        return;
+    m_idleTimeoutMs = ms;
+    emit idleTimeoutMsChanged();
+    restart();
+}
+
+void CaretBlink::restart()
+{
+    const bool was = blinking();
+    m_lastInputMs = Clock::shared()->monotonicMs();
+    setShown(true);
+    // The platform's own rule: below 2 ms there is no half-period to blink at.
+    if (m_active && m_flashTime >= 2)
+        m_timer.start(m_flashTime / 2); // a full half-period shown from now
+    else
+        m_timer.stop();
+    if (blinking() != was)
+        emit blinkingChanged();
+}
+
+void CaretBlink::tick()
+{
+    if (!blinking())
+        return;
+    if (Clock::shared()->monotonicMs() - m_lastInputMs >= m_idleTimeoutMs) {
+        setShown(true);
+        m_timer.stop();
+        emit blinkingChanged();
+        return;
+    }
+    setShown(!m_shown);
+}
+
+void CaretBlink::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+}
