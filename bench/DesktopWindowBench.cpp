@@ -393,7 +393,7 @@ int parent(int argc, char** argv)
     }
     std::srand(unsigned(getpid()) ^ unsigned(time(nullptr)));
     clock_.start();
-    std::printf("load average at the start: %s (%d cores online)\n", qPrintable(loadAverage()), QThread::idealThreadCount());
+    std::printf("load average at the start: %s (%d cores this bench may use)\n", qPrintable(loadAverage()), QThread::idealThreadCount());
 
     QString display;
     const pid_t xvfb = startXvfb(display);
@@ -489,7 +489,10 @@ public:
     using QGuiApplication::QGuiApplication;
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (QThread::currentThread() != thread() || m_depth > 0) {
+        // Other threads' events pass untouched: the depth is the window thread's alone.
+        if (QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
+        if (m_depth > 0) {
             ++m_depth;
             const bool handled = QGuiApplication::notify(receiver, event);
             --m_depth;
