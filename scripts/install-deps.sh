@@ -18,7 +18,7 @@ packages=(
   xvfb xauth dbus dbus-x11 gnome-keyring fonts-dejavu-core
   libgl-dev libegl-dev libxkbcommon-x11-0 libclang-rt-14-dev
   python3-pyatspi python3-gi gir1.2-secret-1 at-spi2-core dbus-user-session xdotool imagemagick
-  desktop-file-utils appstream x11-utils
+  desktop-file-utils appstream x11-utils libxtst-dev
   libpocketsphinx-dev libpocketsphinx3 pocketsphinx-en-us qt6-speech-flite-plugin
 )
 if [ "${1:-}" = "--list" ]; then
