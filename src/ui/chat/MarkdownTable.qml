@@ -107,14 +107,12 @@ Item {
                                     width: root.columnWidths[cell.index]
                                     implicitHeight: cellText.implicitHeight + 2 * cellText.y
                                     height: implicitHeight
-                                    // A cell of plain words is plain text; only styled cells take
-                                    // a rich text document, and only cells with links tell the
-                                    // table's pointer about them.
+                                    // Only cells with links tint them and tell the
+                                    // table's pointer about them: one pointer handler a table.
                                     Text {
                                         id: cellText
                                         objectName: "tableCellText"
                                         readonly property int form: tableRow.forms[cell.index] ?? MarkdownBlockModel.StyledCell
-                                        readonly property bool plain: cellText.form === MarkdownBlockModel.PlainCell
                                         readonly property string words: tableRow.plainCells ? (tableRow.plainCells[cell.index] ?? "") : ""
                                         x: 10
                                         y: tableRow.header ? 9 : 10
@@ -122,9 +120,8 @@ Item {
                                         // As for every styled text of a reply: never 0 high, so a
                                         // rich text's layout is made once (see MarkdownText).
                                         height: Math.max(1, implicitHeight)
-                                        textFormat: cellText.plain ? Text.PlainText : Text.RichText
-                                        text: cellText.plain ? cellText.words
-                                              : cellText.form === MarkdownBlockModel.LinkedCell ? MarkdownBlockStyle.tintLinks(tableRow.cells[cell.index] ?? "", cellText.linkColor)
+                                        textFormat: Text.RichText
+                                        text: cellText.form === MarkdownBlockModel.LinkedCell ? MarkdownBlockStyle.tintLinks(tableRow.cells[cell.index] ?? "", cellText.linkColor)
                                               : (tableRow.cells ? (tableRow.cells[cell.index] ?? "") : "")
                                         wrapMode: Text.Wrap
                                         font: QuorKitRules.styledFont(QuorTheme.caption, tableRow.header ? Font.Bold : Font.Normal)

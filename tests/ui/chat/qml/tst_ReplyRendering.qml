@@ -71,21 +71,15 @@ TestCase {
         verify(named(named(table, "tableHeaderRow"), "rowShade").visible)
     }
 
-    // A table cell takes a rich text document only when it has styling: plain words are plain
-    // text; the pointer still finds a cell's link.
-    function test_tableCellsTakeTheLeastTheyNeed() {
+    // One pointer handler serves a table: the pointer still finds a cell's link, and only link
+    // cells tint theirs.
+    function test_tablePointerFindsCellLinks() {
         const message = show("| Name | **Bold** | Site |\n|---|---|---|\n| plain words in a cell long enough to wrap onto a second line here | *x* | [docs](https://example.com/docs) |")
         const table = named(message, "tableBlock")
         const texts = allNamed(table, "tableCellText")
         compare(texts.length, 6)
-        compare(texts.map(text => text.textFormat), [Text.PlainText, Text.RichText, Text.PlainText,
-                                                     Text.PlainText, Text.RichText, Text.RichText])
         compare(texts.map(text => text.Accessible.name), ["Name", "Bold", "Site", "plain words in a cell long enough to wrap onto a second line here", "x", "docs"])
         verify(texts[5].text.indexOf("color:" + QuorTheme.accent.toString().slice(0, 7)) >= 0, texts[5].text)
-
-        // A plain cell still wraps within its column.
-        verify(texts[3].lineCount > 1)
-        compare(texts[3].height, texts[3].implicitHeight)
 
         // Over the link: the pointing hand; off it: the arrow.
         const link = texts[5]
