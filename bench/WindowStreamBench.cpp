@@ -20,7 +20,8 @@
 //     most 50 ms.
 // Two streams: at full speed (the server writes the whole reply at once), and paced at 2,000
 // tokens a second (ten seconds of streaming, so refreshes meet a long reply many times).
-// Also printed: when every block view of the finished reply was built, where that happens later.
+// Also printed: when the finished reply settled (every block view it builds without scrolling
+// built), where that happens later.
 //
 // Run: build/bench/WindowStreamBench [--runs=N] [--tokens=N] [--full-speed-only] (the last for a profile)
 // (five runs of each stream by default, after the warming ones)
@@ -435,8 +436,9 @@ private:
                 continue;
             if (message->property("streaming").toBool())
                 return false;
-            const QVariant complete = message->property("complete");
-            if (complete.isValid() && !complete.toBool())
+            // Blocks far from the viewport wait for it: built is what settles without scrolling.
+            const QVariant settled = message->property("settled");
+            if (settled.isValid() && !settled.toBool())
                 return false;
         }
         return true;

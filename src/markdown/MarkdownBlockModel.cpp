@@ -4,6 +4,8 @@
 #include "markdown/MarkdownParser.h"
 #include "markdown/MarkdownTable.h"
 
+#include <algorithm>
+
 namespace {
 // Hands out the styled texts in the order MarkdownBlock::inlineTexts lists them.
 class StyledQueue {
@@ -29,6 +31,16 @@ QStringList each(const QList<StyledText>& styled, QString (StyledText::*form)() 
     forms.reserve(styled.size());
     for (const StyledText& text : styled)
         forms.append((text.*form)());
+    return forms;
+}
+
+// How each table cell of a row is best drawn, as numbers for QML.
+QVariantList forms(const QList<StyledText>& cells)
+{
+    QVariantList forms;
+    forms.reserve(cells.size());
+    for (const StyledText& cell : cells)
+        forms.append(int(MarkdownBlockModel::cellForm(cell)));
     return forms;
 }
 }
@@ -80,6 +92,14 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
     }
 }
 
+MarkdownBlockModel::CellForm MarkdownBlockModel::cellForm(const StyledText& cell)
+{
+    if (std::any_of(cell.ranges.cbegin(), cell.ranges.cend(), [](const StyledRange& range) { return range.style == StyledRange::Style::Link; }))
+        return CellForm::LinkedCell;
+    // Line breaks and no-break spaces read differently in the plain words than they show.
+    return cell.ranges.isEmpty() && cell.plainText() == cell.text ? CellForm::PlainCell : CellForm::StyledCell;
+}
+
 const MarkdownBlockModel::Row& MarkdownBlockModel::styledRow(int index) const
 {
     Row& row = m_rows[index];
@@ -108,10 +128,12 @@ const MarkdownBlockModel::Row& MarkdownBlockModel::styledRow(int index) const
         entry.styledHeaders = styled.take(table->headers.size());
         row.styledHeaders = each(entry.styledHeaders, &StyledText::toHtml);
         row.plainHeaders = each(entry.styledHeaders, &StyledText::plainText);
+        row.headerForms = forms(entry.styledHeaders);
         for (const StableDisplayValue<QStringList>& bodyRow : std::as_const(entry.rows)) {
             entry.styledRows.append(styled.take(bodyRow.value.size()));
             row.styledRows.append(each(entry.styledRows.last(), &StyledText::toHtml));
             row.plainRows.append(each(entry.styledRows.last(), &StyledText::plainText));
+            row.rowForms.append(QVariant(forms(entry.styledRows.last())));
         }
         break;
     }
@@ -136,6 +158,7 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case StyledTextRole: case PlainTextRole: case StyledItemsRole: case PlainItemsRole:
         case StyledHeadersRole: case PlainHeadersRole: case StyledRowsRole: case PlainRowsRole:
+        case HeaderFormsRole: case RowFormsRole:
             return true;
         default:
             return false;
@@ -176,6 +199,8 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
     case RowsRole: return row.rows;
     case StyledRowsRole: return row.styledRows;
     case PlainRowsRole: return row.plainRows;
+    case HeaderFormsRole: return row.headerForms;
+    case RowFormsRole: return row.rowForms;
     case RowKeysRole: return row.rowKeys;
     case RowShadedRole: return row.rowShaded;
     case ColumnWidthsRole: return row.columnWidths;
@@ -208,5 +233,7 @@ QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
         {PlainItemsRole, "plainItems"},
         {PlainHeadersRole, "plainHeaders"},
         {PlainRowsRole, "plainRows"},
+        {HeaderFormsRole, "headerForms"},
+        {RowFormsRole, "rowForms"},
     };
 }

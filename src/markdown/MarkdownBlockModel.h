@@ -42,9 +42,11 @@
 //   rowKeys       list<string> identity of each body row
 //   rowShaded     list<bool>   body rows 0, 2, 4 … (counted from 0) are shaded
 //   columnWidths  list<real>   one width in points per column (MarkdownTable::columnWidths)
+//   headerForms   list<CellForm> how each header is best drawn (see CellForm)
+//   rowForms      list<list<CellForm>> how each cell is best drawn
 // Index i of the per-item and per-row lists belongs together (items[i], styledItems[i],
 // plainItems[i], itemKeys[i], badges[i]; rows[i], styledRows[i], plainRows[i], rowKeys[i],
-// rowShaded[i]).
+// rowShaded[i], rowForms[i]).
 //
 // The rich text escapes every piece of model text and every link target and holds only <i>,
 // <b>, <code>, <s>, <a href>, <br> and one pre-wrap <span>: nothing in it loads a resource.
@@ -61,6 +63,12 @@ class MarkdownBlockModel : public QAbstractListModel {
 public:
     enum class Kind { Paragraph, Heading, UnorderedList, OrderedList, Code, Quote, Divider, Table };
     Q_ENUM(Kind)
+
+    // How a table cell is drawn at least cost with the same look: its plain words as plain text
+    // (no markup, and nothing the rich text form would show otherwise), its rich text, or its
+    // rich text with links, the only cells that need the pointer over them.
+    enum class CellForm { PlainCell, StyledCell, LinkedCell };
+    Q_ENUM(CellForm)
 
     enum Role {
         KindRole = Qt::UserRole + 1,
@@ -85,6 +93,8 @@ public:
         PlainItemsRole,
         PlainHeadersRole,
         PlainRowsRole,
+        HeaderFormsRole,
+        RowFormsRole,
     };
     Q_ENUM(Role)
 
@@ -107,6 +117,8 @@ public:
     int count() const { return int(m_rows.size()); }
     bool isBlank() const { return m_blank; }
     const Entry& entry(int row) const { return styledRow(row).entry; }
+
+    static CellForm cellForm(const StyledText& cell);
 
     // The string form of an identity that the `key`, `itemKeys` and `rowKeys` roles hold.
     template <typename Value>
@@ -136,6 +148,8 @@ private:
         QVariantList rows;
         QVariantList styledRows;
         QVariantList plainRows;
+        QVariantList headerForms;
+        QVariantList rowForms;
         QStringList rowKeys;
         QVariantList rowShaded;
         QVariantList columnWidths;

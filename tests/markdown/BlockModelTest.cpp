@@ -109,6 +109,27 @@ TEST(MarkdownBlockModel, rolesOfEveryKind)
     EXPECT_EQ(roleOf(model, 5, "columnWidths").toList(), (QVariantList {92.0, 92.0, 92.0}));
 }
 
+// A table cell is drawn as plain text only when that shows exactly what its rich text would;
+// only cells with links are told apart for the pointer.
+TEST(MarkdownBlockModel, tableCellsSayHowTheyAreBestDrawn)
+{
+    using Form = MarkdownBlockModel::CellForm;
+    const auto form = [](Form f) { return QVariant(int(f)); };
+    MarkdownBlockModel model(lines({"| Name | **Bold** | [link](https://example.com) |", "|---|---|---|",
+                                    "| plain words | a\u00a0b | `code` |", "| <b>x</b> & y | *a [b](u)* | |"}));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(roleOf(model, 0, "headerForms").toList(), (QVariantList {form(Form::PlainCell), form(Form::StyledCell), form(Form::LinkedCell)}));
+    const QVariantList rows = roleOf(model, 0, "rowForms").toList();
+    ASSERT_EQ(rows.size(), 2);
+    // A no-break space reads as a space in the plain words, so that cell keeps its rich text.
+    EXPECT_EQ(rows.at(0).toList(), (QVariantList {form(Form::PlainCell), form(Form::StyledCell), form(Form::StyledCell)}));
+    // Markup-like text is escaped words, plain; a link inside emphasis still has its link.
+    EXPECT_EQ(rows.at(1).toList(), (QVariantList {form(Form::PlainCell), form(Form::LinkedCell), form(Form::PlainCell)}));
+    // Not a table: no forms.
+    MarkdownBlockModel paragraph(QStringLiteral("Just words."));
+    EXPECT_TRUE(roleOf(paragraph, 0, "headerForms").toList().isEmpty());
+}
+
 // Screen readers got each block's words from its rich text read back as plain text; the model
 // now hands them over with the block, and they must be the same words.
 TEST(MarkdownBlockModel, plainTextRolesAreTheWordsOfTheRichText)

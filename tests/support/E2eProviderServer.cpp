@@ -122,11 +122,20 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
     if (content.contains(QLatin1String("code"), Qt::CaseInsensitive))
         return pacedText(QString::fromLatin1(markdownReply), 20);
     if (content.contains(QLatin1String("long guide"), Qt::CaseInsensitive)) {
-        // Far taller than the window, so that it finishes with only the blocks on screen built.
+        // Far taller than the window, so that it finishes with only the blocks on screen built;
+        // code blocks and tables among the steps, the dearest blocks to build.
         QString guide;
-        for (int step = 1; step <= 120; ++step)
+        for (int step = 1; step <= 120; ++step) {
             guide += QStringLiteral("## Step %1\n\nStep %1 explains **one** part of the guide in a sentence or two, "
                                     "long enough to wrap at least once in the reply card.\n\n").arg(step);
+            if (step % 6 == 0)
+                guide += QStringLiteral("```python\ndef step_%1(settings):\n    value = settings.get(\"step\", %1)\n"
+                                        "    return value * 2\n```\n\n").arg(step);
+            if (step % 8 == 4)
+                guide += QStringLiteral("| Setting | Value | Meaning |\n|---|---|---|\n| `step` | %1 | the step's number |\n"
+                                        "| mode | **fast** | how the step runs |\n| docs | [guide](https://example.com/guide) | where to read more |\n"
+                                        "| owner | the team | who looks after it |\n\n").arg(step);
+        }
         return pacedText(guide + QStringLiteral("That was the last step."), 0);
     }
     return pacedText(QStringLiteral("Hello from the local test model. This reply streams one word at a time so "

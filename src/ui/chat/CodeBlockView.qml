@@ -17,13 +17,16 @@ Item {
 
     implicitHeight: header.height + codeArea.height
 
-    RoundedClip {
+    // The card clips to its rectangle; its fill, the only thing that reaches the corners, is
+    // rounded itself (the code sits well inside them), so the card needs no offscreen layer.
+    Item {
         anchors.fill: parent
-        radius: 12
+        clip: true
 
         Rectangle {
             objectName: "codeCard"
             anchors.fill: parent
+            radius: 12
             color: QuorTheme.codeBackground
             opacity: CodeBlockStyle.cardOpacity(QuorTheme.dark)
         }

@@ -3,56 +3,73 @@
 #include "markdown/MarkdownBlockModel.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <qqmlintegration.h>
 
-// The blocks of a finished reply whose views exist: one contiguous run [first, last) of a
-// MarkdownBlockModel, passed through row for row, that only ever grows. A reply that has just
-// finished streaming starts with the blocks that cover the part of it on screen, so its switch to
-// Markdown fits in one frame however long it is; `grow` then adds the others a few at a time
-// while the window keeps drawing. The blocks not built yet stand in as the heights `heightAbove`
-// and `heightBelow`, estimated from their texts with the view's measures.
+#include <QQuickItem>
+
+// The views of a finished reply's blocks, built as the reader comes near them. Each row is either
+// one built block of a MarkdownBlockModel, passed through with the model's roles, or a stand-in
+// for a run of blocks not built yet (`kind` StandIn), as tall as their estimated heights with the
+// spaces between them (`standInHeight`). A reply starts as one stand-in; `reach` builds the blocks
+// a viewport shows at once and queues those within a margin around it, which are then built in
+// slices of a few milliseconds that each return to the event loop. Blocks are never dropped.
 //
-// Roles: those of the block model.
+// Roles: those of the block model, and `standInHeight`.
 class MarkdownBlockRange : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MarkdownBlockModel* blocks READ blocks WRITE setBlocks NOTIFY blocksChanged)
-    Q_PROPERTY(int first READ first NOTIFY rangeChanged)
-    Q_PROPERTY(int last READ last NOTIFY rangeChanged)
     Q_PROPERTY(int count READ count NOTIFY blocksChanged)
-    Q_PROPERTY(bool complete READ complete NOTIFY rangeChanged)
+    // How many blocks have their views.
+    Q_PROPERTY(int built READ built NOTIFY builtChanged)
+    Q_PROPERTY(bool complete READ complete NOTIFY builtChanged)
+    // Queued blocks wait for their slice.
+    Q_PROPERTY(bool building READ building NOTIFY buildingChanged)
     // The view's measures for the estimates: the width of the text column, the body font's line
     // height and average character width, and the space between two blocks.
     Q_PROPERTY(qreal width MEMBER m_width NOTIFY measuresChanged)
     Q_PROPERTY(qreal lineHeight MEMBER m_lineHeight NOTIFY measuresChanged)
     Q_PROPERTY(qreal characterWidth MEMBER m_characterWidth NOTIFY measuresChanged)
     Q_PROPERTY(qreal spacing MEMBER m_spacing NOTIFY measuresChanged)
-    // The estimated heights of the blocks before `first` and from `last` on, each with the spaces
-    // between its blocks (not the one next to the built blocks); 0 when there are none.
-    Q_PROPERTY(qreal heightAbove READ heightAbove NOTIFY heightsChanged)
-    Q_PROPERTY(qreal heightBelow READ heightBelow NOTIFY heightsChanged)
 public:
+    // The `kind` of a stand-in row: no kind of MarkdownBlockModel.
+    enum RowKind { StandIn = -1 };
+    Q_ENUM(RowKind)
+    enum Role { StandInHeightRole = MarkdownBlockModel::RowFormsRole + 1 };
+    // The longest a slice of queued blocks goes on building, in milliseconds.
+    static constexpr double SliceMs = 4;
+
     explicit MarkdownBlockRange(QObject* parent = nullptr);
 
     MarkdownBlockModel* blocks() const { return m_blocks; }
-    // A new model starts with no block built.
+    // A new model starts with no block built: one stand-in for all of them.
     void setBlocks(MarkdownBlockModel* blocks);
-    int first() const { return m_first; }
-    int last() const { return m_last; }
     int count() const;
-    bool complete() const { return m_first == 0 && m_last == count(); }
-    qreal heightAbove() const;
-    qreal heightBelow() const;
+    int built() const { return m_built; }
+    bool complete() const { return m_built == count(); }
+    bool building() const { return !m_queue.isEmpty(); }
 
     // Every block at once.
     Q_INVOKABLE void showAll();
-    // The blocks that cover `height` (estimated) from the reply's top or, `fromEnd`, from its end.
-    Q_INVOKABLE void showCovering(qreal height, bool fromEnd);
-    // Adds blocks one at a time, after the built ones first unless the run started at the end,
-    // until `budgetMs` milliseconds went by (at least one block) or every block is built.
-    Q_INVOKABLE void grow(double budgetMs);
+    // For the stand-in at `row`: builds at once the blocks whose estimated extent meets
+    // [top, bottom] (relative to the stand-in's top) and queues those that meet the span `margin`
+    // further on either side, nearest first. Returns how many it built.
+    Q_INVOKABLE int reach(int row, qreal top, qreal bottom, qreal margin);
+    // `reach` for every stand-in among `column`'s children (the views of this model's rows, with
+    // their `index`), with [top, bottom] in the column's coordinates; the queue is made anew.
+    Q_INVOKABLE int reachIn(QQuickItem* column, qreal top, qreal bottom, qreal margin);
+    // A built block view among `column`'s children at or below `top` that is still there after
+    // any build, to keep in place; null when there is none.
+    Q_INVOKABLE QQuickItem* anchorIn(QQuickItem* column, qreal top) const;
+    // One slice: queued blocks, nearest first, until about `budgetMs` went by (at least one).
+    Q_INVOKABLE void buildQueued(double budgetMs = SliceMs);
+    Q_INVOKABLE void clearQueue();
+    // The estimated height of all the blocks with the spaces between them.
+    Q_INVOKABLE qreal estimatedTotal() const;
 
     // The estimated height of block `row` of the model at the current measures, from the words it
     // shows. The blocks to build are chosen by it: they are styled to be built anyway.
@@ -64,21 +81,41 @@ public:
 
 signals:
     void blocksChanged();
-    void rangeChanged();
+    void builtChanged();
+    void buildingChanged();
     void measuresChanged();
-    void heightsChanged();
+    // A slice is due: call buildQueued (the view keeps what is on screen in place around it).
+    void sliceDue();
 
 private:
-    void extendTo(int first, int last);
+    // One row: a built block [first, first + 1), or a stand-in for the blocks [first, last).
+    struct Segment {
+        int first = 0;
+        int last = 0;
+        bool built = false;
+    };
+    struct Queued {
+        qreal distance = 0;
+        int block = 0;
+    };
     enum class Words { Shown, Written };
+    int rowOf(int block) const;
+    // Builds the blocks [from, to), which lie in one stand-in.
+    void buildRun(int from, int to);
     qreal estimate(int row, Words words) const;
-    qreal estimatedHeight(int from, int to) const;
+    qreal standInHeight(const Segment& segment) const;
+    void ensureEstimates() const;
     int linesOf(const QString& text, qreal width) const;
+    void setQueue(QList<Queued> queue);
 
     QPointer<MarkdownBlockModel> m_blocks;
-    int m_first = 0;
-    int m_last = 0;
-    bool m_fromEnd = false;
+    QList<Segment> m_rows;
+    int m_built = 0;
+    QList<Queued> m_queue;
+    QTimer m_slicer;
+    // What a block of each kind took to build lately, to end a slice before one that would
+    // overrun it.
+    QHash<int, double> m_costMs;
     qreal m_width = 0;
     qreal m_lineHeight = 20;
     qreal m_characterWidth = 7;

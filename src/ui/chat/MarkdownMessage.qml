@@ -10,8 +10,11 @@ import Quorspan.Chat
 // While streaming, a refresh lays out only what changed (StreamingTextForm).
 //
 // When a reply finishes streaming, only the blocks that cover the part of it on screen (in
-// `viewport`, the transcript) are built at once; the others follow a few at a time, standing in
-// meanwhile as their estimated heights. A reply shown already finished builds every block.
+// `viewport`, the transcript) are built at once; the others stand in as their estimated heights
+// until the viewport comes within a screen of them (as the list does for its rows), and are then
+// built a few milliseconds at a time between the window's events, nearest first. What is on
+// screen stays where it is while blocks above it are built. A reply shown already finished
+// builds every block.
 Item {
     id: root
 
@@ -24,6 +27,11 @@ Item {
     property Item viewport: null
     // Every block of the finished reply has its view (always true while streaming).
     readonly property bool complete: root.streaming || range.complete
+    // The finished reply has built every block it will build without the viewport moving, and so
+    // keeps its height; false while streaming.
+    readonly property bool settled: !root.streaming && root.blocks !== null && !range.building && !root.reachPending
+    // A pass over the stand-ins is due (see reach).
+    property bool reachPending: false
 
     // The reply streamed here, so its blocks come in as described above.
     property bool streamedHere: false
@@ -94,27 +102,79 @@ Item {
                 range.showAll()
                 return
             }
-            // What part of the reply is on screen: from its top down to the viewport's bottom, or
-            // (when its end is in view, as while following it) the viewport's height up from its end.
-            const view = root.viewport ? root.viewport : (root.Window.window ? root.Window.window.contentItem : null)
+            const view = root.visibleArea()
             if (!view) {
                 range.showAll()
                 return
             }
+            // What part of the reply is on screen, measured on the streamed text: from its top, or
+            // (when its end is in view, as while following it) from its end, where the list keeps
+            // it. The blocks covering it are built at once, with a little more for the estimates,
+            // until no stand-in is left on it.
             const top = root.mapFromItem(view, 0, 0).y
-            const bottom = top + view.height
-            const endInView = bottom >= root.streamedHeight - 1
-            // The estimates come from the words the blocks show, so a small margin covers them.
-            const margin = 0.1 * view.height + 40
-            range.showCovering(endInView ? view.height + margin : Math.max(0, bottom) + margin, endInView)
+            const endInView = top + view.height >= root.streamedHeight - 1
+            const fromEnd = root.streamedHeight - top
+            const extra = 0.1 * view.height + 40
+            for (let pass = 0; pass < 4; ++pass) {
+                blockColumn.forceLayout()
+                const shownTop = endInView ? blockColumn.implicitHeight - fromEnd : top
+                if (range.reachIn(blockColumn, shownTop - extra, shownTop + view.height + extra, view.height) === 0)
+                    break
+            }
+            root.reachLater()
         }
+        // A slice of the blocks near the viewport, what is on screen kept in place.
+        onSliceDue: root.keepingPlace(() => range.buildQueued())
     }
-    // The blocks not built yet, a few more each frame, and never more than half a frame's time.
-    Timer {
-        interval: 16
-        repeat: true
-        running: !root.streaming && range.count > 0 && !range.complete
-        onTriggered: range.grow(6)
+
+    // The item whose bounds are on screen: the viewport, or the window.
+    function visibleArea() {
+        return root.viewport ? root.viewport : (root.Window.window ? root.Window.window.contentItem : null)
+    }
+    // Runs `build` with the first block view at or under the top of the screen held where it is:
+    // blocks built above it would otherwise move it by what their estimates were off. A list at
+    // its end keeps its end instead, and a moving one is not stopped for it. Whatever was built
+    // may have moved other stand-ins into reach: another pass follows.
+    function keepingPlace(build) {
+        const view = root.visibleArea()
+        const top = view ? blockColumn.mapFromItem(view, 0, 0).y : 0
+        const anchor = range.anchorIn(blockColumn, top)
+        const before = anchor ? anchor.y : 0
+        const built = range.built
+        build()
+        if (range.built === built)
+            return
+        blockColumn.forceLayout()
+        const shift = anchor ? anchor.y - before : 0
+        if (shift !== 0 && root.viewport && root.viewport.contentY !== undefined && !root.viewport.moving && !root.viewport.atYEnd)
+            root.viewport.contentY += shift
+        root.reachLater()
+    }
+    // One pass over the stand-ins once the current events are handled: the blocks on screen are
+    // built at once, those within a screen of it queued.
+    function reachLater() {
+        if (root.reachPending)
+            return
+        root.reachPending = true
+        Qt.callLater(root.reach)
+    }
+    function reach() {
+        root.reachPending = false
+        const view = root.visibleArea()
+        if (root.streaming || !range.blocks || range.complete || !view)
+            return
+        blockColumn.forceLayout()
+        root.keepingPlace(() => {
+            const top = blockColumn.mapFromItem(view, 0, 0).y
+            range.reachIn(blockColumn, top, top + view.height, view.height)
+        })
+    }
+    Connections {
+        target: root.viewport
+        enabled: !root.streaming && !range.complete
+        function onContentYChanged() { root.reachLater() }
+        function onHeightChanged() { root.reachLater() }
+        function onContentHeightChanged() { root.reachLater() }
     }
 
     Column {
@@ -123,17 +183,22 @@ Item {
         visible: !root.streaming
         width: root.width
         spacing: 14
-        Item {
-            objectName: "blocksAbove"
-            visible: range.first > 0
-            width: blockColumn.width
-            height: range.heightAbove
-            Accessible.ignored: true
-        }
         Repeater {
             model: range
             delegate: DelegateChooser {
                 role: "kind"
+                // Blocks not built yet, as tall as their estimates.
+                DelegateChoice {
+                    roleValue: MarkdownBlockRange.StandIn
+                    Item {
+                        required property int index
+                        required property real standInHeight
+                        objectName: "blockStandIn"
+                        width: blockColumn.width
+                        height: standInHeight
+                        Accessible.ignored: true
+                    }
+                }
                 DelegateChoice {
                     roleValue: MarkdownBlockModel.Paragraph
                     MarkdownText {
@@ -232,18 +297,13 @@ Item {
                         required plainRows
                         required rowShaded
                         required columnWidths
+                        required headerForms
+                        required rowForms
                         objectName: "tableBlock"
                         width: blockColumn.width
                     }
                 }
             }
-        }
-        Item {
-            objectName: "blocksBelow"
-            visible: range.count > range.last
-            width: blockColumn.width
-            height: range.heightBelow
-            Accessible.ignored: true
         }
     }
 }

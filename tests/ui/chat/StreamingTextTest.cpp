@@ -1,6 +1,6 @@
 // The pieces a streaming reply's raw text is cut into (the text stays the same, only the tail row
-// changes while the text grows), and the run of block views a finished reply builds first and
-// grows afterwards.
+// changes while the text grows), and the block views of a finished reply, built as a viewport
+// comes near them with stand-ins for the others.
 #include "markdown/MarkdownBlockModel.h"
 #include "ui/chat/MarkdownBlockRange.h"
 #include "ui/chat/StreamingTextModel.h"
@@ -165,12 +165,32 @@ QString longReply(int paragraphs)
     return text + QStringLiteral("- last\n- list");
 }
 
+// The rows as keys, a stand-in as "~first-last" of the blocks it stands for.
 QStringList keysOf(const QAbstractItemModel& model)
 {
     QStringList keys;
-    for (int row = 0; row < model.rowCount(); ++row)
-        keys.append(model.index(row, 0).data(MarkdownBlockModel::KeyRole).toString());
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        keys.append(index.data(MarkdownBlockModel::KindRole).toInt() == MarkdownBlockRange::StandIn
+                        ? QStringLiteral("~") : index.data(MarkdownBlockModel::KeyRole).toString());
+    }
     return keys;
+}
+
+// The blocks that have views, by their keys, in order.
+QStringList builtKeys(const QAbstractItemModel& model)
+{
+    QStringList keys = keysOf(model);
+    keys.removeAll(QStringLiteral("~"));
+    return keys;
+}
+
+qreal standInHeights(const QAbstractItemModel& model)
+{
+    qreal height = 0;
+    for (int row = 0; row < model.rowCount(); ++row)
+        height += model.index(row, 0).data(MarkdownBlockRange::StandInHeightRole).toReal();
+    return height;
 }
 
 void measure(MarkdownBlockRange& range)
@@ -182,43 +202,97 @@ void measure(MarkdownBlockRange& range)
 }
 } // namespace
 
-TEST(MarkdownBlockRange, startsWithTheBlocksThatCoverTheScreenThenGrowsToAll)
+// A reply starts as one stand-in. Reaching a viewport builds what it shows at once and queues
+// the blocks within the margin around it, nearest first; slices build the queue and nothing
+// beyond it, so a long reply's far parts are never built unless reached.
+TEST(MarkdownBlockRange, buildsWhatAViewportShowsAtOnceAndWhatIsNearInSlices)
 {
     struct Case {
         const char* name;
-        bool fromEnd;
+        qreal top; // of the viewport, in the reply; negative: from its end
+        QStringList shape; // the rows once the queue is built: "~" stand-in, "b" built blocks
     };
-    for (const Case& c : {Case{"the reply's end in view", true}, Case{"its top in view", false}}) {
+    for (const Case& c : {Case{"at the top", 0, {"b", "~"}}, Case{"at the end", -700, {"~", "b"}},
+                          Case{"in the middle", 4000, {"~", "b", "~"}}}) {
         MarkdownBlockModel blocks(longReply(200));
         MarkdownBlockRange range;
         QAbstractItemModelTester tester(&range, QAbstractItemModelTester::FailureReportingMode::Fatal);
         measure(range);
         range.setBlocks(&blocks);
-        EXPECT_EQ(range.rowCount(), 0) << c.name;
-        range.showCovering(700, c.fromEnd);
-        // Two lines a paragraph: some ten blocks cover 700 points, far from all 201.
-        ASSERT_GT(range.rowCount(), 5) << c.name;
-        ASSERT_LT(range.rowCount(), 40) << c.name;
-        EXPECT_EQ(c.fromEnd ? range.last() : range.first(), c.fromEnd ? blocks.count() : 0) << c.name;
-        EXPECT_GT(c.fromEnd ? range.heightAbove() : range.heightBelow(), 100 * 14) << c.name;
-        EXPECT_EQ(c.fromEnd ? range.heightBelow() : range.heightAbove(), 0) << c.name;
-        // The rows are the model's, in order.
-        const QStringList all = keysOf(blocks);
-        EXPECT_EQ(keysOf(range), all.mid(range.first(), range.last() - range.first())) << c.name;
+        ASSERT_EQ(keysOf(range), QStringList {QStringLiteral("~")}) << c.name;
+        const qreal total = range.estimatedTotal();
+        EXPECT_DOUBLE_EQ(standInHeights(range), total) << c.name;
+        const qreal top = c.top < 0 ? total + c.top : c.top;
 
-        // Each step adds at least one block next to the built ones, until all are there.
-        int steps = 0;
-        while (!range.complete()) {
-            const int before = range.rowCount();
-            range.grow(0);
-            ASSERT_GT(range.rowCount(), before) << c.name;
-            ++steps;
+        // Two lines a paragraph: some ten blocks cover 700 points, far from all 201.
+        const int now = range.reach(0, top, top + 700, 700);
+        EXPECT_GT(now, 5) << c.name;
+        EXPECT_LT(now, 40) << c.name;
+        EXPECT_EQ(range.built(), now) << c.name;
+        EXPECT_TRUE(range.building()) << c.name;
+        // The rows keep the model's order; the stand-ins hold all the rest of the estimate.
+        const QStringList all = keysOf(blocks);
+        const QStringList built = builtKeys(range);
+        EXPECT_EQ(built, all.mid(all.indexOf(built.first()), built.size())) << c.name;
+
+        // The queue, nearest first: each slice adds blocks next to the built ones.
+        int slices = 0;
+        while (range.building()) {
+            const int before = range.built();
+            range.buildQueued(0);
+            ASSERT_EQ(range.built(), before + 1) << c.name << " a slice builds at least one block";
+            const QStringList grown = builtKeys(range);
+            EXPECT_EQ(grown, all.mid(all.indexOf(grown.first()), grown.size())) << c.name << " nearest first";
+            ++slices;
         }
+        // A screen either side (or the one side there is): another twenty blocks or so.
+        EXPECT_GT(slices, 10) << c.name;
+        EXPECT_LT(range.built(), 80) << c.name;
+        EXPECT_FALSE(range.complete()) << c.name;
+        QStringList shape;
+        for (const QString& key : keysOf(range)) {
+            const QString kind = key == QStringLiteral("~") ? key : QStringLiteral("b");
+            if (shape.isEmpty() || shape.last() != kind)
+                shape.append(kind);
+        }
+        EXPECT_EQ(shape, c.shape) << c.name;
+
+        range.showAll();
+        EXPECT_TRUE(range.complete()) << c.name;
         EXPECT_EQ(keysOf(range), all) << c.name;
-        EXPECT_EQ(range.heightAbove(), 0) << c.name;
-        EXPECT_EQ(range.heightBelow(), 0) << c.name;
-        EXPECT_GT(steps, 100) << c.name;
+        EXPECT_EQ(standInHeights(range), 0) << c.name;
+        EXPECT_FALSE(range.building()) << c.name;
     }
+}
+
+// Queued blocks are built between the events of the loop, a slice at a time: announced to whoever
+// keeps the view in place, and built by the range itself when nobody takes the slice.
+TEST(MarkdownBlockRange, queuedBlocksAreBuiltInSlicesBetweenEvents)
+{
+    MarkdownBlockModel blocks(longReply(100));
+    MarkdownBlockRange range;
+    measure(range);
+    range.setBlocks(&blocks);
+    range.reach(0, 0, 300, 600);
+    ASSERT_TRUE(range.building());
+    const int atOnce = range.built();
+    QSignalSpy due(&range, &MarkdownBlockRange::sliceDue);
+    QSignalSpy building(&range, &MarkdownBlockRange::buildingChanged);
+    // Nothing more is built before the loop runs.
+    EXPECT_EQ(range.built(), atOnce);
+    ASSERT_TRUE(building.wait(5000));
+    EXPECT_FALSE(range.building());
+    EXPECT_GT(range.built(), atOnce);
+    EXPECT_GE(due.size(), 1);
+    EXPECT_FALSE(range.complete());
+
+    // A new reply drops the queue of the old one.
+    range.reach(int(range.rowCount()) - 1, 0, 300, 600);
+    ASSERT_TRUE(range.building());
+    MarkdownBlockModel other(QStringLiteral("Another reply."));
+    range.setBlocks(&other);
+    EXPECT_FALSE(range.building());
+    EXPECT_EQ(range.built(), 0);
 }
 
 // The stand-ins for blocks not built yet come from the texts as written; long link targets,
@@ -241,8 +315,8 @@ TEST(MarkdownBlockRange, standInsForLinkedTextsAreAsTallAsTheirWords)
         qreal shown = 14 * (blocks.count() - 1);
         for (int row = 0; row < blocks.count(); ++row)
             shown += range.estimatedHeight(row);
-        // Nothing is built, so every block stands in below.
-        EXPECT_NEAR(range.heightBelow(), shown, 0.25 * shown) << qPrintable(text);
+        // Nothing is built, so every block is in the one stand-in.
+        EXPECT_NEAR(standInHeights(range), shown, 0.25 * shown) << qPrintable(text);
     }
 }
 
@@ -257,12 +331,13 @@ TEST(MarkdownBlockRange, estimatesGrowWithTheTextAndNewBlocksStartOver)
     EXPECT_GT(range.estimatedHeight(2), 3 * 22 * 0.85);
     range.showAll();
     EXPECT_TRUE(range.complete());
+    EXPECT_EQ(range.rowCount(), 3);
 
     MarkdownBlockModel other(QStringLiteral("Another reply."));
     QSignalSpy reset(&range, &QAbstractItemModel::modelReset);
     range.setBlocks(&other);
     EXPECT_EQ(reset.size(), 1);
-    EXPECT_EQ(range.rowCount(), 0);
+    EXPECT_EQ(keysOf(range), QStringList {QStringLiteral("~")});
     EXPECT_FALSE(range.complete());
     range.setBlocks(nullptr);
     EXPECT_TRUE(range.complete());

@@ -71,6 +71,54 @@ TestCase {
         verify(named(named(table, "tableHeaderRow"), "rowShade").visible)
     }
 
+    // One pointer handler serves a table: the pointer still finds a cell's link, and only link
+    // cells tint theirs.
+    function test_tablePointerFindsCellLinks() {
+        const message = show("| Name | **Bold** | Site |\n|---|---|---|\n| plain words in a cell long enough to wrap onto a second line here | *x* | [docs](https://example.com/docs) |")
+        const table = named(message, "tableBlock")
+        const texts = allNamed(table, "tableCellText")
+        compare(texts.length, 6)
+        compare(texts.map(text => text.Accessible.name), ["Name", "Bold", "Site", "plain words in a cell long enough to wrap onto a second line here", "x", "docs"])
+        verify(texts[5].text.indexOf("color:" + QuorTheme.accent.toString().slice(0, 7)) >= 0, texts[5].text)
+
+        // Over the link: the pointing hand; off it: the arrow.
+        const link = texts[5]
+        mouseMove(link, 4, link.height / 2)
+        tryCompare(table, "hoveredLink", "https://example.com/docs")
+        mouseMove(texts[3], 2, 2)
+        tryCompare(table, "hoveredLink", "")
+    }
+
+    // Code and table cards round their corners without an offscreen layer: what is behind a card
+    // shows in its corners, on every scene graph.
+    function hasLayer(item) {
+        if (item.layer && item.layer.enabled)
+            return true
+        for (let i = 0; i < item.children.length; ++i) {
+            if (hasLayer(item.children[i]))
+                return true
+        }
+        return false
+    }
+    function test_cardsRoundTheirCornersWithoutALayer() {
+        const message = show("```\nsome code\n```\n\n| A | B |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |")
+        message.x = 40
+        waitForRendering(message)
+        const window = grabImage(testCase)
+        for (const name of ["codeBlock", "tableBlock"]) {
+            const card = named(message, name)
+            verify(!hasLayer(card), name)
+            const at = card.mapToItem(testCase, 0, 0)
+            // Beside the card and in its corners: the same background.
+            const behind = String(window.pixel(at.x - 20, at.y + 1))
+            compare(String(window.pixel(at.x + 1, at.y + 1)), behind, name + " top left")
+            compare(String(window.pixel(at.x + card.width - 2, at.y + 1)), behind, name + " top right")
+            compare(String(window.pixel(at.x + 1, at.y + card.height - 2)), behind, name + " bottom left")
+            // Inside, the card.
+            verify(String(window.pixel(at.x + 14, at.y + card.height / 2)) !== behind, name + " inside")
+        }
+    }
+
     // A block's styled text is exactly as tall as its lines, as made and after the width changes.
     function test_styledTextsAreAsTallAsTheirLines() {
         const message = show("A paragraph long enough to wrap onto several lines once the reply gets narrow, "

@@ -5,8 +5,9 @@ import Quorspan.Chat
 import Quorspan.ChatTest
 
 // A reply's text across its stream: the pieces a streaming text is drawn in look exactly like
-// one text, and a long reply that finishes builds the blocks on screen at once and the rest
-// afterwards, each block exposing its words to screen readers.
+// one text, and a long reply that finishes builds the blocks on screen at once, those near them
+// soon after and the rest as the reader scrolls to them, never showing a stand-in, each block
+// exposing its words to screen readers.
 TestCase {
     id: testCase
     name: "StreamingReply"
@@ -128,6 +129,40 @@ TestCase {
         message.streaming = false
     }
 
+    // The blocks not built yet, in order.
+    function standIns(message) {
+        return allNamed(message, "blockStandIn")
+    }
+    // No stand-in shows in the viewport once the reply has caught up with it.
+    function verifyNoStandInShows(viewport, message, where) {
+        tryVerify(() => !message.reachPending, 2000, where)
+        for (const standIn of standIns(message)) {
+            const top = standIn.mapToItem(viewport, 0, 0).y
+            verify(top >= viewport.height || top + standIn.height <= 0,
+                   where + ": a stand-in at " + top + ", " + standIn.height + " high")
+        }
+    }
+    // Settled: every block it builds without the viewport moving is built, and it keeps its height.
+    function waitForSettled(viewport, message) {
+        tryVerify(() => message.settled, 10000)
+        const height = message.height
+        waitForRendering(viewport)
+        compare(message.height, height)
+    }
+    // Scrolls a screen at a time from where the viewport is to the reply's top (or end), checking
+    // at each stop that what shows is built.
+    function scrollThrough(viewport, message, down) {
+        for (let step = 0; step < 200; ++step) {
+            const end = down ? viewport.contentHeight - viewport.height : 0
+            if (Math.abs(viewport.contentY - end) < 1)
+                return
+            viewport.contentY = down ? Math.min(end, viewport.contentY + viewport.height * 0.8)
+                                     : Math.max(0, viewport.contentY - viewport.height * 0.8)
+            verifyNoStandInShows(viewport, message, "at " + viewport.contentY)
+        }
+        fail("never reached the reply's " + (down ? "end" : "top"))
+    }
+
     function test_finishingAtTheEndBuildsTheEndFirst() {
         const text = longReply(150)
         const viewport = createTemporaryObject(viewportComponent, testCase)
@@ -141,24 +176,61 @@ TestCase {
         const paragraphs = allNamed(message, "paragraphBlock")
         verify(paragraphs.length > 3 && paragraphs.length < 40, paragraphs.length)
         compare(paragraphs[paragraphs.length - 1].Accessible.name, "The last one.")
-        verify(named(message, "blocksAbove").visible)
-        verify(named(message, "blocksAbove").height > 1000)
+        compare(standIns(message).length, 1)
+        verify(standIns(message)[0].height > 1000)
+        verify(!message.complete)
+        verify(!message.settled)
+
+        // Soon the blocks within a screen of the end, and no more: the reply settles.
+        waitForSettled(viewport, message)
+        const settled = allNamed(message, "paragraphBlock").length
+        verify(settled > paragraphs.length && settled < 100, settled)
         verify(!message.complete)
 
-        // Then every block, each with its words for readers.
-        tryVerify(() => message.complete, 10000)
+        // Scrolled to its top, every block is built as it comes near, each with its words.
+        viewport.contentY = viewport.contentHeight - viewport.height
+        scrollThrough(viewport, message, false)
+        waitForSettled(viewport, message)
+        verify(message.complete)
         const all = allNamed(message, "paragraphBlock")
         compare(all.length, 151)
         compare(all[0].Accessible.name, "Paragraph 0 has some words, enough for two lines or so at the width of a reply card here.")
-        verify(!named(message, "blocksAbove").visible)
-        verify(!named(message, "blocksBelow").visible)
+        compare(standIns(message).length, 0)
         message.destroy()
+    }
+
+    // A reply with every kind of block, reached in the middle (as by dragging the scroll bar there):
+    // only what is near the middle is built, what shows stays where it is while blocks above it
+    // are built, and scrolling either way shows no stand-in.
+    function test_reachingTheMiddleBuildsAroundIt() {
+        const text = everyKindReply(140)
+        const viewport = createTemporaryObject(viewportComponent, testCase)
+        const message = messageComponent.createObject(viewport.contentItem, { text: text, streaming: true, viewport: viewport })
+        viewport.contentHeight = Qt.binding(() => message.height)
+        viewport.contentY = 0
+        waitForRendering(viewport)
+        finish(message, text)
+        waitForSettled(viewport, message)
+
+        viewport.contentY = viewport.contentHeight / 2
+        verifyNoStandInShows(viewport, message, "in the middle")
+        const shown = Array.from(named(message, "blockColumn").children).find(child => child.objectName.endsWith("Block") && child.visible
+                                                                              && child.mapToItem(viewport, 0, 0).y >= 0)
+        verify(shown)
+        const shownAt = shown.mapToItem(viewport, 0, 0).y
+        waitForSettled(viewport, message)
+        compare(shown.mapToItem(viewport, 0, 0).y, shownAt, "what shows stays put")
+        verify(standIns(message).length >= 2)
+        scrollThrough(viewport, message, true)
+        scrollThrough(viewport, message, false)
+        waitForSettled(viewport, message)
+        verify(message.complete)
     }
 
     // What is built at once fills the viewport: no stand-in shows in it, at either end, also when
     // the markup (long link targets) makes a text as written much longer than its words.
-    function test_theBlocksBuiltAtOnceFillTheViewport_data() {
-        const everyKind = i => [
+    function everyKind(i) {
+        return [
             "## Step " + i,
             "- an item with `code`\n- another, **bold**\n- a third item that runs long enough to wrap onto a second line here",
             "```js\nconst a = " + i + "\nconst b = a + 1\n```",
@@ -167,6 +239,15 @@ TestCase {
             "1. first\n2. second",
             "---",
         ][i % 7]
+    }
+    function everyKindReply(blocks) {
+        let text = ""
+        for (let i = 0; i < blocks; ++i)
+            text += everyKind(i) + "\n\nParagraph " + i + " between the blocks.\n\n"
+        return text + "The end."
+    }
+    function test_theBlocksBuiltAtOnceFillTheViewport_data() {
+        const everyKind = i => testCase.everyKind(i)
         const linked = paragraph => "See [the notes](https://example.com/" + "a/very/long/path/".repeat(12) + paragraph
                                     + ") and [more](https://example.com/" + "another/long/path/".repeat(12) + ") here."
         return [
@@ -211,9 +292,14 @@ TestCase {
         const paragraphs = allNamed(message, "paragraphBlock")
         verify(paragraphs.length > 3 && paragraphs.length < 40, paragraphs.length)
         compare(paragraphs[0].Accessible.name, "Paragraph 0 has some words, enough for two lines or so at the width of a reply card here.")
-        verify(!named(message, "blocksAbove").visible)
-        verify(named(message, "blocksBelow").visible)
-        tryVerify(() => message.complete, 10000)
+        const column = named(message, "blockColumn")
+        compare(Array.from(column.children).filter(child => child.objectName.endsWith("Block") || child.objectName === "blockStandIn")
+                .map(child => child.objectName === "blockStandIn").indexOf(true) > 0, true, "the stand-in is below the built blocks")
+        compare(standIns(message).length, 1)
+        waitForSettled(viewport, message)
+        verify(allNamed(message, "paragraphBlock").length < 100)
+        scrollThrough(viewport, message, true)
+        waitForSettled(viewport, message)
         compare(allNamed(message, "paragraphBlock").length, 151)
         message.destroy()
     }
