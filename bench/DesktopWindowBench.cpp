@@ -939,7 +939,7 @@ private:
             return;
         const QString signature = QStringLiteral("%1 %2 %3")
             .arg(m_transcript->property("contentHeight").toDouble(), 0, 'f', 1)
-            .arg(m_message && m_message->property("complete").toBool())
+            .arg(m_message && m_message->property("settled").toBool())
             .arg(m_actionSlot ? m_actionSlot->property("shown").toDouble() : -1, 0, 'f', 3);
         if (signature != m_signature) {
             m_signature = signature;
@@ -960,7 +960,8 @@ private:
     }
     bool settledNow() const
     {
-        return m_message && m_message->property("complete").toBool() && !m_message->property("streaming").toBool()
+        // Settled, not complete: blocks far from the viewport are built only when it nears them.
+        return m_message && m_message->property("settled").toBool() && !m_message->property("streaming").toBool()
             && (!m_actionSlot || m_actionSlot->property("shown").toDouble() >= 1);
     }
     // On the render thread with the window's thread waiting: what happened before is in this frame.

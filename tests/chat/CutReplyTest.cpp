@@ -186,7 +186,9 @@ TEST_F(CutReplyTest, EveryRecordedStreamFailsWithoutItsFinishingSign)
         ASSERT_FALSE(client.streams.isEmpty());
         std::unique_ptr<LLMProvider> provider = client.make();
         int withArguments = 0;
-        for (const auto& [name, body] : client.streams) {
+        for (const auto& stream : client.streams) {
+            // Named, not a structured binding: the lambdas below capture it, which clang 14 refuses.
+            const auto& [name, body] = stream;
             SCOPED_TRACE(name.toStdString());
             const QList<Line> lines = linesOf(body);
             const auto signLine = std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
