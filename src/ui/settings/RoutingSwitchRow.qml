@@ -45,7 +45,7 @@ RowLayout {
             Accessible.ignored: true
         }
     }
-    Switch {
+    QuorSwitch {
         id: toggle
         objectName: "smartRoutingSwitch"
         checked: root.checked
@@ -56,6 +56,5 @@ RowLayout {
             toggle.checked = Qt.binding(() => root.checked)
             root.toggled(wanted)
         }
-        QuorFocusRing {}
     }
 }
