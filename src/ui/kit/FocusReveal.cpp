@@ -1,5 +1,6 @@
 #include "ui/kit/FocusReveal.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -57,8 +58,14 @@ void FocusReveal::followWindow()
 
 void FocusReveal::focusMoved()
 {
-    if (m_window)
-        reveal(m_window->activeFocusItem());
+    // A press that focuses a control half in view must not move it from under the pointer before
+    // the release: a click then lands elsewhere. The keyboard is what needs the scroll.
+    if (!m_window || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (focused && focused->property("focusReason").toInt() == Qt::MouseFocusReason)
+        return;
+    reveal(focused);
 }
 
 void FocusReveal::reveal(QQuickItem* item)

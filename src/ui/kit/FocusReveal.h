@@ -11,7 +11,8 @@
 //     FocusReveal.enabled: true
 // whenever the window's active focus moves to an item inside the Flickable's content, the content
 // scrolls the least distance that shows the item whole with a margin, or its start when it is
-// taller than the view. A control reached by Tab is then never pressed unseen.
+// taller than the view. A control reached by Tab is then never pressed unseen. Focus that comes
+// with a mouse press moves nothing.
 class FocusReveal : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -75,6 +75,20 @@ TestCase {
         compare(page.contentY, 0)
     }
 
+    // A click on a control half below the fold lands on it: the page does not move under the press.
+    function test_aClickedControlStaysUnderThePointer() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        const half = findChild(page, "button3")
+        const spy = createTemporaryObject(clickSpy, testCase, { target: half })
+        mouseClick(half, half.width / 2, 10)
+        compare(page.contentY, 0)
+        compare(spy.count, 1)
+    }
+    Component {
+        id: clickSpy
+        SignalSpy { signalName: "clicked" }
+    }
+
     function test_aVisibleControlDoesNotMoveThePage() {
         const page = createTemporaryObject(pageComponent, testCase)
         findChild(page, "button1").forceActiveFocus(Qt.TabFocusReason)
