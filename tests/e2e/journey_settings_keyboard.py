@@ -61,12 +61,17 @@ def keyboard_in_settings(context):
     # Return presses the focused row as Space does.
     app.key("Return")
     page_titled(app, "Allowed Providers")
-    app.click("push button", "Back")
+    app.screenshot("allowed-providers")
+    # Escape closes the window; each showing starts again at General.
+    app.key("Escape")
+    app.absent("heading", "Allowed Providers")
+    open_settings(app)
+    app.click("push button", "Models & Routing")
     page_titled(app, "Models & Routing")
 
     # Learned Preferences: the destructive reset is in view when Tab reaches it, and Return asks.
-    reveal_in_settings(app, "push button", "Learned Preferences", "Models & Routing")
-    app.click("push button", "Learned Preferences")
+    tab_to(app, "push button", "Learned Preferences", "Models & Routing")
+    app.key("Return")
     page_titled(app, "Learned Preferences")
     tab_to(app, "push button", "Reset all learned preferences", "Learned Preferences")
     app.screenshot("reset-focused")
@@ -77,7 +82,10 @@ def keyboard_in_settings(context):
     app.absent("push button", "Reset all")
 
     # The model picker covers the window: nothing of the page shows through its rows.
-    app.click("push button", "Back")
+    app.key("Escape")
+    app.absent("heading", "Learned Preferences")
+    open_settings(app)
+    app.click("push button", "Models & Routing")
     page_titled(app, "Models & Routing")
     app.reveal("push button", "Model")
     app.click("push button", "Model")

@@ -13,6 +13,9 @@ Switch {
         QuorTheme.runtime.accent, control.surface, QuorTheme.secondaryLabel)
 
     padding: 4
+    // The track alone: no label of its own (rows say what the switch is).
+    implicitWidth: control.implicitIndicatorWidth + control.leftPadding + control.rightPadding
+    implicitHeight: control.implicitIndicatorHeight + control.topPadding + control.bottomPadding
     opacity: control.style.opacity
 
     indicator: Rectangle {

@@ -7,8 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // Return and Enter press the focused button as Space does (the controls' style answers Space
-// only), wherever in `window` neither the button nor anything between it and the window's root
-// takes the key itself. Put one in each window:
+// only), unless the button answers the key itself. Put one in each window:
 //     ReturnKeyActivation { window: theWindow }
 class ReturnKeyActivation : public QObject {
     Q_OBJECT
@@ -31,5 +30,4 @@ protected:
 
 private:
     QPointer<QQuickWindow> m_window;
-    QPointer<QQuickItem> m_root;
 };

@@ -137,6 +137,35 @@ TestCase {
         compare(keys.clicks, 1)
     }
 
+    // In a sheet (a modal popup, which takes every key it is sent) as anywhere else.
+    Component {
+        id: sheetComponent
+        Popup {
+            id: sheet
+            parent: Overlay.overlay
+            modal: true
+            focus: true
+            width: 200
+            height: 200
+            property int clicks: 0
+            readonly property alias button: sheetButton
+            Button {
+                id: sheetButton
+                text: "Reset"
+                onClicked: sheet.clicks += 1
+            }
+        }
+    }
+    function test_returnPressesAButtonInASheet() {
+        const sheet = createTemporaryObject(sheetComponent, testCase)
+        sheet.open()
+        tryVerify(() => sheet.opened)
+        sheet.button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(sheet.clicks, 1)
+        sheet.close()
+    }
+
     function test_aDisabledButtonIgnoresReturn() {
         const keys = createTemporaryObject(keysComponent, testCase)
         keys.button.forceActiveFocus(Qt.TabFocusReason)
@@ -188,6 +217,8 @@ TestCase {
         KitTest.setDark(data.dark)
         const toggle = createTemporaryObject(switchComponent, testCase, { checked: true })
         const track = findChild(toggle, "switchTrack")
+        // The track lies within the switch, so a row leaves room for it.
+        verify(track.x >= 0 && track.x + track.width <= toggle.width, track.x + " + " + track.width + " in " + toggle.width)
         verify(QuorKitRules.contrastRatio(track.color, toggle.surface) >= 3, "" + track.color)
         verify(Qt.colorEqual(QuorKitRules.readableOn(QuorTheme.runtime.accent, toggle.surface, 3), track.color))
         compare(toggle.opacity, 1)
