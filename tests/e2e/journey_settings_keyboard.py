@@ -89,7 +89,8 @@ def keyboard_in_settings(context):
     page_titled(app, "Models & Routing")
     app.reveal("push button", "Model")
     app.click("push button", "Model")
-    app.find("dialog")
+    app.wait_text("Selecting a provider model below switches to manual mode")
+    app.rest_pointer()
     app.screenshot("model-picker-over-settings")
     app.key("Escape")
 
