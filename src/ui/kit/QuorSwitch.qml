@@ -14,14 +14,16 @@ Switch {
 
     padding: 4
     // The track alone: no label of its own (rows say what the switch is).
-    implicitWidth: control.implicitIndicatorWidth + control.leftPadding + control.rightPadding
-    implicitHeight: control.implicitIndicatorHeight + control.topPadding + control.bottomPadding
+    readonly property real trackWidth: 42
+    readonly property real trackHeight: 24
+    implicitWidth: control.trackWidth + control.leftPadding + control.rightPadding
+    implicitHeight: control.trackHeight + control.topPadding + control.bottomPadding
     opacity: control.style.opacity
 
     indicator: Rectangle {
         objectName: "switchTrack"
-        implicitWidth: 42
-        implicitHeight: 24
+        implicitWidth: control.trackWidth
+        implicitHeight: control.trackHeight
         x: control.leftPadding + (control.availableWidth - width) / 2
         y: control.topPadding + (control.availableHeight - height) / 2
         radius: height / 2

@@ -162,6 +162,8 @@ TestCase {
         mouseClick(toggle)
         tryVerify(() => toggle.checked)
         const track = findChild(toggle, "switchTrack")
+        // The row leaves room for the whole track.
+        verify(track.x >= 0 && track.x + track.width <= toggle.width, track.x + " + " + track.width + " in " + toggle.width)
         verify(Qt.colorEqual(track.color, QuorKitRules.readableOn(QuorTheme.runtime.accent, toggle.surface, 3)), "" + track.color)
     }
 
