@@ -49,6 +49,11 @@ ApplicationWindow {
     palette.mid: Qt.tint(QuorTheme.chatBackground, Qt.rgba(shade.r, shade.g, shade.b, shade.a * 0.5))
     palette.dark: Qt.tint(QuorTheme.chatBackground, shade)
 
+    // Return presses the focused button, as Space does.
+    ReturnKeyActivation {
+        window: window
+    }
+
     WindowFrame {
         anchors.fill: parent
 

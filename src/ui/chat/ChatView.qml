@@ -242,6 +242,8 @@ Item {
     component SheetContent: Loader {
         required property QuorSheet sheet
         anchors.fill: parent
+        // The content takes the keys at once (a Loader is a focus scope).
+        focus: true
         active: sheet.visible
         clip: true
     }

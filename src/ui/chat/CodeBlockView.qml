@@ -59,8 +59,11 @@ Item {
                 Accessible.onPressAction: ReplyClipboard.copyRedacted(root.code)
 
                 QuorIcon {
+                    objectName: "copyCodeSymbol"
                     anchors.centerIn: parent
-                    readonly property real side: QuorKitRules.symbolSize(QuorTheme.caption2)
+                    // The symbol's drawing fills about two thirds of its square: at the caption's
+                    // size it would be a smudge; at the body's, never under 14, it reads.
+                    readonly property real side: Math.max(14, QuorKitRules.symbolSize(QuorTheme.body))
                     width: side
                     height: side
                     name: "doc.on.doc"

@@ -69,7 +69,7 @@ Column {
             contentItem: Text {
                 text: connectButton.text
                 font: QuorKitRules.styledFont(QuorTheme.body, Font.DemiBold)
-                color: QuorTheme.accentOnAccent
+                color: QuorKitRules.readableOn(QuorTheme.accentOnAccent, QuorTheme.runtime.accent)
                 horizontalAlignment: Text.AlignHCenter
             }
             onClicked: root.connect()

@@ -76,6 +76,8 @@ QuorSheet {
     }
 
     Flickable {
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: content.implicitHeight + 40
         clip: true

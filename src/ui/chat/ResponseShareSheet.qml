@@ -21,6 +21,8 @@ QuorSheet {
     minimumHeight: 280
 
     Flickable {
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: content.implicitHeight + 40
         clip: true

@@ -1,7 +1,9 @@
 #include "ui/kit/QuorKitRules.h"
 
 #include "theme/ThemeJson.h"
+#include "theme/ContrastEngine.h"
 #include "ui/kit/ChatBackgroundLayout.h"
+#include "ui/kit/ControlStyle.h"
 #include "ui/kit/GlassBarStyle.h"
 #include "ui/kit/KitMetrics.h"
 #include "ui/kit/OpacityFactor.h"
@@ -151,6 +153,48 @@ QVariantMap QuorKitRules::toolbarButtonStyle(bool pressed, bool hovered, const Q
         {QStringLiteral("border"), toQColor(style.border)},
         {QStringLiteral("scale"), style.scale},
     };
+}
+
+QVariantMap QuorKitRules::buttonStyle(int kind, bool flat, bool enabled, bool down, const QColor& surface,
+                                      const QColor& text, const QColor& chipFill, const QColor& actionFill,
+                                      const QColor& actionForeground, const QColor& danger)
+{
+    const auto buttonKind = std::clamp(kind, 0, 2) == 1   ? ControlStyle::ButtonKind::prominent
+                            : std::clamp(kind, 0, 2) == 2 ? ControlStyle::ButtonKind::destructive
+                                                          : ControlStyle::ButtonKind::plain;
+    const ControlStyle::ButtonColours colours = ControlStyle::button(
+        buttonKind, flat, enabled, down,
+        {fromQColor(surface), fromQColor(text), fromQColor(chipFill), fromQColor(actionFill),
+         fromQColor(actionForeground), fromQColor(danger)});
+    return {
+        {QStringLiteral("text"), toQColor(colours.text)},
+        {QStringLiteral("fill"), toQColor(colours.fill)},
+        {QStringLiteral("hasFill"), colours.hasFill},
+        {QStringLiteral("opacity"), colours.opacity},
+    };
+}
+
+QVariantMap QuorKitRules::switchStyle(bool checked, bool enabled, bool down, const QColor& accent,
+                                      const QColor& surface, const QColor& secondaryLabel)
+{
+    const ControlStyle::SwitchColours colours = ControlStyle::toggle(checked, enabled, down, fromQColor(accent),
+                                                                     fromQColor(surface), fromQColor(secondaryLabel));
+    return {
+        {QStringLiteral("track"), toQColor(colours.track)},
+        {QStringLiteral("knob"), toQColor(colours.knob)},
+        {QStringLiteral("knobBorder"), toQColor(colours.knobBorder)},
+        {QStringLiteral("opacity"), colours.opacity},
+    };
+}
+
+QColor QuorKitRules::readableOn(const QColor& colour, const QColor& background, double minimum)
+{
+    return toQColor(ControlStyle::readableOn(fromQColor(colour), fromQColor(background), minimum));
+}
+
+double QuorKitRules::contrastRatio(const QColor& foreground, const QColor& background)
+{
+    return ContrastEngine::evaluate(fromQColor(foreground), fromQColor(background)).ratio;
 }
 
 QColor QuorKitRules::materialWash(bool dark, bool blurred)

@@ -35,6 +35,17 @@ public:
     // {fill, border, scale}.
     Q_INVOKABLE static QVariantMap toolbarButtonStyle(bool pressed, bool hovered, const QColor& chipFill,
                                                       const QColor& separator);
+    // The kit's buttons (`kind`: 0 plain, 1 prominent, 2 destructive) and switches, as ControlStyle
+    // draws them: {text, fill, hasFill, opacity} and {track, knob, knobBorder, opacity}.
+    Q_INVOKABLE static QVariantMap buttonStyle(int kind, bool flat, bool enabled, bool down, const QColor& surface,
+                                               const QColor& text, const QColor& chipFill, const QColor& actionFill,
+                                               const QColor& actionForeground, const QColor& danger);
+    Q_INVOKABLE static QVariantMap switchStyle(bool checked, bool enabled, bool down, const QColor& accent,
+                                               const QColor& surface, const QColor& secondaryLabel);
+    // `colour`, moved just far enough to reach `minimum` contrast on `background`.
+    Q_INVOKABLE static QColor readableOn(const QColor& colour, const QColor& background, double minimum = 4.5);
+    // The theme's contrast ratio of `foreground` drawn on `background` (1 ... 21).
+    Q_INVOKABLE static double contrastRatio(const QColor& foreground, const QColor& background);
     // The wash over (or, with `blurred` false, instead of) the blurred backdrop.
     Q_INVOKABLE static QColor materialWash(bool dark, bool blurred);
 

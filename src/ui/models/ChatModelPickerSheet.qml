@@ -56,6 +56,8 @@ FocusScope {
             Flickable {
                 id: flick
                 objectName: "pickerList"
+                // The control Tab reaches is scrolled into view.
+                FocusReveal.enabled: true
                 anchors.fill: parent
                 contentHeight: column.implicitHeight + 40
                 boundsBehavior: Flickable.StopAtBounds

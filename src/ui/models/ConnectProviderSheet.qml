@@ -213,6 +213,8 @@ Item {
         ListView {
             id: list
             objectName: "providerList"
+            // The control Tab reaches is scrolled into view.
+            FocusReveal.enabled: true
             clip: true
             model: sheet
             boundsBehavior: Flickable.StopAtBounds

@@ -22,6 +22,8 @@ QuorListScreen {
     }
 
     Flickable {
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: column.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds

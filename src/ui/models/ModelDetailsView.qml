@@ -29,6 +29,8 @@ QuorListScreen {
     }
 
     Flickable {
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: sections.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds

@@ -53,6 +53,8 @@ Page {
 
     Flickable {
         id: scroller
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: form.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds

@@ -163,6 +163,8 @@ QuorListScreen {
     Flickable {
         id: scroller
         objectName: "providerManagementScroller"
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds

@@ -41,7 +41,7 @@ RowLayout {
             color: QuorTheme.secondaryStyle
         }
     }
-    Switch {
+    QuorSwitch {
         id: toggle
         objectName: "smartRoutingSwitch"
         checked: root.isOn

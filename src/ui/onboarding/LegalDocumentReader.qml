@@ -39,6 +39,8 @@ Item {
     Flickable {
         id: scroll
         objectName: "legalReaderScroll"
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         clip: true
         contentWidth: width

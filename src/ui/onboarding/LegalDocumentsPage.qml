@@ -51,6 +51,8 @@ QuorListScreen {
         onDismissed: root.sheetShown = false
         Loader {
             anchors.fill: parent
+            // The sheet's content takes the keys at once (a Loader is a focus scope).
+            focus: true
             active: sheet.visible
             sourceComponent: LegalDocumentSheet {
                 document: root.shownDocument

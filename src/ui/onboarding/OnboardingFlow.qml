@@ -107,6 +107,8 @@ Item {
         onDismissed: flowModel.showConnectSheet = false
         Loader {
             anchors.fill: parent
+            // The sheet's content takes the keys at once (a Loader is a focus scope).
+            focus: true
             active: connectSheet.visible
             clip: true
             sourceComponent: ConnectProviderSheet {
@@ -138,6 +140,8 @@ Item {
         onDismissed: flowModel.clearLegalPreview()
         Loader {
             anchors.fill: parent
+            // The sheet's content takes the keys at once (a Loader is a focus scope).
+            focus: true
             active: legalSheet.visible
             sourceComponent: LegalDocumentSheet {
                 document: flow.shownDocument

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Quorspan.Kit
 
 // The frame of every first-run page: a scrolling column at most 680 wide, centred in the width,
 // with short pages centred in the height (the frame is at least its height less 8) and tall
@@ -17,6 +18,8 @@ Item {
 
     Flickable {
         id: flick
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentWidth: width
         contentHeight: Math.max(root.minimumFrameHeight, column.implicitHeight + 56)

@@ -14,6 +14,7 @@ Button {
     Accessible.name: text
 
     background: Rectangle {
+        objectName: "prominentButtonFill"
         radius: 8
         color: QuorTheme.runtime.accent
         opacity: !root.enabled ? 0.4 : (root.down ? 0.82 : 1)
@@ -23,7 +24,9 @@ Button {
     contentItem: Text {
         text: root.text
         font: root.font
-        color: QuorTheme.accentOnAccent
+        objectName: "prominentButtonText"
+        // The theme's text-on-accent, deepened or lightened where it would not read on the fill.
+        color: QuorKitRules.readableOn(QuorTheme.accentOnAccent, QuorTheme.runtime.accent)
         opacity: root.enabled ? 1 : 0.7
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -56,12 +56,10 @@ RowLayout {
             Accessible.ignored: true
         }
     }
-    Switch {
+    QuorSwitch {
         id: toggle
         objectName: "providerSwitch"
         checked: root.allowed
-        // The basic style draws a disabled switch as an enabled one.
-        opacity: root.enabled ? 1 : 0.5
         Accessible.name: root.name
         Accessible.description: root.status
         onToggled: {
@@ -69,6 +67,5 @@ RowLayout {
             toggle.checked = Qt.binding(() => root.allowed)
             root.toggled(wanted)
         }
-        QuorFocusRing {}
     }
 }

@@ -24,6 +24,8 @@ QuorListScreen {
 
     Flickable {
         id: scroller
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: column.implicitHeight + 2 * column.y
         boundsBehavior: Flickable.StopAtBounds

@@ -27,6 +27,8 @@ QuorFormScreen {
 
     Flickable {
         id: scroller
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: column.implicitHeight + 2 * column.y
         boundsBehavior: Flickable.StopAtBounds

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quorspan.Kit
 
 // A confirmation with only a title and two buttons: the destructive action and "Cancel". It is
@@ -40,19 +41,34 @@ Dialog {
     }
     onClosed: dialog.answer(false)
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "confirmButton"
-            text: dialog.confirmText
-            palette.buttonText: QuorTheme.danger
-            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-            onClicked: dialog.answer(true)
-        }
-        Button {
-            objectName: "cancelButton"
-            text: "Cancel"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            onClicked: dialog.answer(false)
+    // A dialog with no message shows no empty band between its title and its buttons.
+    readonly property bool hasMessage: dialog.contentChildren.length > 0
+    topPadding: dialog.hasMessage ? 12 : 0
+    bottomPadding: dialog.hasMessage ? 12 : 0
+
+    // The action, then "Cancel", at the trailing end; the first Tab reaches the action.
+    footer: Control {
+        padding: 12
+        contentItem: RowLayout {
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            QuorButton {
+                id: confirm
+                objectName: "confirmButton"
+                kind: QuorButton.Destructive
+                surface: QuorTheme.chatBackground
+                text: dialog.confirmText
+                onClicked: dialog.answer(true)
+            }
+            QuorButton {
+                id: cancel
+                objectName: "cancelButton"
+                surface: QuorTheme.chatBackground
+                text: "Cancel"
+                onClicked: dialog.answer(false)
+            }
         }
     }
 }

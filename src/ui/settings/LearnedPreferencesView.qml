@@ -21,6 +21,8 @@ QuorListScreen {
     Flickable {
         id: scroller
         objectName: "learnedPreferencesScroller"
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
@@ -106,20 +108,18 @@ QuorListScreen {
 
             QuorSectionHeader { Layout.fillWidth: true; Layout.topMargin: 16; title: "Reset" }
             SettingsSectionCard {
-                Button {
+                QuorButton {
                     objectName: "resetPreferences"
                     flat: true
+                    kind: QuorButton.Destructive
                     text: "Reset all learned preferences"
-                    palette.buttonText: QuorTheme.danger
-                    palette.windowText: QuorTheme.danger
                     onClicked: learned.requestReset()
                 }
-                Button {
+                QuorButton {
                     objectName: "resetInsights"
                     flat: true
+                    kind: QuorButton.Destructive
                     text: "Reset on-device insights"
-                    palette.buttonText: QuorTheme.danger
-                    palette.windowText: QuorTheme.danger
                     onClicked: learned.requestResetInsights()
                 }
             }

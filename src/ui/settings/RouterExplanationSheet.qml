@@ -48,11 +48,10 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Button {
+        QuorButton {
             objectName: "explanationDoneButton"
+            kind: QuorButton.Prominent
             text: "Done"
-            highlighted: true
-            Accessible.name: text
             onClicked: root.done()
         }
     }
@@ -60,6 +59,8 @@ Item {
     Flickable {
         id: scroller
         objectName: "explanationScroller"
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: titleBar.bottom
@@ -173,30 +174,26 @@ Item {
             SettingsSectionCard {
                 objectName: "controlSection"
                 visible: root.offersChangeModel || root.offersAvoidModel || root.offersTrust
-                Button {
+                QuorButton {
                     objectName: "changeModelButton"
                     visible: root.offersChangeModel
                     flat: true
                     text: "Choose a different model"
-                    Accessible.name: text
                     onClicked: root.changeModel()
                 }
-                Button {
+                QuorButton {
                     objectName: "avoidModelButton"
                     visible: root.offersAvoidModel
                     flat: true
+                    kind: QuorButton.Destructive
                     text: "Don\u2019t use this model automatically"
-                    palette.buttonText: QuorTheme.danger
-                    palette.windowText: QuorTheme.danger
-                    Accessible.name: text
                     onClicked: root.avoidModel()
                 }
-                Button {
+                QuorButton {
                     objectName: "openTrustButton"
                     visible: root.offersTrust
                     flat: true
                     text: "Why you can trust Quorspan"
-                    Accessible.name: text
                     onClicked: root.openTrust()
                 }
             }

@@ -11,6 +11,8 @@ ColumnLayout {
     property string title: ""
     property string footer: ""
     default property alias rows: card.data
+    // What the rows are drawn on, for colours that must read on it.
+    readonly property color cardColor: cardFill.color
 
     Layout.fillWidth: true
     Layout.bottomMargin: 14
@@ -43,6 +45,9 @@ ColumnLayout {
             y: 4
             width: parent.width - 24
             spacing: 0
+        }
+        SettingsRowHairlines {
+            column: card
         }
     }
     QuorFooterText {

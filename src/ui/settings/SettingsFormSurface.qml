@@ -48,6 +48,8 @@ Page {
         Flickable {
             id: scroller
             objectName: "settingsSurfaceScroller"
+            // The control Tab reaches is scrolled into view.
+            FocusReveal.enabled: true
             anchors.fill: parent
             contentWidth: width
             contentHeight: column.implicitHeight + 2 * column.y

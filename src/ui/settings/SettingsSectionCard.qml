@@ -28,4 +28,7 @@ Rectangle {
         width: card.width - 28
         spacing: card.rowSpacing
     }
+    SettingsRowHairlines {
+        column: rows
+    }
 }

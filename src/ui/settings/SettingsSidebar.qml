@@ -21,6 +21,8 @@ Rectangle {
     }
 
     Flickable {
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: rows.implicitHeight + 16
         boundsBehavior: Flickable.StopAtBounds

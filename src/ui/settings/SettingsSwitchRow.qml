@@ -51,7 +51,7 @@ Item {
                 Accessible.ignored: true
             }
         }
-        Switch {
+        QuorSwitch {
             id: toggle
             objectName: "settingsSwitch"
             checked: root.checked
@@ -62,7 +62,6 @@ Item {
                 toggle.checked = Qt.binding(() => root.checked)
                 root.toggled(wanted)
             }
-            QuorFocusRing {}
         }
     }
 }

@@ -28,7 +28,7 @@ RowLayout {
         color: QuorTheme.primaryStyle
         Accessible.ignored: true
     }
-    Switch {
+    QuorSwitch {
         id: toggle
         Layout.alignment: Qt.AlignVCenter
         objectName: "toggle"
@@ -38,6 +38,5 @@ RowLayout {
             row.toggled(toggle.checked)
             toggle.checked = Qt.binding(() => row.checked)
         }
-        QuorFocusRing {}
     }
 }

@@ -104,15 +104,12 @@ Item {
             }
             contentItem: RowLayout {
                 Item { Layout.fillWidth: true }
-                Button {
+                QuorButton {
                     objectName: "settingsDoneButton"
+                    kind: QuorButton.Prominent
+                    surface: QuorTheme.secondaryWarmCanvas
                     text: "Done"
-                    highlighted: true
-                    palette.highlight: QuorTheme.primaryActionFill
-                    palette.highlightedText: QuorTheme.primaryActionForeground
-                    Accessible.name: text
                     onClicked: root.done()
-                    QuorFocusRing {}
                 }
             }
         }
@@ -146,6 +143,8 @@ Item {
         onDismissed: windowModel.closeDocument()
         Loader {
             anchors.fill: parent
+            // The sheet's content takes the keys at once (a Loader is a focus scope).
+            focus: true
             active: legalSheet.visible
             clip: true
             sourceComponent: LegalDocumentSheet {
@@ -159,7 +158,6 @@ Item {
         objectName: "settingsModelPickerSheet"
         shown: windowModel.showModelPicker
         cornerRadius: 28
-        backgroundColor: "transparent"
         minimumWidth: 620
         minimumHeight: 640
         idealWidth: 720
@@ -170,12 +168,10 @@ Item {
         modal: !modelPickerSheet.nestedOpen
         closePolicy: modelPickerSheet.nestedOpen ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
         onDismissed: windowModel.closeModelPicker()
-        QuorMaterial {
-            anchors.fill: parent
-        }
         Loader {
             id: pickerContent
             anchors.fill: parent
+            focus: true
             active: modelPickerSheet.visible
             clip: true
             sourceComponent: ChatModelPickerSheet {

@@ -17,6 +17,7 @@ SettingsFormSurface {
     signal openDocument(string document)
 
     SettingsFormSection {
+        id: legal
         title: "Legal"
 
         Repeater {
@@ -37,7 +38,8 @@ SettingsFormSurface {
                     text: parent.text
                     textFormat: Text.PlainText
                     font: QuorTheme.body
-                    color: QuorTheme.brandYellowStrong
+                    // The window's tint, deepened where it would not read on the card.
+                    color: QuorKitRules.readableOn(QuorTheme.brandYellowStrong, legal.cardColor)
                     horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
                 }

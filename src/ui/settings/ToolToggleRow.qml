@@ -61,7 +61,7 @@ Item {
                 Accessible.ignored: true
             }
         }
-        Switch {
+        QuorSwitch {
             id: toggle
             objectName: "toolSwitch"
             checked: root.on
@@ -72,7 +72,6 @@ Item {
                 toggle.checked = Qt.binding(() => root.on)
                 root.toggled(root.toolKey, wanted)
             }
-            QuorFocusRing {}
         }
     }
 }

@@ -25,6 +25,8 @@ QuorListScreen {
     Flickable {
         id: scroller
         objectName: "trustCenterScroller"
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds

@@ -107,17 +107,14 @@ SettingsFormSurface {
     }
 
     SettingsFormSection {
-        Button {
+        QuorButton {
             objectName: "resetUsageButton"
             Layout.fillWidth: true
             flat: true
+            kind: QuorButton.Destructive
             text: "Reset Usage Stats"
             enabled: usage.resetEnabled
-            // The warning colour only while there is something to reset.
-            palette.buttonText: enabled ? QuorTheme.danger : QuorTheme.secondaryStyle
-            Accessible.name: text
             onClicked: usage.requestReset()
-            QuorFocusRing {}
         }
     }
 

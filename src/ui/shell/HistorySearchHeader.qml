@@ -8,12 +8,18 @@ import Quorspan.Shell
 // The search band that replaces the title band while searching: the field and "Cancel", which
 // leaves search and empties the query. The field is not focused by itself. Unlike the title
 // band it has no room of its own for the window controls: `leadingInset` moves it clear of them.
+// The sidebar focuses the field when a search starts.
 Item {
     id: header
     objectName: "historySearchHeader"
 
     required property HistorySidebarModel sidebarModel
     property real leadingInset: 0
+    readonly property bool fieldHasFocus: field.activeFocus
+
+    function focusField() {
+        field.forceActiveFocus(Qt.OtherFocusReason)
+    }
 
     implicitHeight: row.implicitHeight + 8 + 10
 

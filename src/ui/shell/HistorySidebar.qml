@@ -39,6 +39,14 @@ Item {
         reduceMotion: QuorTheme.reduceMotion
         onCloseRequested: sidebar.closeRequested()
         onSettingsRequested: sidebar.settingsRequested()
+        // Starting a search puts the cursor in the field; leaving it hands the keys back to the
+        // sidebar, so that Escape closes the drawer again.
+        onIsSearchingChanged: {
+            if (historyModel.isSearching)
+                searchHeader.focusField()
+            else if (searchHeader.fieldHasFocus)
+                sidebar.forceActiveFocus()
+        }
     }
 
     Rectangle {

@@ -48,6 +48,8 @@ QuorListScreen {
     }
 
     Flickable {
+        // The control Tab reaches is scrolled into view.
+        FocusReveal.enabled: true
         anchors.fill: parent
         contentHeight: column.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
@@ -239,6 +241,8 @@ QuorListScreen {
         id: exporter
         title: "Export Theme JSON"
         fileMode: FileDialog.SaveFile
+        // The non-native dialog says "Open" unless told.
+        acceptLabel: "Save"
         nameFilters: ["JSON (*.json)"]
         defaultSuffix: "json"
         options: FileDialog.DontUseNativeDialog

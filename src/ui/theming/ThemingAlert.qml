@@ -23,6 +23,9 @@ Dialog {
         wrapMode: Text.Wrap
         font: QuorTheme.body
         color: QuorTheme.primaryStyle
+        // Read out with the alert, not only seen.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     footer: DialogButtonBox {
         Button {

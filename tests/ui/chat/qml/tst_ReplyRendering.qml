@@ -174,6 +174,7 @@ TestCase {
         verify(ChatTest.clipboardText().indexOf(key) < 0)
         compare(named(cards[0], "codeText").text, "{\"key\": \"" + key + "\"}")
         compare(named(cards[0], "copyCodeButton").Accessible.name, "Copy code")
+        verify(named(cards[0], "copyCodeSymbol").width >= 14)
 
         // A long line scrolls inside its card; the header stays put.
         const scroller = named(cards[1], "codeScroller")

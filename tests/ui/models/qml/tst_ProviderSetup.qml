@@ -228,6 +228,8 @@ TestCase {
         verify(!problem.visible)
         engine.customBaseURL = "ht"
 
+        // Focusing the field scrolled it into view at the page's end; back up to the rows.
+        findChild(page, "providerManagementScroller").contentY = 0
         const providers = findChild(page, "providerSection")
         verify(findChild(providers, "providerrow-custom") === null)
         const openai = findChild(providers, "providerrow-openai")

@@ -29,6 +29,21 @@ TestCase {
         OnboardingBackground {}
     }
     Component {
+        id: prominentComponent
+        OnboardingProminentButton {
+            text: "Continue"
+        }
+    }
+
+    // The accent-filled button's text reads at body contrast on its fill.
+    function test_prominentButtonTextReadsOnTheAccent() {
+        const button = createTemporaryObject(prominentComponent, testCase)
+        const text = findChild(button, "prominentButtonText")
+        const fill = findChild(button, "prominentButtonFill")
+        const ratio = QuorKitRules.contrastRatio(text.color, fill.color)
+        verify(ratio >= 4.5, text.color + " on " + fill.color + ": " + ratio.toFixed(2))
+    }
+    Component {
         id: footerComponent
         OnboardingFooter {}
     }

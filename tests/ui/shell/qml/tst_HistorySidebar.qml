@@ -101,6 +101,44 @@ TestCase {
         compare(rowTitles(sidebar), ["Tea"])
     }
 
+    // "Search conversations" puts the cursor in the field; Escape leaves the search and hands the
+    // keys back to the sidebar, where a second Escape reaches whatever holds the drawer.
+    Component {
+        id: escapeHolderComponent
+        FocusScope {
+            id: holder
+            width: 320
+            height: 640
+            property int escapes: 0
+            readonly property Item sidebar: sidebar
+            Keys.onEscapePressed: holder.escapes += 1
+            HistorySidebar {
+                id: sidebar
+                anchors.fill: parent
+                focus: true
+                engine: HistoryTest.engine
+            }
+        }
+    }
+    function test_searchTakesTheKeysAndEscapeGivesThemBack() {
+        HistoryTest.add("Tea", 1)
+        const holder = createTemporaryObject(escapeHolderComponent, testCase)
+        holder.forceActiveFocus()
+        waitForRendering(holder)
+        const sidebar = holder.sidebar
+        mouseClick(findChild(sidebar, "historySearchButton"))
+        const field = findChild(sidebar, "historySearchField")
+        tryVerify(() => field.activeFocus)
+        keyClick(Qt.Key_T)
+        compare(sidebar.sidebarModel.query, "t")
+        keyClick(Qt.Key_Escape)
+        verify(!sidebar.sidebarModel.isSearching)
+        compare(holder.escapes, 0)
+        verify(!field.activeFocus)
+        keyClick(Qt.Key_Escape)
+        compare(holder.escapes, 1)
+    }
+
     // The sidebar as the window shows it: at the top-left corner of the window's page stack,
     // under the one set of window controls.
     Component {
