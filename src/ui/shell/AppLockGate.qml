@@ -47,36 +47,34 @@ Item {
     // item that opened them lies; Qt shows the overlay again of its own accord whenever a popup
     // comes or goes. So the whole overlay leaves the window while it is locked, with every sheet
     // the content left open; they come back as they were.
-    QtObject {
-        id: overlayHolder
-        readonly property Item overlay: gate.Overlay.overlay
-        property Item home: null
-        // A gate that locked before it reached a window takes the overlay once it has one.
-        onOverlayChanged: {
-            if (gate.locked)
-                overlayHolder.take()
-        }
+    // Untyped: Qt 6.4's QML compiler crashes on this file with these two typed as Item.
+    readonly property var windowOverlay: gate.Overlay.overlay
+    property var overlayHome: null
+    // A gate that locked before it reached a window takes the overlay once it has one.
+    onWindowOverlayChanged: {
+        if (gate.locked)
+            gate.takeOverlay()
+    }
 
-        function take() {
-            const overlay = overlayHolder.overlay
-            if (!overlay || !overlay.parent)
-                return
-            overlayHolder.home = overlay.parent
-            overlay.parent = null
-        }
-        function giveBack() {
-            const overlay = overlayHolder.overlay
-            const home = overlayHolder.home
-            overlayHolder.home = null
-            if (!overlay || !home || overlay.parent)
-                return
-            overlay.parent = home
-            // The overlay follows the window's size only while it is in the window.
-            overlay.x = 0
-            overlay.y = 0
-            overlay.width = home.width
-            overlay.height = home.height
-        }
+    function takeOverlay() {
+        const overlay = gate.windowOverlay
+        if (!overlay || !overlay.parent)
+            return
+        gate.overlayHome = overlay.parent
+        overlay.parent = null
+    }
+    function giveOverlayBack() {
+        const overlay = gate.windowOverlay
+        const home = gate.overlayHome
+        gate.overlayHome = null
+        if (!overlay || !home || overlay.parent)
+            return
+        overlay.parent = home
+        // The overlay follows the window's size only while it is in the window.
+        overlay.x = 0
+        overlay.y = 0
+        overlay.width = home.width
+        overlay.height = home.height
     }
 
     AppLockScreen {
@@ -120,8 +118,7 @@ Item {
             lockScreen.focusField()
     }
 
-    function restoreFocus() {
-        const item = gate.focusBeforeLock
+    function restoreFocus(item) {
         if (gate.locked || !item || !item.Window.window || !item.visible || !item.enabled)
             return
         item.forceActiveFocus()
@@ -132,20 +129,22 @@ Item {
             fadeOut.stop()
             lockScreen.opacity = 1
             lockScreen.enabled = true
-            overlayHolder.take()
+            gate.takeOverlay()
             lockScreen.focusField()
             // Again once every layer of the window has followed the same change: one that still
             // covered the lock screen a moment ago kept the field from taking the focus.
             Qt.callLater(gate.focusLockField)
         } else {
+            // Taken first: the field giving up the focus moves it elsewhere.
+            const before = gate.focusBeforeLock
             lockScreen.enabled = false
             if (gate.settled && !QuorTheme.reduceMotion)
                 fadeOut.start()
             else
                 lockScreen.opacity = 0
-            overlayHolder.giveBack()
+            gate.giveOverlayBack()
             // After a sheet that came back has taken the focus of its own.
-            Qt.callLater(gate.restoreFocus)
+            Qt.callLater(() => gate.restoreFocus(before))
         }
     }
 
@@ -166,5 +165,5 @@ Item {
             gate.applyLock()
         gate.settled = true
     }
-    Component.onDestruction: overlayHolder.giveBack()
+    Component.onDestruction: gate.giveOverlayBack()
 }
