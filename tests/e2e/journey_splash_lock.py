@@ -1,4 +1,10 @@
-"""The launch splash, then the app lock over a chat a person left with a draft in the composer."""
+"""The launch splash, then the app lock over a chat a person left with a draft in the composer; a
+page asked for with `--open` behind the lock; a settings sheet left open across a lock, a
+minimise and a restore."""
+
+import os
+import re
+import subprocess
 
 import pyatspi
 
