@@ -157,6 +157,7 @@ def sheet_stays_behind_the_lock(context, home, answers):
     app._xdotool("click", "1")
     expect_only_the_lock(app, SETTINGS_CONTROLS, "after a click where the sheet's Done was")
 
+    # Accepted, the sheet is back as it was, and takes clicks.
     answers.answer(True)
     submit_password(app, "right password")
     app.absent("heading", LOCKED)
