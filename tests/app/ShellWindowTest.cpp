@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -48,12 +50,13 @@ protected:
         WindowSystemRequests::install(nullptr);
     }
 
-    void start()
+    // `page`: a page asked for as `--open` does.
+    void start(const QUrl& page = {})
     {
         root = AppStartup::prepare(prefs, stores.engineFactory());
         qml = std::make_unique<QQmlApplicationEngine>();
         AppStartup::configureEngine(*qml);
-        AppStartup::loadMainWindow(*qml, *root);
+        AppStartup::loadMainWindow(*qml, *root, page);
         ASSERT_EQ(qml->rootObjects().size(), 1);
         window = qobject_cast<QQuickWindow*>(qml->rootObjects().first());
         ASSERT_NE(window, nullptr);
@@ -492,5 +495,74 @@ TEST_F(ShellWindowTest, ALockedStartCoversTheChatUntilThePasswordIsAccepted)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return shownNames().contains(QStringLiteral("Open chats")); }));
     EXPECT_TRUE(TestSupport::spinUntil([&] { return item("appLockScreen") == nullptr; }));
     EXPECT_EQ(stores.authenticator.requestCount(), 1);
+    QAccessible::setActive(false);
+}
+
+namespace {
+// Every accessible name under `node`, shown or not: all a screen reader can reach.
+void collectAllNames(QAccessibleInterface* node, QStringList& names)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i)) {
+            names.append(child->text(QAccessible::Name));
+            collectAllNames(child, names);
+        }
+    }
+}
+}
+
+// A page asked for with `--open` never passes the lock: it waits out of the window behind the
+// lock screen, shows once the password is accepted, and leaves the window again when it locks.
+TEST_F(ShellWindowTest, APageOpenedOnItsOwnWaitsBehindTheLock)
+{
+    const QString path = QDir(TestSupport::processRoot()).filePath(QStringLiteral("LockedTestPage.qml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport QtQuick.Controls\nPage { objectName: \"lockedTestPage\"\n"
+               "  Button { text: \"Delete the key\"; Accessible.name: text } }\n");
+    file.close();
+    QAccessible::setActive(true);
+    prefs.setValue(AppLock::defaultsKey, true);
+    seedFinishedFirstRun();
+    ASSERT_NO_FATAL_FAILURE(start(QUrl::fromLocalFile(path)));
+    auto allNames = [&] {
+        QStringList names;
+        collectAllNames(QAccessible::queryAccessibleInterface(window), names);
+        return names;
+    };
+    auto pageInWindow = [&] {
+        QList<QQuickItem*> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem* at = queue.takeFirst();
+            if (at->objectName() == QLatin1String("lockedTestPage"))
+                return true;
+            queue.append(at->childItems());
+        }
+        return false;
+    };
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("appLockScreen") != nullptr; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return allNames().contains(QStringLiteral("Quorspan is locked")); }));
+    EXPECT_FALSE(pageInWindow());
+    EXPECT_FALSE(allNames().contains(QStringLiteral("Delete the key")));
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("appLockPasswordField"));
+
+    // A refusal keeps it out.
+    stores.authenticator.script({{DeviceAuthResult::Outcome::Failed, {}}, {DeviceAuthResult::Outcome::Success, {}}});
+    QTest::keyClick(window, 'x');
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return stores.lock.lastError() == AppLock::failedText; }));
+    EXPECT_FALSE(pageInWindow());
+    EXPECT_FALSE(allNames().contains(QStringLiteral("Delete the key")));
+
+    QTest::keyClick(window, 'y');
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return pageInWindow() && allNames().contains(QStringLiteral("Delete the key")); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return item("appLockScreen") == nullptr; }));
+
+    stores.lock.lockIfNeeded();
+    EXPECT_FALSE(pageInWindow());
+    EXPECT_FALSE(allNames().contains(QStringLiteral("Delete the key")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return item("appLockScreen") != nullptr; }));
     QAccessible::setActive(false);
 }

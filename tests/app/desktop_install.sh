@@ -1,40 +1,62 @@
 #!/usr/bin/env bash
-# Installs the build into a throw-away prefix, as `cmake --install build --prefix ~/.local` does,
-# and checks what a desktop reads from there: exactly the program, its launcher entry, its icons
-# and its AppStream metadata, each valid, the metadata's release the project's version, and the
-# installed program starting.
+# Installs the build twice and checks what a desktop reads from there: once into a throw-away
+# per-user prefix, as `cmake --install build --prefix ~/.local` does (its name holds a space, as a
+# home folder's may), and once as a package build does, `--prefix /usr` under DESTDIR. Each holds
+# exactly the program, its launcher entry starting that program by its absolute path, its icons,
+# its AppStream metadata and the app lock's PAM service, each valid; the PAM service lies in
+# /etc/pam.d for /usr, where PAM reads it, and in <prefix>/etc/pam.d for a per-user prefix. The
+# metadata's release is the project's version, and the installed program starts.
 #   desktop_install.sh <build folder> <project version> <application id>
 set -euo pipefail
 build=$1 version=$2 id=$3
-prefix=$(mktemp -d)
+scratch=$(mktemp -d)
 # cmake --install rewrites the build's install_manifest.txt; keep the one of a real install.
 manifest="$build/install_manifest.txt"
-[ -f "$manifest" ] && cp "$manifest" "$prefix.manifest"
+[ -f "$manifest" ] && cp "$manifest" "$scratch.manifest"
 restore() {
-  if [ -f "$prefix.manifest" ]; then mv "$prefix.manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$prefix"
+  if [ -f "$scratch.manifest" ]; then mv "$scratch.manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$scratch"
 }
 trap restore EXIT
 fail() { echo "desktop_install: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" > /dev/null
-
-expected=$(printf '%s\n' bin/quorspan etc/pam.d/quorspan "share/applications/$id.desktop" \
-  "share/icons/hicolor/256x256/apps/$id.png" "share/icons/hicolor/scalable/apps/$id.svg" \
-  "share/metainfo/$id.metainfo.xml" | sort)
-installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
-[ "$installed" = "$expected" ] || fail "installed files differ from the expected ones:
+# check <folder the files landed in> <the prefix they were installed for> <the prefix's place in
+# that folder> <the PAM service's folder in it>
+check() {
+  local root=$1 prefix=$2 at=$3 etc=$4
+  local expected installed
+  expected=$(printf '%s\n' "$at/bin/quorspan" "$etc/pam.d/quorspan" "$at/share/applications/$id.desktop" \
+    "$at/share/icons/hicolor/256x256/apps/$id.png" "$at/share/icons/hicolor/scalable/apps/$id.svg" \
+    "$at/share/metainfo/$id.metainfo.xml" | sed 's|^\./||' | sort)
+  installed=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
+  [ "$installed" = "$expected" ] || fail "installed for $prefix, the files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 
-desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > /dev/null \
-  || fail "the metadata is not valid: $(appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml")"
+  local entry="$root/$at/share/applications/$id.desktop"
+  desktop-file-validate "$entry" || fail "the desktop entry installed for $prefix is not valid"
+  # The program's absolute path, quoted as the entry's Exec key wants once it holds a space.
+  local program="$prefix/bin/quorspan"
+  case "$program" in *" "*) program="\"$program\"" ;; esac
+  grep -qxF "Exec=$program" "$entry" \
+    || fail "installed for $prefix, the entry's $(grep '^Exec=' "$entry") does not start $program"
 
-release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$prefix/share/metainfo/$id.metainfo.xml" | head -n1)
-[ "$release" = "$version" ] || fail "the metadata's newest release is \"$release\", the project's version \"$version\""
-size=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/256x256/apps/$id.png")
-[ "$size" = 256x256 ] || fail "the bitmap icon is $size, not 256x256"
+  local metainfo="$root/$at/share/metainfo/$id.metainfo.xml"
+  appstreamcli validate --no-net "$metainfo" > /dev/null \
+    || fail "the metadata is not valid: $(appstreamcli validate --no-net "$metainfo")"
+  local release size
+  release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n1)
+  [ "$release" = "$version" ] || fail "the metadata's newest release is \"$release\", the project's version \"$version\""
+  size=$(identify -format '%wx%h' "$root/$at/share/icons/hicolor/256x256/apps/$id.png")
+  [ "$size" = 256x256 ] || fail "the bitmap icon is $size, not 256x256"
+}
 
-QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$prefix/bin/quorspan" --self-test \
+user="$scratch/home folder/.local"
+cmake --install "$build" --prefix "$user" > /dev/null
+check "$user" "$user" . etc
+QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$user/bin/quorspan" --self-test \
   || fail "the installed program's self-test failed"
-echo "desktop_install: the install held exactly the expected files, all valid; release $release"
+
+stage="$scratch/package"
+DESTDIR="$stage" cmake --install "$build" --prefix /usr > /dev/null
+check "$stage" /usr usr etc
+echo "desktop_install: both installs held exactly the expected files, all valid"

@@ -8,7 +8,7 @@ import subprocess
 from driver import StepFailed
 
 DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "linux",
-                             "org.quorspan.Quorspan.desktop")
+                             "org.quorspan.Quorspan.desktop.in")
 
 
 def _xprop(app, prop):

@@ -1,4 +1,10 @@
-"""The launch splash, then the app lock over a chat a person left with a draft in the composer."""
+"""The launch splash, then the app lock over a chat a person left with a draft in the composer; a
+page asked for with `--open` behind the lock; a settings sheet left open across a lock, a
+minimise and a restore."""
+
+import os
+import re
+import subprocess
 
 import pyatspi
 
@@ -42,6 +48,124 @@ def splash_then_lock(context):
         if DRAFT in _name(acc) or DRAFT in _text(acc):
             raise StepFailed(f"the draft is on the accessibility bus behind the lock ({acc.getRoleName()})")
     again.quit()
+
+    answers = PamAnswers(context, home)
+    open_page_waits_behind_the_lock(context, home, answers)
+    sheet_stays_behind_the_lock(context, home, answers)
+
+
+LOCKED = "Quorspan is locked"
+PASSWORD_FIELD = "Unlock Quorspan"
+PROVIDERS_TITLE = "Providers & API Keys"
+# What the settings window shows on its first page, and its own "Done".
+SETTINGS_CONTROLS = ("Done", "General", "Privacy", "Providers")
+
+
+class PamAnswers:
+    """The app lock's answers: the app's PAM reads the "quorspan" service from a folder of the
+    journey's own (tests/support/E2ePamConfdir.cpp), which says yes (pam_permit) or no
+    (pam_deny). No real account is asked."""
+
+    def __init__(self, context, home):
+        self.folder = os.path.join(home, "pam.d")
+        os.makedirs(self.folder, exist_ok=True)
+        self.env = {"LD_PRELOAD": os.path.join(os.path.dirname(context.server), "libe2e_pam_confdir.so"),
+                    "QUORSPAN_E2E_PAM_DIR": self.folder}
+        self.answer(False)
+
+    def answer(self, accept):
+        with open(os.path.join(self.folder, "quorspan"), "w") as service:
+            service.write(f"auth required {'pam_permit.so' if accept else 'pam_deny.so'}\n")
+
+
+def submit_password(app, password):
+    app.click_into("password text", PASSWORD_FIELD)
+    app.type(password)
+    app.key("Return")
+
+
+def on_the_bus(app, names):
+    """The accessible names among `names` anywhere in the app's tree, shown or hidden: whatever a
+    screen reader could reach."""
+    return sorted({_name(acc) for acc in _walk(app.root) if _name(acc) in names})
+
+
+def expect_only_the_lock(app, names, when):
+    app.find("heading", LOCKED)
+    found = on_the_bus(app, names)
+    if found:
+        raise StepFailed(f"{when}, the lock screen has {found} on the accessibility bus behind it")
+
+
+def open_page_waits_behind_the_lock(context, home, answers):
+    """`--open providers` with the lock on: the lock screen is on top and nothing of the page is on
+    the bus, through a refused password too, until a password is accepted; then the page shows."""
+    answers.answer(False)
+    app = context.launch(home, "locked-open", args=["--open", "providers"], env=answers.env)
+    expect_only_the_lock(app, (PROVIDERS_TITLE,), "opened with --open providers")
+    app.screenshot("open-page-behind-lock")
+    submit_password(app, "wrong password")
+    app.wait_text("Authentication failed.")
+    expect_only_the_lock(app, (PROVIDERS_TITLE,), "after a refused password")
+    answers.answer(True)
+    submit_password(app, "right password")
+    app.find("heading", PROVIDERS_TITLE)
+    app.absent("heading", LOCKED)
+    app.screenshot("open-page-unlocked")
+    app.quit()
+
+
+def _root_window(app):
+    out = subprocess.run(["xwininfo", "-root"], env=app.environment(), capture_output=True, text=True).stdout
+    found = re.search(r"Window id: (0x[0-9a-f]+)", out)
+    if not found:
+        raise StepFailed("xwininfo named no root window")
+    return found.group(1)
+
+
+def sheet_stays_behind_the_lock(context, home, answers):
+    """Settings left open; the window loses the focus and locks; the lock screen's own minimise
+    control, then the window back: no control of the sheet is on the bus or takes a click until
+    the password is accepted, and then the sheet is back as it was."""
+    answers.answer(True)
+    app = context.launch(home, "locked-sheet", env=answers.env)
+    submit_password(app, "right password")
+    app.absent("heading", LOCKED)
+    app.click("push button", "Settings")
+    done = app.find("push button", "Done")
+    x, y, w, h = done.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    app.screenshot("settings-open")
+    answers.answer(False)
+
+    # Another window takes the keyboard (no window manager runs: the root window stands in).
+    app._xdotool("windowfocus", "--sync", _root_window(app))
+    expect_only_the_lock(app, SETTINGS_CONTROLS, "once the window lost the focus")
+    # The lock screen's own minimise control; as no window manager runs, the journey then hides
+    # and shows the window as one would.
+    app.click("push button", "Minimize window")
+    app._xdotool("windowunmap", "--sync", app.window)
+    app._xdotool("windowmap", "--sync", app.window)
+    app._xdotool("windowfocus", "--sync", app.window)
+    expect_only_the_lock(app, SETTINGS_CONTROLS, "after a minimise and a restore")
+    # The pointer still rests on the minimise control, whose tool tip once brought the sheet back.
+    _poll("the password field to have the focus",
+          lambda: app.find("password text", PASSWORD_FIELD).getState().contains(pyatspi.STATE_FOCUSED), 10)
+    expect_only_the_lock(app, SETTINGS_CONTROLS, "with the pointer over the window controls")
+    app.screenshot("locked-after-restore")
+    # A click where "Done" was reaches the lock screen, not the sheet.
+    app._pointer_to(x + w // 2, y + h // 2)
+    app._xdotool("click", "1")
+    expect_only_the_lock(app, SETTINGS_CONTROLS, "after a click where the sheet's Done was")
+
+    # Accepted, the sheet is back as it was, and takes clicks.
+    answers.answer(True)
+    submit_password(app, "right password")
+    app.absent("heading", LOCKED)
+    app.find("push button", "Done")
+    app.screenshot("settings-back")
+    app.click("push button", "Done")
+    app.absent("push button", "Done")
+    app.quit()
 
 
 ALL = [splash_then_lock]

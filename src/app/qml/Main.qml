@@ -11,7 +11,7 @@ ApplicationWindow {
     objectName: "mainWindow"
 
     required property RootState rootState
-    // A page asked for with `--open <name>`, shown over the root.
+    // A page asked for with `--open <name>`, shown over the root once past the splash and the lock.
     property url openPage
 
     width: 1180
@@ -57,25 +57,49 @@ ApplicationWindow {
     WindowFrame {
         anchors.fill: parent
 
-        StackView {
-            id: pages
-            objectName: "pageStack"
-            // Read by the list and form screens pushed here: their titles start clear of the
-            // window controls.
-            readonly property real pageLeadingInset: QuorKitRules.metrics.windowControlsReserve
-            anchors.fill: parent
-            initialItem: shellRoot
-            Component.onCompleted: {
-                if (window.openPage.toString() !== "")
-                    pages.push(window.openPage, {}, StackView.Immediate)
-            }
-        }
-    }
-
-    Component {
-        id: shellRoot
         QuorspanRoot {
+            id: shellRoot
+            anchors.fill: parent
             rootState: window.rootState
+            pageLeadingInset: QuorKitRules.metrics.windowControlsReserve
+            // A page shown above covers it.
+            visible: !pages.shown
+        }
+
+        // Pages asked for with `--open <name>`, above the root. They never pass the splash or the
+        // lock: a page is pushed once both are passed, and whenever the window is locked again
+        // the stack leaves the window (alive, as the gated content does), so the lock screen
+        // below is all there is until it unlocks.
+        Item {
+            id: pageLayer
+            anchors.fill: parent
+
+            StackView {
+                id: pages
+                objectName: "pageStack"
+                // Read by the list and form screens pushed here: their titles start clear of the
+                // window controls.
+                readonly property real pageLeadingInset: QuorKitRules.metrics.windowControlsReserve
+                readonly property bool passed: shellRoot.pastSplash && !(AppLock.isEnabled && !AppLock.isUnlocked)
+                // The empty first item is the root showing through: a page that pops itself
+                // leaves the window to it.
+                readonly property bool shown: pages.passed && pages.depth > 1
+                property bool pushed: false
+
+                parent: pages.shown ? pageLayer : null
+                width: pageLayer.width
+                height: pageLayer.height
+                initialItem: Item {}
+
+                function pushOpenPage() {
+                    if (pages.pushed || !pages.passed || window.openPage.toString() === "")
+                        return
+                    pages.pushed = true
+                    pages.push(window.openPage, {}, StackView.Immediate)
+                }
+                onPassedChanged: pages.pushOpenPage()
+                Component.onCompleted: pages.pushOpenPage()
+            }
         }
     }
 }

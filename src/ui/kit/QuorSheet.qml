@@ -18,7 +18,15 @@ Popup {
     property real idealHeight: 560
     signal dismissed
 
-    parent: Overlay.overlay
+    // The window's overlay. While the item that declares the sheet is out of the window (the app
+    // lock takes the content out), the sheet has no window to find it through: it keeps the one it
+    // had, so it comes back with the content instead of losing its place for good.
+    property Item lastOverlay: null
+    parent: Overlay.overlay ? Overlay.overlay : root.lastOverlay
+    onParentChanged: {
+        if (root.parent)
+            root.lastOverlay = root.parent
+    }
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

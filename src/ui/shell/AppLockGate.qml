@@ -4,9 +4,9 @@ import QtQuick.Controls
 import Quorspan.Kit
 
 // Covers the content with the lock screen while the app lock is on and not unlocked. The
-// content stays built underneath (a reply keeps streaming), but while locked it takes no input
-// and, once covered, leaves the window, so neither the keyboard nor a screen reader reaches it. The
-// window locks again whenever the application stops being the active one.
+// content stays built underneath (a reply keeps streaming), but from the moment it locks it
+// leaves the window, so nothing of it is drawn, takes a key or a click, or reaches a screen
+// reader. The window locks again whenever the application stops being the active one.
 Item {
     id: gate
     objectName: "appLockGate"
@@ -18,10 +18,14 @@ Item {
 
     readonly property bool lockEnabled: gate.lock !== null && gate.lock.isEnabled
     readonly property bool locked: gate.lockEnabled && !gate.lock.isUnlocked
-    // The lock screen fully hides the content.
-    readonly property bool covered: gate.locked && lockScreen.opacity >= 1
+    // Nothing but the lock screen is in the window. It holds from the moment the window locks,
+    // whatever the window went through since: a state that waited for the lock screen's fade
+    // could be left behind by a window hidden mid-fade.
+    readonly property bool covered: gate.locked
     // The first state shows without a fade: a window that starts locked never shows its content.
     property bool settled: false
+    // The item that last held the keyboard focus while unlocked; it gets it back on unlocking.
+    property Item focusBeforeLock: null
 
     // Covered, the content leaves the window's item tree: a hidden item still reaches the
     // accessibility bus, one outside the window does not. It stays alive all the while.
@@ -39,14 +43,38 @@ Item {
         }
     }
 
-    // Sheets and menus the content opened stand in the window's overlay, above the lock screen:
-    // the overlay is hidden while the lock screen covers the window.
-    Binding {
-        target: gate.Overlay.overlay
-        property: "visible"
-        value: false
-        when: gate.covered
-        restoreMode: Binding.RestoreBindingOrValue
+    // Sheets, menus and tool tips stand in the window's overlay, above everything, wherever the
+    // item that opened them lies; Qt shows the overlay again of its own accord whenever a popup
+    // comes or goes. So the whole overlay leaves the window while it is locked, with every sheet
+    // the content left open; they come back as they were.
+    // Untyped: Qt 6.4's QML compiler crashes on this file with these two typed as Item.
+    readonly property var windowOverlay: gate.Overlay.overlay
+    property var overlayHome: null
+    // A gate that locked before it reached a window takes the overlay once it has one.
+    onWindowOverlayChanged: {
+        if (gate.locked)
+            gate.takeOverlay()
+    }
+
+    function takeOverlay() {
+        const overlay = gate.windowOverlay
+        if (!overlay || !overlay.parent)
+            return
+        gate.overlayHome = overlay.parent
+        overlay.parent = null
+    }
+    function giveOverlayBack() {
+        const overlay = gate.windowOverlay
+        const home = gate.overlayHome
+        gate.overlayHome = null
+        if (!overlay || !home || overlay.parent)
+            return
+        overlay.parent = home
+        // The overlay follows the window's size only while it is in the window.
+        overlay.x = 0
+        overlay.y = 0
+        overlay.width = home.width
+        overlay.height = home.height
     }
 
     AppLockScreen {
@@ -54,18 +82,73 @@ Item {
         anchors.fill: parent
         z: 20
         lock: gate.lock
-        opacity: gate.locked ? 1 : 0
+        // Fading out, it takes no key or click: the field gives up the focus at once.
+        enabled: false
+        opacity: 0
         visible: gate.locked || opacity > 0
-        Behavior on opacity {
-            enabled: gate.settled && !QuorTheme.reduceMotion
-            NumberAnimation { duration: QuorMotion.snappy.duration; easing: QuorMotion.snappy.easing }
-        }
+    }
+    // Only the way out fades: on the way in the content is gone at once, so the lock screen is
+    // there at once too.
+    NumberAnimation {
+        id: fadeOut
+        target: lockScreen
+        property: "opacity"
+        to: 0
+        duration: QuorMotion.snappy.duration
+        easing: QuorMotion.snappy.easing
     }
 
-    onLockedChanged: {
+    readonly property Item activeFocusItem: gate.Window.activeFocusItem
+    onActiveFocusItemChanged: {
+        const item = gate.activeFocusItem
+        if (item && !gate.locked && !gate.inside(item, lockScreen))
+            gate.focusBeforeLock = item
+    }
+
+    function inside(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    function focusLockField() {
         if (gate.locked)
             lockScreen.focusField()
     }
+
+    function restoreFocus(item) {
+        if (gate.locked || !item || !item.Window.window || !item.visible || !item.enabled)
+            return
+        item.forceActiveFocus()
+    }
+
+    function applyLock() {
+        if (gate.locked) {
+            fadeOut.stop()
+            lockScreen.opacity = 1
+            lockScreen.enabled = true
+            gate.takeOverlay()
+            lockScreen.focusField()
+            // Again once every layer of the window has followed the same change: one that still
+            // covered the lock screen a moment ago kept the field from taking the focus.
+            Qt.callLater(gate.focusLockField)
+        } else {
+            // Taken first: the field giving up the focus moves it elsewhere.
+            const before = gate.focusBeforeLock
+            lockScreen.enabled = false
+            if (gate.settled && !QuorTheme.reduceMotion)
+                fadeOut.start()
+            else
+                lockScreen.opacity = 0
+            gate.giveOverlayBack()
+            // After a sheet that came back has taken the focus of its own.
+            Qt.callLater(() => gate.restoreFocus(before))
+        }
+    }
+
+    onLockedChanged: gate.applyLock()
     onApplicationStateChanged: {
         if (!gate.lock)
             return
@@ -79,7 +162,8 @@ Item {
         if (gate.lock)
             gate.lock.lockIfNeeded()
         if (gate.locked)
-            lockScreen.focusField()
+            gate.applyLock()
         gate.settled = true
     }
+    Component.onDestruction: gate.giveOverlayBack()
 }

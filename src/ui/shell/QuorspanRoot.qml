@@ -14,14 +14,17 @@ Item {
     required property RootState rootState
     readonly property int minimumContentWidth: 920
     readonly property int minimumContentHeight: 600
-    // The window's own page stack starts this at its top-left corner, under the window controls,
-    // and says how far controls there move in.
-    readonly property real pageLeadingInset: {
+    // How far controls at the top-left corner, under the window controls, move in; the window
+    // sets it, and a page stack that holds this screen says it.
+    property real pageLeadingInset: {
         const inset = root.StackView.view ? root.StackView.view.pageLeadingInset : undefined
         return inset === undefined ? 0 : inset
     }
+    // The splash has finished and the gated content is being built.
+    readonly property bool pastSplash: !splashGate.isShowingSplash
 
     QuorspanAgentsSplashGate {
+        id: splashGate
         anchors.fill: parent
         content: Component {
             Loader {

@@ -23,11 +23,18 @@ Item {
                     property alias draft: draftField
                     property alias sheet: sheet
                     property int streamed: 0
+                    property alias sheetField: sheetField
                     Popup {
                         id: sheet
                         width: 200
                         height: 100
                         Text { text: "Sheet over the chat" }
+                        TextInput {
+                            id: sheetField
+                            y: 40
+                            width: 150
+                            height: 30
+                        }
                     }
                     TextInput {
                         id: draftField
@@ -48,6 +55,8 @@ Item {
     }
 
     FileDialog { id: importer }
+    // What the window controls above the lock screen show under the pointer.
+    ToolTip { id: tip; text: "Minimize window" }
 
     TestCase {
         name: "AppLockGate"
@@ -112,21 +121,69 @@ Item {
             tryVerify(() => content.streamed > streamed + 3)
         }
 
-        // A sheet the chat opened sits in the window's overlay, above everything: it must not
-        // stay over the lock screen.
-        function test_anOpenSheetDoesNotShowOverTheLockScreen() {
+        // A sheet the chat opened sits in the window's overlay, above everything. From the moment
+        // the window locks it is out of the window (neither drawn nor on the accessibility bus),
+        // and it stays out whatever the window goes through: a tool tip coming and going in the
+        // same overlay, the window hidden, shown and focused again. It comes back as it was.
+        function test_anOpenSheetLeavesTheWindowWhileLocked() {
             const gate = startGate(false)
-            const sheet = contentOf(gate).sheet
+            const content = contentOf(gate)
+            const sheet = content.sheet
             sheet.open()
             tryVerify(() => sheet.opened)
+            verify(sheet.contentItem.Window.window !== null)
             ShellTest.setLockSwitch(true)
             AppLock.lockIfNeeded()
-            tryVerify(() => gate.covered)
-            verify(!gate.Overlay.overlay.visible)
+            compare(content.Window.window, null, "the content left the window at once")
+            compare(sheet.contentItem.Window.window, null, "the sheet left the window at once")
+            compare(screenOf(gate).opacity, 1)
+            tip.open()
+            tryVerify(() => tip.opened)
+            compare(sheet.contentItem.Window.window, null, "a tool tip brought the sheet back")
+            tip.close()
+            tryVerify(() => !tip.visible)
+            for (const state of [Qt.ApplicationInactive, Qt.ApplicationHidden, Qt.ApplicationActive,
+                                 Qt.ApplicationInactive, Qt.ApplicationActive]) {
+                gate.applicationState = state
+                compare(sheet.contentItem.Window.window, null, "the sheet came back in state " + state)
+            }
+            verify(fieldOf(gate).activeFocus)
             ShellTest.scriptAnswers(["success"])
             AppLock.unlock("x")
             tryVerify(() => !gate.locked)
-            verify(gate.Overlay.overlay.visible)
+            tryVerify(() => sheet.contentItem.Window.window !== null && sheet.visible)
+            verify(content.Window.window !== null)
+        }
+
+        // The focus goes back where it was before the lock, in the content or in a sheet over it;
+        // keys typed after unlocking reach it, never the lock screen's field.
+        function test_unlockingGivesTheFocusBack_data() {
+            return [{tag: "content", inSheet: false}, {tag: "sheet", inSheet: true}]
+        }
+        function test_unlockingGivesTheFocusBack(data) {
+            const gate = startGate(false)
+            const content = contentOf(gate)
+            if (data.inSheet) {
+                content.sheet.open()
+                tryVerify(() => content.sheet.opened)
+            }
+            const target = data.inSheet ? content.sheetField : content.draft
+            target.forceActiveFocus()
+            verify(target.activeFocus)
+            ShellTest.setLockSwitch(true)
+            gate.applicationState = Qt.ApplicationInactive
+            verify(gate.locked)
+            gate.applicationState = Qt.ApplicationActive
+            verify(fieldOf(gate).activeFocus)
+            ShellTest.scriptAnswers(["success"])
+            AppLock.unlock("x")
+            tryVerify(() => !gate.locked)
+            tryVerify(() => target.activeFocus)
+            verify(!fieldOf(gate).activeFocus)
+            keyClick(Qt.Key_K)
+            compare(target.text, "k")
+            compare(fieldOf(gate).text, "")
+            content.sheet.close()
         }
 
         function test_inactiveLocksAndActiveFocusesTheField() {
