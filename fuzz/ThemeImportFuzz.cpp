@@ -1,13 +1,16 @@
 // A theme file chosen by the user for import (an export document or a bare theme), read as the
 // theme storage reads it. A theme that imports carries no photo and no file name the background
-// store did not write, and survives export and the theme file unchanged; an export document
-// that reads also writes and reads back unchanged, so a shared theme survives being passed on.
+// store did not write, a name a person would type, colours in range and a placement the editor
+// could make, and survives export and the theme file unchanged; an export document that reads
+// also writes and reads back unchanged, so a shared theme survives being passed on.
 #include "FuzzSupport.h"
 #include "appearance/ThemeBackgroundStore.h"
 #include "appearance/ThemeStorageService.h"
+#include "theme/ThemeBounds.h"
 #include "theme/ThemeExportDocument.h"
 
 #include <QJsonArray>
+#include <cmath>
 
 namespace {
 void checkImported(const ThemeStorageService::Imported& imported, const char* from)
@@ -21,6 +24,22 @@ void checkImported(const ThemeStorageService::Imported& imported, const char* fr
     const std::optional<QString>& name = theme.background.imageFileName;
     FuzzSupport::check(!name || ThemeBackgroundStore::isStoredFileName(*name), "only a stored photo name is kept",
                        name.value_or(QString()));
+    FuzzSupport::check(ThemeBounds::nameFits(theme.name), "the name is bounded", from);
+    auto inRange = [](const ThemeColor& c) {
+        return c == ThemeColor::clamped(c.r, c.g, c.b, c.a);
+    };
+    for (const ThemePalette* palette : {&theme.light, &theme.dark}) {
+        for (const ThemeColor& colour : palette->colors)
+            FuzzSupport::check(inRange(colour), "palette colours are in range", from);
+    }
+    const ChatBackgroundConfig& background = theme.background;
+    for (const ThemeColor& colour : {background.solid, background.gradientStart, background.gradientEnd})
+        FuzzSupport::check(inRange(colour), "background colours are in range", from);
+    const ThemeImageTransform& place = background.imageTransform;
+    FuzzSupport::check(place.scale >= ThemeBounds::minScale && place.scale <= ThemeBounds::maxScale
+                           && std::abs(place.offsetX) <= ThemeBounds::maxOffset
+                           && std::abs(place.offsetY) <= ThemeBounds::maxOffset,
+                       "the placement is one the editor makes", from);
 }
 }
 

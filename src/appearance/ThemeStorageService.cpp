@@ -237,11 +237,16 @@ ThemeStorageService::Imported ThemeStorageService::importData(const QByteArray& 
         return result;
     }
     std::optional<AppTheme> theme;
-    if (std::optional<ThemeExportDocument> document = ThemeExportDocument::fromJson(*value)) {
+    QString documentError;
+    if (std::optional<ThemeExportDocument> document = ThemeExportDocument::fromJson(*value, &documentError)) {
         theme = std::move(document->theme);
         result.mode = themeModeFromRaw(document->appearanceMode);
     } else {
         theme = AppTheme::fromJson(*value, &error);
+        // A file with a "theme" member is an export document: what is wrong with it says more
+        // than that it is no bare theme either.
+        if (!theme && value->isObject() && value->toObject().contains(u"theme"))
+            error = documentError;
     }
     if (!theme) {
         result.error = QStringLiteral("The theme could not be read: %1.").arg(error);

@@ -1,5 +1,6 @@
 #include "theme/AppTheme.h"
 
+#include "theme/ThemeBounds.h"
 #include "theme/ThemeJson.h"
 
 #include <QJsonValue>
@@ -38,5 +39,9 @@ std::optional<AppTheme> AppTheme::fromJson(const QJsonValue& value, QString* err
     const auto background = dark ? ThemeJson::record<ChatBackgroundConfig>(*object, u"background", error) : std::nullopt;
     if (!background)
         return std::nullopt;
+    if (!ThemeBounds::nameFits(*name)) {
+        ThemeJson::fail(error, ThemeBounds::nameTooLongText());
+        return std::nullopt;
+    }
     return AppTheme{*version, *presetID, *name, *light, *dark, *background};
 }

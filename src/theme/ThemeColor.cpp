@@ -132,7 +132,9 @@ std::optional<ThemeColor> ThemeColor::fromJson(const QJsonValue& value, QString*
     const auto alpha = blue ? ThemeJson::number(*object, u"a", error) : std::nullopt;
     if (!alpha)
         return std::nullopt;
-    return ThemeColor(*red, *green, *blue, *alpha);
+    // Brought into range as it is read: a file's colour outside 0...1 draws as no colour the
+    // editors can show or make, and can hide text and links against their background.
+    return clamped(*red, *green, *blue, *alpha);
 }
 
 size_t qHash(const ThemeColor& color, size_t seed) noexcept

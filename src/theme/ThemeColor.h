@@ -9,8 +9,9 @@
 class QJsonValue;
 
 // One sRGB colour of the theme engine: straight (not premultiplied) channels and opacity, each
-// nominally 0...1. Building from hex text clamps; building field by field and decoding JSON keep
-// the values as given, so a hand-edited theme file round-trips untouched.
+// nominally 0...1. Building from hex text clamps, and so does decoding JSON: a colour read from a
+// file (the theme file, an imported theme) is always in range, whatever the file held. Building
+// field by field keeps the values as given.
 struct ThemeColor {
     double r = 0;
     double g = 0;
@@ -38,7 +39,7 @@ struct ThemeColor {
     // "#RRGGBB" when the opacity rounds to 255, else "#RRGGBBAA"; upper-case digits.
     QString hexString() const;
 
-    // {"r","g","b","a"}, all four required numbers.
+    // {"r","g","b","a"}, all four required numbers; each is clamped into 0...1 as it is read.
     QJsonObject toJson() const;
     static std::optional<ThemeColor> fromJson(const QJsonValue& value, QString* error = nullptr);
 

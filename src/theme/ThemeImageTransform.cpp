@@ -1,6 +1,9 @@
 #include "theme/ThemeImageTransform.h"
 
+#include "theme/ThemeBounds.h"
 #include "theme/ThemeJson.h"
+
+#include <algorithm>
 
 QJsonObject ThemeImageTransform::toJson() const
 {
@@ -19,5 +22,8 @@ std::optional<ThemeImageTransform> ThemeImageTransform::fromJson(const QJsonValu
     const auto offsetY = offsetX ? ThemeJson::number(*object, u"offsetY", error) : std::nullopt;
     if (!offsetY)
         return std::nullopt;
-    return ThemeImageTransform{*scale, *offsetX, *offsetY};
+    // Read into the editor's ranges: a file never places the photo where the editor could not.
+    using namespace ThemeBounds;
+    return ThemeImageTransform{std::clamp(*scale, minScale, maxScale), std::clamp(*offsetX, -maxOffset, maxOffset),
+                               std::clamp(*offsetY, -maxOffset, maxOffset)};
 }

@@ -121,11 +121,15 @@ TEST_F(ManagerTest, BootstrapLoadsTheThemeFile)
     };
     AppTheme old = ThemePresets::ocean();
     old.version = 0;
+    // Stored by a build that took any name: every start would hang on showing it.
+    AppTheme longName = ThemePresets::ocean();
+    longName.name = QString(200'000, u'n');
     const Case cases[] = {
         {"version 0", ThemeStorageService::encodeTheme(old).replace("\"version\":1", "\"version\":0"),
          ThemePresets::ocean(), false},
         {"no file", std::nullopt, ThemeManager::defaultTheme(), false},
         {"corrupt file", QByteArray("{]"), ThemeManager::defaultTheme(), true},
+        {"name out of bounds", ThemeStorageService::encodeTheme(longName), ThemeManager::defaultTheme(), true},
     };
     for (const Case& c : cases) {
         QFile::remove(themeFilePath());

@@ -154,6 +154,17 @@ TEST_F(StorageTest, ImportOfNeitherFormFailsWithTheThemeError)
     EXPECT_TRUE(ThemeStorageService::importData(QJsonDocument(json).toJson()).error.contains("light"));
 }
 
+TEST_F(StorageTest, ImportRefusesANameOutOfBoundsAndSaysWhy)
+{
+    AppTheme theme = ThemePresets::ocean();
+    theme.name = QString(200'001, u'n');
+    for (const QByteArray& data : {ThemeStorageService::exportData(theme, ThemeMode::dark), ThemeStorageService::encodeTheme(theme)}) {
+        const ThemeStorageService::Imported imported = ThemeStorageService::importData(data);
+        EXPECT_FALSE(imported.theme);
+        EXPECT_EQ(imported.error, QStringLiteral("The theme could not be read: the theme\u2019s name is longer than 200 characters."));
+    }
+}
+
 TEST_F(StorageTest, ResetKeepsOrEmptiesTheBackgroundsFolder)
 {
     for (const bool deleting : {false, true}) {

@@ -2,6 +2,9 @@
 the window dark, the Appearance page shows it and keeps it when its reset is cancelled, and the
 instructions typed for the selected model are there again after going back."""
 
+import glob
+import json
+import os
 import subprocess
 
 import pyatspi
@@ -90,4 +93,52 @@ def general_appearance_and_instructions(context):
     app.quit()
 
 
-ALL = [general_appearance_and_instructions]
+def store_mode(home, mode):
+    """Stores the appearance mode before the app starts, as the app stores it."""
+    found = glob.glob(os.path.join(home, ".config", "**", "preferences.json"), recursive=True)
+    if len(found) != 1:
+        raise StepFailed(f"no single preferences file to store the mode in: {found}")
+    with open(found[0], encoding="utf-8") as f:
+        stored = json.load(f)
+    stored["values"]["themeMode"] = {"string": mode}
+    with open(found[0], "w", encoding="utf-8") as f:
+        json.dump(stored, f)
+
+
+def settings_in_mode(context, name, mode):
+    """A fresh home with the local provider connected and the appearance mode stored, past
+    onboarding, with Settings open."""
+    home = context.home(name)
+    context.seed(home)
+    store_mode(home, mode)
+    app = context.launch(home, name)
+    pass_onboarding(app)
+    open_settings(app)
+    return app
+
+
+def instructions_at_the_cap(context):
+    """Typed fast past 2,000 characters, and typed on at the cap: the editor holds exactly what the
+    counter shows and Save keeps, in both appearances."""
+    for mode in ("light", "dark"):
+        app = settings_in_mode(context, "instructions-cap-" + mode, mode)
+        app.click("push button", "Personalization")
+        page_titled(app, "Personalization")
+        app.click("push button", "Instructions")
+        page_titled(app, "Instructions")
+        app.find("label", "0/2000")
+        app._xdotool("type", "--delay", "1", "w" * 2050)
+        app.find("label", "2000/2000")
+        editor = app.find("text", "Instructions")
+        _poll("the editor holding 2000 characters",
+              lambda: len(app.text_of(editor)) == 2000 or None, 15)
+        app.type("xyz")
+        app.find("label", "2000/2000")
+        if len(app.text_of(editor)) != 2000:
+            raise StepFailed("typing at the cap grew the editor past 2000 characters")
+        app.rest_pointer()
+        app.screenshot("instructions-at-cap-" + mode)
+        app.quit()
+
+
+ALL = [general_appearance_and_instructions, instructions_at_the_cap]

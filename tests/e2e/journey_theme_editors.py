@@ -2,11 +2,18 @@
 appearance: a preset applied in the theme studio and a solid chat background chosen in the
 background editor, each named on the Appearance page afterwards."""
 
+import json
+import os
+
 import pyatspi
 
 from driver import _poll
+from journey_general_appearance import store_mode
 from journey_settings import open_settings, page_titled
 from journeys import pass_onboarding
+
+APP_ID = "org.quorspan.Quorspan"
+SEEDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "seeds", "theme_import")
 
 
 def click_page_done(app):
@@ -49,4 +56,61 @@ def theme_studio_and_chat_background(context):
     app.quit()
 
 
-ALL = [theme_studio_and_chat_background]
+LONG_NAME_FILE = "Long-Name-Theme.json"
+
+
+def long_name_theme(length):
+    """A bare theme, as stored in the theme file, whose name is `length` characters long."""
+    with open(os.path.join(SEEDS, "bare-theme.json"), encoding="utf-8") as f:
+        theme = json.load(f)
+    theme["name"] = "n" * length
+    return json.dumps(theme)
+
+
+def refused_theme_files(context):
+    """A theme file with a ten-million-character name, imported, is refused with "Import Failed";
+    stored as the current theme, the app still starts and Settings still opens, on the default
+    theme, saying why. In both appearances."""
+    for mode in ("light", "dark"):
+        name = "theme-refused-" + mode
+        home = context.home(name)
+        context.seed(home)
+        store_mode(home, mode)
+        themes = os.path.join(home, ".local", "share", APP_ID, "Themes")
+        os.makedirs(themes, exist_ok=True)
+        with open(os.path.join(themes, "current-theme.json"), "w", encoding="utf-8") as f:
+            f.write(long_name_theme(10_000_000))
+        with open(os.path.join(home, LONG_NAME_FILE), "w", encoding="utf-8") as f:
+            f.write(long_name_theme(10_000_000))
+
+        app = context.launch(home, name)
+        pass_onboarding(app)
+        open_settings(app)
+        app.find("label", "Theme, Quorspan")
+        app.click("push button", "Customize appearance")
+        page_titled(app, "Appearance")
+        # The alert's message is not on the bus yet: its "OK" marks it.
+        app.find("push button", "OK")
+        app.rest_pointer()
+        app.screenshot("stored-theme-refused-" + mode)
+        app.click("push button", "OK")
+        app.absent("push button", "OK")
+
+        app.click("push button", "Theme Studio, Quorspan")
+        page_titled(app, "Theme Studio")
+        # Below the fold, past the colour rows.
+        app.scroll_over(700, 450, clicks=40)
+        app.click("push button", "Import Theme JSON")
+        app.find("dialog", "Import Theme JSON")
+        app.click("label", LONG_NAME_FILE)
+        app.click("push button", "Open")
+        app.find("push button", "OK")
+        app.rest_pointer()
+        app.screenshot("import-failed-" + mode)
+        app.click("push button", "OK")
+        app.absent("push button", "OK")
+        app.find("push button", "Import Theme JSON")
+        app.quit()
+
+
+ALL = [theme_studio_and_chat_background, refused_theme_files]

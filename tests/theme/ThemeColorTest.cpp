@@ -1,6 +1,5 @@
 #include "theme/ThemeColor.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -122,11 +121,13 @@ TEST(ThemeColorMath, BlendsSourceOver)
     }
 }
 
-TEST(ThemeColorJson, KeepsDecodedValuesAndRequiresAllFourNumbers)
+TEST(ThemeColorJson, ClampsDecodedValuesAndRequiresAllFourNumbers)
 {
-    const auto decoded = ThemeColor::fromJson(QJsonObject{{"r", 1.2}, {"g", 0}, {"b", -0.1}, {"a", 1}});
+    // A file's colour outside the range would draw as no colour the editor can show or make
+    // (text as invisible as its background), so it is brought into range as it is read.
+    const auto decoded = ThemeColor::fromJson(QJsonObject{{"r", 1.2}, {"g", 0.25}, {"b", -0.1}, {"a", 7}});
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(*decoded, ThemeColor(1.2, 0, -0.1, 1)); // not clamped on the way in
+    EXPECT_EQ(*decoded, ThemeColor(1, 0.25, 0, 1));
     EXPECT_EQ(ThemeColor::fromJson(decoded->toJson()), decoded);
 
     const QJsonObject broken[] = {

@@ -118,7 +118,7 @@ TEST(AppThemeJson, EveryPresetAndAPictureBackgroundSurviveARoundTrip)
     picture.background.imageFileName = QStringLiteral("bg-1.jpg");
     picture.background.imageTransform = {1.5, -0.25, 0.125};
     picture.background.readability = ChatReadabilityMode::darkScrim;
-    picture.light.colors.insert(QStringLiteral("accent"), ThemeColor(1.2, -0.1, 0.5, 1)); // kept as stored
+    picture.light.colors.insert(QStringLiteral("accent"), ThemeColor(0.9, 0.1, 0.5, 0.75));
     themes.push_back(picture);
 
     for (const AppTheme& theme : themes) {
@@ -182,6 +182,48 @@ TEST(AppThemeJson, DecodingIsStrict)
         }
     }
     EXPECT_FALSE(AppTheme::fromJson(QJsonArray{}).has_value());
+}
+
+// What a file may put into the window is bounded as it is read: a name a person would type, and
+// colours and placements the editors could have made.
+TEST(AppThemeJson, ReadingBoundsEveryField)
+{
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    struct Case {
+        const char* name;
+        QString path;
+        QJsonValue value;
+        std::optional<QJsonValue> readAs; // none: the theme is refused
+    };
+    const Case cases[] = {
+        {"a name of 200 characters", "name", QString(200, u'n'), QString(200, u'n')},
+        {"a name of 201 characters", "name", QString(201, u'n'), std::nullopt},
+        {"200 characters of several units each", "name", family.repeated(200), family.repeated(200)},
+        {"a name of two million characters", "name", QString(2'000'000, u'n'), std::nullopt},
+        {"a channel above 1", "light.colors.accent.r", 3.5, 1.0},
+        {"a channel below 0", "dark.colors.accent.g", -2, 0.0},
+        {"an opacity above 1", "background.solid.a", 1e300, 1.0},
+        {"a zoom the editor never makes", "background.imageTransform.scale", 1e9, 2.4},
+        {"a zoom below the editor's", "background.imageTransform.scale", 0, 0.8},
+        {"an offset past the edge", "background.imageTransform.offsetX", -40, -1.0},
+        {"an offset within reach", "background.imageTransform.offsetY", 0.5, 0.5},
+    };
+    const QJsonObject base = ThemePresets::ocean().toJson();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject object = base;
+        setAt(object, c.path.split(u'.'), c.value);
+        QString error;
+        const std::optional<AppTheme> decoded = AppTheme::fromJson(object, &error);
+        ASSERT_EQ(decoded.has_value(), c.readAs.has_value()) << error.toStdString();
+        if (!decoded) {
+            EXPECT_EQ(error, QStringLiteral("the theme\u2019s name is longer than 200 characters"));
+            continue;
+        }
+        QJsonObject expected = object;
+        setAt(expected, c.path.split(u'.'), *c.readAs);
+        EXPECT_EQ(decoded->toJson(), expected);
+    }
 }
 
 TEST(ThemeExportDocumentTest, PicturesStayBehindAndTheDocumentRoundTrips)

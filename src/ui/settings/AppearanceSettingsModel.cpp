@@ -10,6 +10,7 @@ AppearanceSettingsModel::AppearanceSettingsModel(ThemeManager* manager, QObject*
 {
     connect(manager, &ThemeManager::appearanceModeChanged, this, &AppearanceSettingsModel::modeChanged);
     connect(manager, &ThemeManager::appliedThemeChanged, this, &AppearanceSettingsModel::appliedThemeChanged);
+    connect(manager, &ThemeManager::lastErrorChanged, this, &AppearanceSettingsModel::themeErrorChanged);
 }
 
 QString AppearanceSettingsModel::backgroundKindLabel(ChatBackgroundKind kind)
@@ -52,6 +53,17 @@ void AppearanceSettingsModel::setModeIndex(int index)
 QString AppearanceSettingsModel::themeName() const
 {
     return m_manager ? m_manager->appliedTheme().name : QString();
+}
+
+QString AppearanceSettingsModel::themeError() const
+{
+    return m_manager ? m_manager->lastError() : QString();
+}
+
+void AppearanceSettingsModel::dismissThemeError()
+{
+    if (m_manager)
+        m_manager->clearLastError();
 }
 
 QString AppearanceSettingsModel::backgroundLabel() const

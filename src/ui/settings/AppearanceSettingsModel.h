@@ -23,6 +23,9 @@ class AppearanceSettingsModel : public QObject {
     Q_PROPERTY(QString themeName READ themeName NOTIFY appliedThemeChanged)
     Q_PROPERTY(QString backgroundLabel READ backgroundLabel NOTIFY appliedThemeChanged)
     Q_PROPERTY(bool showResetConfirm READ showResetConfirm NOTIFY showResetConfirmChanged)
+    // The theme manager's last failure (a stored theme that could not be read, a theme that could
+    // not be saved); the page shows it when it comes on screen.
+    Q_PROPERTY(QString themeError READ themeError NOTIFY themeErrorChanged)
     // Given by the page that pushes the Appearance page: open the theme studio on arrival.
     Q_PROPERTY(bool scrollToAccent READ scrollToAccent WRITE setScrollToAccent NOTIFY scrollToAccentChanged)
 public:
@@ -37,6 +40,7 @@ public:
     QString themeName() const;
     QString backgroundLabel() const;
     bool showResetConfirm() const { return m_showResetConfirm; }
+    QString themeError() const;
     bool scrollToAccent() const { return m_scrollToAccent; }
     void setScrollToAccent(bool on);
 
@@ -47,12 +51,15 @@ public:
     Q_INVOKABLE void cancelReset();
     // The page came on screen: asks for the studio when `scrollToAccent` is set.
     Q_INVOKABLE void appeared();
+    // The alert showing `themeError` was closed: the failure has been told.
+    Q_INVOKABLE void dismissThemeError();
 
 signals:
     void modeChanged();
     void appliedThemeChanged();
     void showResetConfirmChanged();
     void scrollToAccentChanged();
+    void themeErrorChanged();
     void pushThemeStudio();
 
 private:

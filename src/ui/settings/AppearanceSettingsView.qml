@@ -23,7 +23,13 @@ QuorFormScreen {
         id: appearance
         onPushThemeStudio: root.StackView.view?.push(themeStudio)
     }
-    StackView.onActivated: appearance.appeared()
+    StackView.onActivated: {
+        appearance.appeared()
+        // A theme that could not be read at start-up left the default in its place: say so here,
+        // where the theme is chosen.
+        if (appearance.themeError !== "")
+            themeErrorAlert.open()
+    }
 
     Flickable {
         id: scroller
@@ -154,6 +160,14 @@ QuorFormScreen {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+
+    ThemingAlert {
+        id: themeErrorAlert
+        objectName: "themeErrorAlert"
+        title: "Theme"
+        message: appearance.themeError
+        onDismissed: appearance.dismissThemeError()
     }
 
     Component {

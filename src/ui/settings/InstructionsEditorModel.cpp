@@ -87,10 +87,18 @@ bool InstructionsEditorModel::showsClear() const
 
 void InstructionsEditorModel::setDraft(const QString& text)
 {
-    if (GraphemeText::length(text) > MaxCharacters)
-        setDraftValue(GraphemeText::left(text, MaxCharacters));
-    else
+    if (GraphemeText::length(text) <= MaxCharacters) {
         setDraftValue(text);
+        return;
+    }
+    const QString cut = GraphemeText::left(text, MaxCharacters);
+    if (cut == m_draft) {
+        // The draft itself is unchanged (typing or pasting at the cap), but the editor holds the
+        // longer text it offered: it is told again, so it shows no more than is kept.
+        emit draftChanged();
+        return;
+    }
+    setDraftValue(cut);
 }
 
 void InstructionsEditorModel::setDraftValue(const QString& text)

@@ -40,7 +40,8 @@ public:
     void setEngine(AgentEngine* engine);
 
     QString draft() const { return m_draft; }
-    // Typing: a text of more than MaxCharacters characters keeps its first MaxCharacters.
+    // Typing: a text of more than MaxCharacters characters keeps its first MaxCharacters, and
+    // `draftChanged` follows every cut, also one that leaves the draft as it was.
     void setDraft(const QString& text);
 
     QString providerID() const;

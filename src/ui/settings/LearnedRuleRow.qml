@@ -38,7 +38,16 @@ SwipeDelegate {
         onTapped: (eventPoint) => row.contextMenuRequested(eventPoint.position.x, eventPoint.position.y)
     }
 
-    background: Item {}
+    // The row is drawn in its card's own colour, so the red action behind it shows only where the
+    // swipe has uncovered it, and a swipe let go early leaves the row as it was.
+    background: Rectangle {
+        color: cardFill.color
+    }
+    QuorLayeredColor {
+        id: cardFill
+        role: ThemeRole.ChipFill
+        base: ThemeRole.ChatBackground
+    }
     contentItem: ColumnLayout {
         spacing: 4
         Text {
@@ -68,6 +77,8 @@ SwipeDelegate {
         anchors.fill: parent
         radius: 8
         color: QuorTheme.danger
+        // Nothing of it at rest, whatever the colours lying over it.
+        opacity: row.swipe.position < 0 ? 1 : 0
         Button {
             objectName: "swipeRemove"
             anchors.right: parent.right

@@ -25,7 +25,16 @@ QuorListScreen {
             root.StackView.view?.pop()
         }
     }
-    Component.onCompleted: editor.open()
+    readonly property alias model: editor
+    // A failure held before the page came (a theme file that could not be read) is shown too.
+    Component.onCompleted: {
+        editor.open()
+        Qt.callLater(root.showHeldError)
+    }
+    function showHeldError() {
+        if (editor.alertText !== "" && !alert.opened)
+            alert.open()
+    }
     Component.onDestruction: editor.leave()
 
     ThemingToolbarButton {
@@ -252,8 +261,7 @@ QuorListScreen {
     Connections {
         target: editor
         function onAlertTextChanged() {
-            if (editor.alertText !== "" && !alert.opened)
-                alert.open()
+            root.showHeldError()
         }
     }
 }

@@ -284,9 +284,14 @@ QCoro::Task<void> ChatBackgroundEditorViewModel::importPhoto(QString path)
 
 void ChatBackgroundEditorViewModel::dismissAlert()
 {
-    setLocalError({});
+    // Both go before anyone hears of it: clearing one at a time would show the manager's text,
+    // then nothing, and the page would open the alert again for each.
+    const bool hadLocal = !m_localError.isEmpty();
+    m_localError.clear();
     if (m_manager && !m_manager->lastError().isEmpty())
-        m_manager->clearLastError();
+        m_manager->clearLastError(); // announces the empty text through lastErrorChanged
+    else if (hadLocal)
+        emit alertTextChanged();
 }
 
 void ChatBackgroundEditorViewModel::setImporting(bool importing)

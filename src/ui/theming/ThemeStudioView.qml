@@ -225,7 +225,7 @@ QuorListScreen {
     ThemingAlert {
         id: importAlert
         objectName: "importAlert"
-        title: "Import Failed"
+        title: studio.errorTitle
         message: studio.importError
         onDismissed: studio.clearImportError()
     }

@@ -8,6 +8,7 @@
 #include "ui/theming/ThemingFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QVariantMap>
 
@@ -191,7 +192,14 @@ QCoro::Task<void> ThemeStudioViewModel::exportTo(QString path)
 {
     if (!m_manager || path.isEmpty())
         co_return;
-    co_await ThemingFiles::write(path, m_manager->exportJSON());
+    QPointer<ThemeStudioViewModel> self(this);
+    const QString error = co_await ThemingFiles::write(path, m_manager->exportJSON());
+    if (!self || error.isEmpty())
+        co_return;
+    // Without a word the user would take the missing file for a saved one.
+    setImportError(QStringLiteral("The theme could not be saved as \u201C%1\u201D: %2.")
+                       .arg(QFileInfo(path).fileName(), error),
+                   exportFailedTitle);
 }
 
 QCoro::Task<void> ThemeStudioViewModel::importFrom(QString path)
@@ -226,10 +234,12 @@ void ThemeStudioViewModel::setShowDiscardConfirm(bool shown)
     emit showDiscardConfirmChanged();
 }
 
-void ThemeStudioViewModel::setImportError(const QString& text)
+void ThemeStudioViewModel::setImportError(const QString& text, const QString& title)
 {
-    if (text == m_importError)
+    if (text == m_importError && title == m_errorTitle)
         return;
     m_importError = text;
+    if (!text.isEmpty())
+        m_errorTitle = title;
     emit importErrorChanged();
 }

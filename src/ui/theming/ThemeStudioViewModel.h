@@ -31,13 +31,17 @@ class ThemeStudioViewModel : public QObject {
     // The photo the preview shows (the window's current one).
     Q_PROPERTY(QUrl backgroundImageUrl READ backgroundImageUrl WRITE setBackgroundImageUrl NOTIFY themeShown)
     Q_PROPERTY(bool showDiscardConfirm READ showDiscardConfirm NOTIFY showDiscardConfirmChanged)
+    // The last failed import or export; the alert shows it under `errorTitle` while present.
     Q_PROPERTY(QString importError READ importError NOTIFY importErrorChanged)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY importErrorChanged)
     // Where the save dialog starts: "Quorspan-Theme.json" in the documents folder.
     Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
     Q_PROPERTY(QUrl defaultExportFile READ defaultExportFile CONSTANT)
 public:
     static constexpr qint64 maxThemeFileBytes = 16 * 1024 * 1024;
     static inline const QString tooLargeText = QStringLiteral("The file is too large to be a theme.");
+    static inline const QString importFailedTitle = QStringLiteral("Import Failed");
+    static inline const QString exportFailedTitle = QStringLiteral("Export Failed");
 
     explicit ThemeStudioViewModel(QObject* parent = nullptr); // the shared manager
     explicit ThemeStudioViewModel(ThemeManager* manager, QObject* parent = nullptr);
@@ -61,6 +65,7 @@ public:
     void setBackgroundImageUrl(const QUrl& url);
     bool showDiscardConfirm() const { return m_showDiscardConfirm; }
     QString importError() const { return m_importError; }
+    QString errorTitle() const { return m_errorTitle; }
     static QUrl exportFolder();
     static QUrl defaultExportFile();
 
@@ -91,7 +96,7 @@ signals:
 private:
     void refresh();
     void setShowDiscardConfirm(bool shown);
-    void setImportError(const QString& text);
+    void setImportError(const QString& text, const QString& title = importFailedTitle);
 
     QPointer<ThemeManager> m_manager;
     std::array<ThemeColorEditorRowModel*, themeRoleCount> m_editors{};
@@ -101,4 +106,5 @@ private:
     bool m_editDarkSide = false;
     bool m_showDiscardConfirm = false;
     QString m_importError;
+    QString m_errorTitle = importFailedTitle;
 };

@@ -20,13 +20,16 @@ ThemingFiles::Read readNow(const QString& path, qint64 limit)
     return {std::move(data), {}, false};
 }
 
-void writeNow(const QString& path, const QByteArray& data)
+QString writeNow(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return file.errorString();
+    // A short write (a full disk) is remembered by the file and makes the commit fail.
     file.write(data);
-    file.commit();
+    if (!file.commit())
+        return file.errorString();
+    return {};
 }
 }
 
@@ -35,7 +38,7 @@ QCoro::Task<ThemingFiles::Read> ThemingFiles::read(QString path, qint64 limit)
     co_return co_await QtConcurrent::run(QThreadPool::globalInstance(), readNow, path, limit);
 }
 
-QCoro::Task<void> ThemingFiles::write(QString path, QByteArray data)
+QCoro::Task<QString> ThemingFiles::write(QString path, QByteArray data)
 {
-    co_await QtConcurrent::run(QThreadPool::globalInstance(), writeNow, path, data);
+    co_return co_await QtConcurrent::run(QThreadPool::globalInstance(), writeNow, path, data);
 }

@@ -16,6 +16,7 @@ public:
     };
     // At most `limit` bytes; a longer file is refused rather than read whole.
     static QCoro::Task<Read> read(QString path, qint64 limit);
-    // Replaces the file only once every byte is written; the outcome is not reported.
-    static QCoro::Task<void> write(QString path, QByteArray data);
+    // Replaces the file only once every byte is written. Empty on success, else why the file
+    // could not be written (the old file, if any, is then left as it was).
+    static QCoro::Task<QString> write(QString path, QByteArray data);
 };

@@ -143,6 +143,33 @@ TEST_F(InstructionsEditorTest, TypingCapsAndCountsCharacters)
     }
 }
 
+// The editor offers its whole text and shows what comes back: every cut must be announced, also
+// one that leaves the draft at the text it already held, or the editor keeps more than is saved.
+TEST_F(InstructionsEditorTest, EveryCutAtTheCapIsAnnounced)
+{
+    const QString full = repeated("a", 2000);
+    struct Case {
+        const char* name;
+        QString offered;
+    };
+    const Case cases[] = {
+        {"typing one more", full + "b"},
+        {"pasting at the cap", full + repeated("c", 51)},
+        {"typing fast past the cap", full + repeated("d", 2051)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = openEditor(*engine, *memory);
+        editor->setDraft(full);
+        QSignalSpy changed(editor.get(), &InstructionsEditorModel::draftChanged);
+        editor->setDraft(c.offered);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(editor->draft(), full);
+        EXPECT_EQ(editor->counterText(), "2000/2000");
+        editor->clear();
+    }
+}
+
 TEST_F(InstructionsEditorTest, EveryWayOfSavingStoresAndRewritesThePrompt)
 {
     enum class Action { Save, Clear, Leave, Destroy };

@@ -167,9 +167,14 @@ TEST_F(BackgroundEditorTest, ThePagesErrorComesFirstAndOKClearsBoth)
     writeAll(empty, {});
     TestSupport::run(editor.importPhoto(empty));
     EXPECT_EQ(editor.alertText(), ChatBackgroundEditorViewModel::emptyPhotoText);
+    // The page opens its alert whenever a text is announced: "OK" may announce only the end.
+    QStringList announced;
+    QObject::connect(&editor, &ChatBackgroundEditorViewModel::alertTextChanged, &editor,
+                     [&] { announced << editor.alertText(); });
     editor.dismissAlert();
     EXPECT_TRUE(editor.alertText().isEmpty());
     EXPECT_TRUE(manager->lastError().isEmpty());
+    EXPECT_EQ(announced, QStringList{QString()});
 }
 
 TEST_F(BackgroundEditorTest, AGoodPhotoAddsItsSections)

@@ -193,6 +193,34 @@ TEST_F(StudioTest, ExportWritesTheAppliedThemeNotTheDraft)
     EXPECT_TRUE(manager->hasUnsavedDraft());
 }
 
+TEST_F(StudioTest, AnExportThatCannotBeWrittenSaysWhy)
+{
+    makeManager();
+    ThemeStudioViewModel studio(manager.get());
+    studio.open();
+    const QString notAFolder = dir.filePath(QStringLiteral("plain"));
+    writeAll(notAFolder, "x");
+    const QString paths[] = {
+        dir.filePath(QStringLiteral("no such folder/Quorspan-Theme.json")),
+        QDir(notAFolder).filePath(QStringLiteral("Quorspan-Theme.json")),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        TestSupport::run(studio.exportTo(path));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(studio.errorTitle(), ThemeStudioViewModel::exportFailedTitle);
+        EXPECT_TRUE(studio.importError().startsWith(QStringLiteral("The theme could not be saved as \u201CQuorspan-Theme.json\u201D: ")))
+            << studio.importError().toStdString();
+        EXPECT_GT(studio.importError().size(), 60) << "the reason follows";
+        studio.clearImportError();
+        EXPECT_TRUE(studio.importError().isEmpty());
+    }
+
+    // A failed import after a failed export is reported as an import.
+    TestSupport::run(studio.importFrom(dir.filePath(QStringLiteral("missing.json"))));
+    EXPECT_EQ(studio.errorTitle(), ThemeStudioViewModel::importFailedTitle);
+}
+
 TEST_F(StudioTest, AFailedImportShowsItsReasonAndChangesNothing)
 {
     makeManager();

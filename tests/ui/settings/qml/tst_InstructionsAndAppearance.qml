@@ -147,6 +147,27 @@ TestCase {
         compare(counter.color, QuorTheme.danger)
     }
 
+    // At the cap, what is typed or pasted is cut away at once: the editor never holds more than
+    // the counter shows and Save keeps.
+    function test_theEditorNeverHoldsMoreThanTheCap() {
+        const view = createTemporaryObject(editorComponent, testCase)
+        const counter = findChild(view, "instructionsCounter")
+        tryVerify(() => view.editorArea.activeFocus)
+        view.editorArea.text = "y".repeat(2000)
+        view.editorArea.cursorPosition = view.editorArea.length
+        compare(counter.text, "2000/2000")
+
+        keyClick("z")
+        compare(view.editorArea.length, 2000, "one key typed at the cap")
+        typeText("zzzzz")
+        compare(view.editorArea.length, 2000, "keys typed fast at the cap")
+        view.editorArea.insert(view.editorArea.length, "p".repeat(51))
+        compare(view.editorArea.length, 2000, "a paste at the cap")
+        compare(view.editorArea.text, "y".repeat(2000))
+        compare(view.model.draft, view.editorArea.text)
+        compare(counter.text, "2000/2000")
+    }
+
     function test_longCalloutWrapsWithItsIconAtTheTop() {
         const callout = createTemporaryObject(calloutComponent, testCase, {
             text: "Quorspan keeps provider credentials in the system keyring, routes requests directly to the selected provider, and does not require a Quorspan account."

@@ -44,6 +44,29 @@ TestCase {
         verify(ruleRow(page, "continuity") !== null)
     }
 
+    // A swipe let go early, at a person's pace: the row goes back to rest with nothing of the red
+    // action left showing, drawn over its card as before, and the rule is kept.
+    function test_aShortSwipeReturnsTheRowToRest() {
+        const page = makePage()
+        const row = ruleRow(page, "fast-short")
+        verify(row)
+        waitForRendering(row)
+        const y = row.height / 2
+        const x = row.width - 20
+        mousePress(row, x, y)
+        for (let step = 1; step <= 4; ++step)
+            mouseMove(row, x - step * 12, y, 70)
+        verify(row.swipe.position < 0, "the swipe uncovered the action")
+        const action = row.swipe.rightItem
+        verify(action && action.visible && action.opacity > 0, "the action shows while swiping")
+        mouseRelease(row, x - 48, y, Qt.LeftButton, Qt.NoModifier, 70)
+        tryCompare(row.swipe, "position", 0)
+        verify(ruleRow(page, "fast-short") !== null, "the rule is kept")
+        verify(!action.visible || action.opacity === 0, "nothing of the action shows at rest")
+        compare(row.background.color.a, 1, "the row covers what lies behind it")
+        compare(row.background.x, 0)
+    }
+
     function test_contextMenuRemovesTheRule() {
         const page = makePage()
         const row = ruleRow(page, "continuity")

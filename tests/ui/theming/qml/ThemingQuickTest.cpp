@@ -22,6 +22,9 @@ class ThemingTestScene : public QObject {
 public:
     explicit ThemingTestScene(FakeSystemAppearance* appearance) : m_appearance(appearance) {}
     Q_INVOKABLE void setIncreaseContrast(bool on) { m_appearance->setIncreaseContrast(on); }
+    // A failure of the theme manager's own: a photo that is no picture.
+    Q_INVOKABLE void failPhotoImport() { ThemeManager::shared()->importBackgroundImage(QByteArrayLiteral("no picture")); }
+    Q_INVOKABLE QString managerError() const { return ThemeManager::shared()->lastError(); }
 
 private:
     FakeSystemAppearance* m_appearance;
