@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quorspan.Kit
 import Quorspan.Chat
+import Quorspan.Models
 
 // The capsule naming the model Vidod Urara chose; a click opens the explanation.
 AbstractButton {
@@ -37,7 +38,15 @@ AbstractButton {
     contentItem: RowLayout {
         id: content
         spacing: 8
-        // The provider's logo joins here once the logo view exists.
+        ProviderLogoView {
+            objectName: "routeBannerLogo"
+            Layout.alignment: Qt.AlignVCenter
+            providerID: root.providerID
+            size: "small"
+            presentation: "routingNode"
+            logoState: "normal"
+            accessibilityHidden: true
+        }
         Column {
             Layout.fillWidth: true
             spacing: 1
