@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
 #include "appearance/ThemeManager.h"
+#include "platform/SystemAppearance.h"
 #include "routing/CandidateCatalogBuilder.h"
 
 #include <QDirIterator>
@@ -8,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
@@ -129,6 +131,35 @@ void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& 
         properties.insert(QStringLiteral("openPage"), page);
     engine.setInitialProperties(properties);
     engine.load(mainQmlUrl());
+}
+
+void loadMainWindowWhenSettled(QQmlApplicationEngine& engine, RootState& root, SystemAppearance* appearance,
+                               const QUrl& page, int maxWaitMs)
+{
+    ThemeManager* themes = ThemeManager::shared();
+    const auto settled = [themes, appearance] { return themes->isBootstrapped() && (!appearance || appearance->isReady()); };
+    if (settled()) {
+        loadMainWindow(engine, root, page);
+        return;
+    }
+    // The first of the last answer and the time limit loads the window, once; the waiter takes
+    // its connections and its timer with it.
+    auto* waiter = new QObject(&engine);
+    const auto finish = [waiter, &engine, &root, page] {
+        if (waiter->property("done").toBool())
+            return;
+        waiter->setProperty("done", true);
+        waiter->deleteLater();
+        loadMainWindow(engine, root, page);
+    };
+    const auto check = [settled, finish] {
+        if (settled())
+            finish();
+    };
+    QObject::connect(themes, &ThemeManager::bootstrapped, waiter, check);
+    if (appearance)
+        QObject::connect(appearance, &SystemAppearance::ready, waiter, check);
+    QTimer::singleShot(maxWaitMs, waiter, finish);
 }
 
 int selfTest()

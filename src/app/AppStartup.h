@@ -9,6 +9,7 @@
 #include <optional>
 
 class PreferenceStore;
+class SystemAppearance;
 class QQmlApplicationEngine;
 
 namespace AppStartup {
@@ -37,6 +38,12 @@ OpenRequest openRequest(const QStringList& arguments);
 
 // Loads the main window over the root state, with `page` pushed onto its page stack when given.
 void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& page = {});
+// loadMainWindow, once the window's first frame (the splash) can show what the user chose: the
+// theme manager's start-up load has ended and the desktop's appearance settings (scheme, Reduce
+// Motion) have answered, or `maxWaitMs` has passed, whichever comes first. At once when both are
+// in already. Answers that come later still reach the window, as changes.
+void loadMainWindowWhenSettled(QQmlApplicationEngine& engine, RootState& root, SystemAppearance* appearance,
+                               const QUrl& page = {}, int maxWaitMs = 500);
 
 // Loads every QML file compiled into the application and reports the first error.
 // Returns the number of failures; each is printed to stderr.

@@ -85,10 +85,13 @@ int main(int argc, char* argv[])
         AppStartup::configureEngine(qml);
         QObject::connect(&qml, &QQmlApplicationEngine::objectCreationFailed, &app,
                          [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-        AppStartup::loadMainWindow(qml, *root, openPage);
         // The window the kit's window controls fall back to when no window has focus.
-        if (!qml.rootObjects().isEmpty())
-            WindowActions::setMainWindow(qobject_cast<QWindow*>(qml.rootObjects().constFirst()));
+        QObject::connect(&qml, &QQmlApplicationEngine::objectCreated, &app, [](QObject* object, const QUrl&) {
+            if (auto* window = qobject_cast<QWindow*>(object))
+                WindowActions::setMainWindow(window);
+        });
+        // Its first frame already shows the stored theme's accent and honours Reduce Motion.
+        AppStartup::loadMainWindowWhenSettled(qml, *root, &appearance, openPage);
         code = app.exec();
         WindowActions::setMainWindow(nullptr);
         // Leaving the scope tears down the window, the theme, then the root state with the

@@ -259,6 +259,8 @@ QCoro::Task<void> ThemeManager::bootstrap()
     mirrorActiveTheme();
     reloadBackgroundImageIfNeeded(m_applied.background);
     syncLegacyAccentMirror();
+    m_isBootstrapped = true;
+    emit bootstrapped();
 }
 
 ResolvedTheme ThemeManager::resolve(bool dark, bool increaseContrast, bool reduceTransparency)

@@ -78,7 +78,12 @@ public:
 
     // Once per process, also after a failure: prepare the folders, load the theme file, migrate
     // the legacy settings, then show the theme and its photo and refresh the legacy accent.
+    // Announces `bootstrapped` at its end.
     QCoro::Task<void> bootstrap();
+    // The start-up load has ended (the stored theme, if any, is the applied one).
+    bool isBootstrapped() const { return m_isBootstrapped; }
+    // The start-up load has begun and not yet ended.
+    bool isBootstrapping() const { return m_didBootstrap && !m_isBootstrapped; }
 
     // The theme on screen, for the given appearance and accessibility settings; also makes it the
     // runtime copy. No file or image work.
@@ -110,6 +115,7 @@ public:
     void clearBackgroundImage();
 
 signals:
+    void bootstrapped();
     void appliedThemeChanged();
     void draftThemeChanged();
     void appearanceModeChanged();
@@ -147,5 +153,6 @@ private:
     bool m_isEditing = false;
     QString m_lastError;
     bool m_didBootstrap = false;
+    bool m_isBootstrapped = false;
     quint64 m_imageLoadGeneration = 0;
 };

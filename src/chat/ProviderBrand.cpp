@@ -97,7 +97,8 @@ const Row rows[] = {
      0.92, 0.1, S::systemProvided, "2026-07-25", appleNotes},
 };
 
-// The credit line names the artwork the row expects; none of it ships with this build.
+// The credit line names the artwork the row stands for; what ships in its place is our own
+// monogram in the brand's colour.
 QString sourceSummary(const Row& row)
 {
     if (row.systemSymbolName)
@@ -105,7 +106,7 @@ QString sourceSummary(const Row& row)
     QString assets = QStringLiteral("\"%1\"").arg(QLatin1String(row.logoAssetName));
     if (row.darkModeLogoAssetName)
         assets += QStringLiteral(" and \"%1\"").arg(QLatin1String(row.darkModeLogoAssetName));
-    return QStringLiteral("Official artwork %1 from the %2 brand resources; not bundled with this build")
+    return QStringLiteral("Quorspan's own monogram %1 in the %2 brand colour; no official artwork is bundled")
         .arg(assets, QString::fromUtf8(row.companyName ? row.companyName : row.displayName));
 }
 

@@ -80,8 +80,10 @@ AgentEngine::AgentEngine(QObject* parent, ProviderFactory factory)
     QThreadPool::globalInstance()->start([self] {
         ProviderCredentials::warmKnownProviders();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
-            if (self)
-                self->refreshConnectedProviders();
+            if (!self)
+                return;
+            self->m_didWarmCredentials = true;
+            self->refreshConnectedProviders();
         }, Qt::QueuedConnection);
     });
 }
@@ -261,6 +263,10 @@ void AgentEngine::onPreferenceChanged(const QString& key)
     if (key == Keys::activeProviderID || key == Keys::activeModelID || key == Keys::customBaseURL
         || key == Keys::customModel)
         emit selectedModelChanged();
+    // The custom endpoint joins or leaves the connected set as its address becomes usable or not;
+    // before the start-up warm-up the set stays empty, as it always is then.
+    if (key == Keys::customBaseURL && m_didWarmCredentials)
+        refreshConnectedProviders();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,6 +336,9 @@ void AgentEngine::refreshConnectedProviders()
     QSet<QString> ids;
     for (const QString& id : ProviderID::allKnown()) {
         if (isAppleID(id))
+            continue;
+        // The custom endpoint's key alone does not connect it: it needs an address to go to.
+        if (id == QLatin1String("custom") && !customEndpointURL(customBaseURL()))
             continue;
         if (ProviderCredentials::hasKey(id))
             ids.insert(id);

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <QVariantMap>
 #include <functional>
@@ -105,8 +106,12 @@ public:
     ~AgentEngine() override;
 
     // The fixed provider list: Anthropic, the ten OpenAI-compatible presets, Gemini, and the
-    // custom endpoint when its base URL text parses.
+    // custom endpoint when its base URL is an address a request can go to (customEndpointURL).
     static ProviderList buildProviders(const QString& customBaseURL, const QString& customModel);
+    // The custom endpoint's address: the stored text without its surrounding blanks, when that
+    // reads as an http or https URL with a host; none otherwise (an empty text included). The
+    // setting keeps what was typed either way.
+    static std::optional<QUrl> customEndpointURL(const QString& customBaseURL);
     static QString systemPrompt(const QStringList& toolNames);
     static double costUSD(const QString& providerID, qint64 prompt, qint64 completion);
     static void recordTokenUsage(const QString& providerID, qint64 prompt, qint64 completion);
@@ -171,6 +176,8 @@ public:
     double storedSpendCapUSD() const;
     void setStoredSpendCapUSD(double value);
     static QString defaultCustomBaseURL();
+    // Why the stored custom base URL cannot be used: empty when it can, or when none is set.
+    QString customBaseURLProblem() const;
 
     // ---- Providers and models ----
     const ProviderList& availableProviders();
@@ -329,6 +336,7 @@ private:
     double m_sessionCostUSD = 0;
     QString m_conversationTitle;
     QSet<QString> m_connectedProviderIDs;
+    bool m_didWarmCredentials = false;
     std::optional<TaskHandle> m_runTask;
     std::optional<TaskHandle> m_titleTask;
     int m_runGeneration = 0;

@@ -309,6 +309,15 @@ bool AgentEngine::prepareRun(RunContext& run)
     const bool routed = smartRoutingEnabled();
     if (!routed) {
         setLastRoutingDecision(std::nullopt);
+        // The user chose the custom endpoint, but its address is no web address: say which one,
+        // rather than send the request somewhere else or nowhere.
+        if (activeProviderID() == QLatin1String("custom") && !customBaseURLProblem().isEmpty()) {
+            setState(AgentState::Failed);
+            setLastError(QStringLiteral("The custom endpoint\u2019s base URL \u201C") + customBaseURL().trimmed()
+                         + QStringLiteral("\u201D is not an http:// or https:// address, so nothing was sent. "
+                                          "Correct it in Providers & API Keys."));
+            return false;
+        }
     } else {
         const std::optional<RoutingDecision> decision = routeWithEngine();
         if (!decision) {

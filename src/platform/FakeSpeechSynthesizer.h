@@ -12,7 +12,9 @@ public:
     QStringList texts;
     QList<double> rates;
     int lastUtterance = 0;
+    bool voice = true;
 
+    bool hasVoice() const override { return voice; }
     int speak(const QString& text, double rate, double pitch) override
     {
         ++lastUtterance;

@@ -147,6 +147,8 @@ struct PocketsphinxRecognizer::Worker {
 
     cmd_ln_t* config = nullptr;
     ps_decoder_t* decoder = nullptr;
+    // Set by the worker when the decoder could not be loaded; read on the main thread.
+    std::atomic<bool> loadFailed = false;
     // The decoder adapts its cepstral mean as it listens; every task starts from the mean the
     // model came with, so the same audio gives the same words whatever was heard before.
     std::vector<mfcc_t> initialMean;
@@ -219,6 +221,8 @@ struct PocketsphinxRecognizer::Worker {
         if (job.cancelled)
             return;
         if (!load()) {
+            // Before the report, so whoever handles it already finds the recogniser unavailable.
+            loadFailed = true;
             job.handler(std::nullopt, QStringLiteral("The speech model could not be loaded."));
             return;
         }
@@ -315,8 +319,8 @@ PocketsphinxRecognizer::~PocketsphinxRecognizer()
 
 bool PocketsphinxRecognizer::isAvailable() const
 {
-    return QFileInfo(acousticModel(m_modelFolder)).isDir() && QFileInfo(languageModel(m_modelFolder)).isFile()
-           && QFileInfo(dictionary(m_modelFolder)).isFile();
+    return !m_worker->loadFailed && QFileInfo(acousticModel(m_modelFolder)).isDir()
+           && QFileInfo(languageModel(m_modelFolder)).isFile() && QFileInfo(dictionary(m_modelFolder)).isFile();
 }
 
 std::shared_ptr<SpeechRecognitionTask> PocketsphinxRecognizer::recognitionTask(

@@ -37,7 +37,8 @@ public:
     explicit PocketsphinxRecognizer(QString modelFolder);
     ~PocketsphinxRecognizer() override;
 
-    // True when the model's three parts are there.
+    // True when the model's three parts are there and no recognition has yet found that the
+    // decoder cannot be loaded from them (or its library is missing).
     bool isAvailable() const override;
     std::shared_ptr<SpeechRecognitionTask> recognitionTask(std::shared_ptr<SpeechAudioBufferRecognitionRequest> request,
                                                            Handler handler) override;

@@ -20,10 +20,7 @@ public:
                            QObject* parent = nullptr);
 
     // True once every initial read has answered (or failed).
-    bool isReady() const { return m_pendingReads == 0; }
-
-signals:
-    void ready();
+    bool isReady() const override { return m_pendingReads == 0; }
 
 public slots:
     // The portal's SettingChanged signal (QtDBus delivers only to public slots).

@@ -25,6 +25,13 @@ QTextToSpeech* QtSpeechSynthesizer::engine()
     return m_engine;
 }
 
+bool QtSpeechSynthesizer::hasVoice() const
+{
+    // Asks the plugin index only; the engine itself is still made on the first utterance.
+    static const bool installed = QTextToSpeech::availableEngines().contains(QStringLiteral("flite"));
+    return installed;
+}
+
 double QtSpeechSynthesizer::engineScale(double multiplier)
 {
     if (!(multiplier > 0))

@@ -14,6 +14,8 @@ public:
 
     int speak(const QString& text, double rate, double pitch) override;
     void stopImmediately() override;
+    // The flite engine is installed (Qt finds its plugin).
+    bool hasVoice() const override;
 
     // Qt's scale runs from -1 to 1 with 0 as the voice's normal value; ours multiplies it.
     // One doubling or halving spans the whole scale.

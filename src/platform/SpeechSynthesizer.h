@@ -17,6 +17,8 @@ public:
     // Stops the current utterance at once, not at the next word.
     virtual void stopImmediately() = 0;
     virtual double defaultRate() const { return 1.0; }
+    // Whether a voice exists to speak with; without one every utterance ends at once, unheard.
+    virtual bool hasVoice() const { return true; }
 
 signals:
     void finished(int utterance);

@@ -27,6 +27,10 @@ public:
     static SystemAppearance* shared();            // the installed one; none (nullptr) when none was
     static void install(SystemAppearance* value); // not owned
 
+    // True once the desktop's settings have been read (or found missing); until then every
+    // desktop value is its default. The base has nothing to read.
+    virtual bool isReady() const { return true; }
+
     ColorScheme prefersDark() const { return m_scheme; }
     bool increaseContrast() const { return m_desktop.increaseContrast || preference(IncreaseContrastKey); }
     bool reduceMotion() const { return m_desktop.reduceMotion || preference(ReduceMotionKey); }
@@ -34,6 +38,7 @@ public:
 
 signals:
     void changed();
+    void ready();
 
 protected:
     struct DesktopFlags {

@@ -8,7 +8,7 @@ from driver import _poll
 # Row title (also the sheet's title), the document's own first heading, its last heading.
 DOCUMENTS = (
     ("Privacy Policy", "Quorspan Privacy Policy", "Changes"),
-    ("Terms of Use", "Quorspan Terms of Use", "Licence"),
+    ("Terms of Use", "Quorspan Terms of Use", "Rights in Quorspan"),
     ("AI Disclaimer", "Quorspan AI Disclaimer", "Vidod Urara"),
 )
 

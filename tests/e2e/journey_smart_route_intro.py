@@ -1,7 +1,20 @@
 """The Vidod Urara introduction after first run: it plays once, "Continue" opens the chat, and a
 restart on the same home goes straight to the chat."""
 
+import subprocess
+
 from journeys import INTRO, pass_first_run_pages
+
+# The provider the demonstration chooses, drawn at full strength, and the colour of its mark.
+MARK_COLOURS = {"Claude": (0xD9, 0x77, 0x57)}
+
+
+def mark_pixels(shot, colour, tolerance=24):
+    """How many pixels of a screenshot are (nearly) the given colour."""
+    raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    r, g, b = colour
+    return sum(1 for i in range(0, len(raw) - 2, 3)
+               if abs(raw[i] - r) <= tolerance and abs(raw[i + 1] - g) <= tolerance and abs(raw[i + 2] - b) <= tolerance)
 
 
 def smart_route_intro(context):
@@ -17,7 +30,12 @@ def smart_route_intro(context):
     app.find("label", "Vidod Urara")
     continue_button = app.find("push button", "Continue")
     app.rest_pointer()
-    app.screenshot("introduction")
+    shot = app.screenshot("introduction")
+    # The demonstration chooses a provider a person can tell apart: it shows its own mark.
+    for provider, colour in MARK_COLOURS.items():
+        if mark_pixels(shot, colour) < 40:
+            from driver import StepFailed
+            raise StepFailed(f"the demonstration shows no mark in {provider}'s colour")
     app.click("push button", continue_button.name)
     app.absent("panel", INTRO)
     app.find("push button", "Connect a provider")

@@ -346,6 +346,31 @@ TEST_F(AgentEngineRunTest, ProviderWithoutKeyFailsBeforeAnyRequest)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+TEST_F(AgentEngineRunTest, ACustomEndpointWithoutAWebAddressIsNotConnectedAndASendNamesTheAddress)
+{
+    preferences.setValue(AgentEngine::Keys::customBaseURL, QStringLiteral("file:///etc/passwd"));
+    startEngine({}, false, QStringLiteral("custom"));
+    ASSERT_TRUE(engine->setProviderAPIKeyText(QStringLiteral("sk-custom"), QStringLiteral("custom")));
+    EXPECT_FALSE(engine->connectedProviderIDs().contains(QStringLiteral("custom")));
+    EXPECT_EQ(engine->customBaseURL(), QStringLiteral("file:///etc/passwd")); // kept as typed
+
+    engine->send(QStringLiteral("Hello"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(engine->state(), AgentState::Failed);
+    EXPECT_EQ(engine->lastError(), QStringLiteral("The custom endpoint\u2019s base URL \u201Cfile:///etc/passwd\u201D is "
+                                                  "not an http:// or https:// address, so nothing was sent. Correct it "
+                                                  "in Providers & API Keys."));
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // A web address, blanks and all, connects it at once; a bad one disconnects it again.
+    engine->setCustomBaseURL(QStringLiteral("  ") + server.baseUrl().toString() + QStringLiteral(" "));
+    EXPECT_TRUE(engine->connectedProviderIDs().contains(QStringLiteral("custom")));
+    EXPECT_EQ(engine->customBaseURLProblem(), QString());
+    engine->setCustomBaseURL(QStringLiteral("ftp://127.0.0.1/v1"));
+    EXPECT_FALSE(engine->connectedProviderIDs().contains(QStringLiteral("custom")));
+    EXPECT_FALSE(engine->customBaseURLProblem().isEmpty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rounds and tools
 

@@ -245,8 +245,34 @@ TEST_F(AgentEngineStateTest, ProviderRosterOrderAndTheCustomEntry)
     };
     const QStringList fixed = {"anthropic", "openai",   "deepseek", "grok",      "mistral",   "openrouter",
                                "longcat",   "groq",     "opencode", "qwen-code", "kimi-code", "gemini"};
-    EXPECT_EQ(ids(AgentEngine::buildProviders("", "m")), fixed);
-    EXPECT_EQ(ids(AgentEngine::buildProviders("not a url", "m")), fixed);
+    // Only a web address makes the custom entry; blanks around one are no reason to refuse it.
+    struct Case {
+        const char* baseURL;
+        const char* endpoint; // the entry's address; null when there is no entry
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"   ", nullptr},
+        {"not a url", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"ftp://127.0.0.1/v1", nullptr},
+        {"http://", nullptr},
+        {"127.0.0.1:8080/v1", nullptr},
+        {"  http://127.0.0.1:8080/v1 \n", "http://127.0.0.1:8080/v1"},
+        {"HTTPS://example.test/v1", "https://example.test/v1"},
+    };
+    for (const Case& c : cases) {
+        const auto list = AgentEngine::buildProviders(QString::fromUtf8(c.baseURL), "m");
+        if (!c.endpoint) {
+            EXPECT_EQ(ids(list), fixed) << c.baseURL;
+            EXPECT_FALSE(AgentEngine::customEndpointURL(QString::fromUtf8(c.baseURL))) << c.baseURL;
+            continue;
+        }
+        ASSERT_EQ(ids(list), fixed + QStringList{"custom"}) << c.baseURL;
+        const auto* custom = dynamic_cast<const OpenAICompatibleProvider*>(list.last().get());
+        ASSERT_NE(custom, nullptr);
+        EXPECT_EQ(custom->baseURL(), QUrl(QString::fromUtf8(c.endpoint))) << c.baseURL;
+    }
 
     const auto withCustom = AgentEngine::buildProviders("http://127.0.0.1:8080/v1", "");
     EXPECT_EQ(ids(withCustom), fixed + QStringList{"custom"});

@@ -80,7 +80,8 @@ public:
     Tint ratingTint() const;
     QString ratingValue() const;
     bool isRunning() const { return m_engine && m_engine->isRunning(); }
-    bool canListen() const { return m_speech != nullptr; }
+    // Only where a voice can speak: without one a press would end at once, silently.
+    bool canListen() const { return m_speech && m_speech->hasVoice(); }
     bool isSpeaking() const { return m_speech && m_speech->isSpeaking(m_messageId); }
     bool includeCodeBlocks() const { return m_speech && m_speech->includeCodeBlocks(); }
 

@@ -14,6 +14,7 @@ class ReadAloudService : public QObject {
     Q_PROPERTY(QString speakingMessageID READ speakingMessageID WRITE setSpeakingMessageID NOTIFY speakingMessageIDChanged)
     Q_PROPERTY(bool includeCodeBlocks READ includeCodeBlocks WRITE setIncludeCodeBlocks NOTIFY includeCodeBlocksChanged)
     Q_PROPERTY(float rate READ rate WRITE setRate NOTIFY rateChanged)
+    Q_PROPERTY(bool hasVoice READ hasVoice CONSTANT)
 public:
     using QObject::QObject;
 
@@ -28,6 +29,8 @@ public:
 
     // The platform voice's normal speed.
     virtual float defaultRate() const = 0;
+    // Whether a voice can speak at all; without one nothing offers to read aloud.
+    virtual bool hasVoice() const = 0;
     Q_INVOKABLE bool isSpeaking(const QString& messageID) const { return !messageID.isEmpty() && messageID == m_speakingMessageID; }
     // Reading that message: stop at once and clear the id; otherwise speak(id, text).
     Q_INVOKABLE virtual void toggle(const QString& messageID, const QString& text);

@@ -185,6 +185,10 @@ void SpeechDictation::handleReport(qint64 generation, const QString& trimmedSeed
     }
     if (!result && !error)
         return;
+    // A recogniser that turned out unable to run (its decoder would not load) is no passing
+    // recognition error: the user hears why dictation stopped.
+    if (error && m_recognizer && !m_recognizer->isAvailable())
+        setLastError(unavailableText);
     setCompletedTranscript(m_transcript);
     stop();
 }

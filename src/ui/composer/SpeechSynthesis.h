@@ -21,6 +21,7 @@ public:
     explicit SpeechSynthesis(SpeechSynthesizer* synthesizer, QObject* parent = nullptr);
 
     float defaultRate() const override;
+    bool hasVoice() const override { return m_synthesizer->hasVoice(); }
     void speak(const QString& messageID, const QString& text) override;
     void stopSpeaking() override;
 

@@ -189,7 +189,10 @@ void QuorTheme::refresh(Cause cause)
 
     if (target != m_target) {
         m_target = target;
-        const bool animate = cause == Cause::appliedTheme && !reduceMotion && target != m_shown;
+        // The theme loaded at start-up replaces the default at once: the window waits for it, so
+        // nothing of the default was on screen to move from.
+        const bool animate = cause == Cause::appliedTheme && !reduceMotion && target != m_shown
+            && !(m_manager && m_manager->isBootstrapping());
         if (animate) {
             m_tween = Tween{m_shown, target, Clock::shared()->monotonicMs()};
             m_frameTimer.start();

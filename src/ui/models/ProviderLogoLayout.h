@@ -105,9 +105,9 @@ public:
     explicit ProviderLogoLayout(QObject* parent = nullptr);
 
     static Layout compute(const ProviderBrandDefinition& brand, const Inputs& inputs, const AssetLookup& assets);
-    // The application's images, under the module's "logos" folder as "<asset name>.svg". We ship
-    // no third-party logos, so every asset treatment falls back to the generic mark unless a
-    // build adds its own artwork there.
+    // The application's images, under the module's "logos" folder as "<asset name>.svg": our own
+    // monograms in each brand's colour (no third-party artwork); a name without one there falls
+    // back to the generic mark.
     static std::optional<QUrl> bundledAsset(const QString& assetName);
     // ProviderLogo draws compact as medium and header as large.
     static ProviderLogoSize wrapperSize(ProviderLogoSize size);

@@ -5,6 +5,7 @@
 #include "ProviderReadiness.h"
 
 #include "chat/ProviderBrand.h"
+#include "chat/ProviderCredentials.h"
 #include "chat/providers/OpenAICompatibleProvider.h"
 #include "platform/Haptics.h"
 
@@ -71,22 +72,13 @@ QString ProviderManagementModel::customFooter() const
 QString ProviderManagementModel::customBaseURLProblem() const
 {
     // The text is stored as typed whatever it is; this only tells the user it will not work.
-    const QString text = customBaseURL();
-    if (text.isEmpty())
-        return {};
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
-        return {};
-    return QStringLiteral("Not a valid address. Enter a URL that starts with http:// or https://.");
+    return engine() ? engine()->customBaseURLProblem() : QString();
 }
 
 std::shared_ptr<OpenAICompatibleProvider> ProviderManagementModel::customProvider() const
 {
     const QString model = customModel();
-    QUrl base(customBaseURL(), QUrl::StrictMode);
-    if (customBaseURL().isEmpty() || !base.isValid())
-        base = QUrl(AgentEngine::defaultCustomBaseURL());
+    const QUrl base = AgentEngine::customEndpointURL(customBaseURL()).value_or(QUrl(AgentEngine::defaultCustomBaseURL()));
     return std::make_shared<OpenAICompatibleProvider>(customID, QStringLiteral("Custom"), QStringList{model}, model,
                                                       base, true);
 }
@@ -102,15 +94,22 @@ QVariantMap ProviderManagementModel::row(const QString& providerID) const
         title = ProviderBrand::friendlyNameForID(providerID);
     }
     const bool connected = engine() && ProviderReadiness::isConnected(providerID, *engine());
+    // A custom endpoint whose address cannot be used is not connected, key or not; its row says why.
+    const bool unusableAddress = providerID == customID && !customBaseURLProblem().isEmpty();
+    const QString status = unusableAddress ? QStringLiteral("not connected: the base URL is not an http(s) address")
+                         : connected       ? QStringLiteral("connected")
+                                           : QStringLiteral("API key required");
     return {
         {QStringLiteral("providerID"), providerID},
         {QStringLiteral("title"), title},
-        {QStringLiteral("subtitle"), ProviderPrivacy::shortHost(providerID)},
-        {QStringLiteral("isConnected"), connected},
+        {QStringLiteral("subtitle"), unusableAddress ? QStringLiteral("Not connected: the base URL is not an http(s) address")
+                                                     : ProviderPrivacy::shortHost(providerID)},
+        {QStringLiteral("isConnected"), connected && !unusableAddress},
+        {QStringLiteral("hasProblem"), unusableAddress},
+        // A stored key can be cleared even while the address keeps the endpoint unconnected.
+        {QStringLiteral("canClear"), unusableAddress ? ProviderCredentials::hasKey(customID) : connected},
         {QStringLiteral("isExpanded"), m_expandedKeyID == providerID},
-        {QStringLiteral("accessibleName"),
-         ProviderBrand::definition(providerID).accessibilityLabel
-             + (connected ? QStringLiteral(", connected") : QStringLiteral(", API key required"))},
+        {QStringLiteral("accessibleName"), ProviderBrand::definition(providerID).accessibilityLabel + QStringLiteral(", ") + status},
     };
 }
 

@@ -59,7 +59,8 @@ public:
     // The value that stands for the custom endpoint in its row.
     std::shared_ptr<OpenAICompatibleProvider> customProvider() const;
 
-    // providerID, title, subtitle, isConnected, isExpanded, accessibleName.
+    // providerID, title, subtitle, isConnected, hasProblem (the custom endpoint's address cannot be
+    // used), canClear (a key is stored), isExpanded, accessibleName.
     Q_INVOKABLE QVariantMap row(const QString& providerID) const;
     Q_INVOKABLE void toggle(const QString& providerID);
     Q_INVOKABLE QString draft(const QString& providerID) const { return m_drafts.value(providerID); }

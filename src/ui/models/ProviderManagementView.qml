@@ -75,11 +75,12 @@ QuorListScreen {
                         elide: Text.ElideRight
                     }
                     Text {
+                        objectName: "rowSubtitle"
                         Layout.fillWidth: true
                         text: providerRow.info.subtitle
                         textFormat: Text.PlainText
                         font: QuorTheme.caption
-                        color: QuorTheme.secondaryStyle
+                        color: providerRow.info.hasProblem ? QuorTheme.danger : QuorTheme.secondaryStyle
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
@@ -134,7 +135,7 @@ QuorListScreen {
                 }
                 Button {
                     objectName: "clearKey"
-                    visible: providerRow.info.isConnected
+                    visible: providerRow.info.canClear
                     text: "Clear"
                     palette.buttonText: QuorTheme.danger
                     font.family: QuorTheme.subheadline.family

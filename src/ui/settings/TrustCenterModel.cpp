@@ -4,6 +4,7 @@
 #include "engine/AgentEngine.h"
 #include "routing/SmartRoutePolicyManifest.h"
 #include "ui/models/ProviderPrivacy.h"
+#include "ui/models/ProviderReadiness.h"
 #include "ui/models/RoutingProfileTexts.h"
 #include "ui/settings/RoutingReleaseStamp.h"
 
@@ -17,21 +18,50 @@ TrustCenterModel::TrustCenterModel(QObject* parent)
 
 void TrustCenterModel::setEngine(AgentEngine* engine)
 {
+    // Where requests go follows the stored choice, the keys and the custom endpoint's address.
     if (m_engine.follow(engine, this,
                         {&AgentEngine::activeProviderIDChanged, &AgentEngine::smartRoutingEnabledChanged,
-                         &AgentEngine::routingStrategyRawChanged},
+                         &AgentEngine::routingStrategyRawChanged, &AgentEngine::connectedProviderIDsChanged,
+                         &AgentEngine::customBaseURLChanged, &AgentEngine::customModelChanged},
                         [this] { emit changed(); }))
         emit changed();
 }
 
 QString TrustCenterModel::activeProviderID() const
 {
-    return engine() ? engine()->activeProviderID() : QStringLiteral("anthropic");
+    // The provider a request is handed to, as the engine resolves the stored choice (a stored
+    // provider that is not offered gives way to the engine's default), not the stored text.
+    return engine() ? engine()->activeProvider()->id() : QStringLiteral("anthropic");
 }
 
-QString TrustCenterModel::providerName() const { return ProviderBrand::friendlyNameForID(activeProviderID()); }
+bool TrustCenterModel::hasConnectedProvider() const
+{
+    return !engine() || !engine()->connectedProviderIDs().isEmpty()
+        || ProviderReadiness::isAppleProvider(activeProviderID());
+}
 
-QString TrustCenterModel::destination() const { return ProviderPrivacy::destinationHost(activeProviderID()); }
+bool TrustCenterModel::isActiveProviderConnected() const
+{
+    return !engine() || ProviderReadiness::isConnected(activeProviderID(), *engine());
+}
+
+QString TrustCenterModel::providerName() const
+{
+    if (!hasConnectedProvider())
+        return QStringLiteral("No provider connected");
+    return ProviderBrand::friendlyNameForID(activeProviderID());
+}
+
+QString TrustCenterModel::destination() const
+{
+    if (!hasConnectedProvider())
+        return QStringLiteral("Nothing is sent until you connect a provider");
+    const QString host = ProviderPrivacy::destinationHost(activeProviderID());
+    if (!isActiveProviderConnected())
+        return QStringLiteral("Not connected \u00B7 nothing is sent until its key is added (") + host
+            + QLatin1Char(')');
+    return host;
+}
 
 QString TrustCenterModel::destinationAccessibilityLabel() const
 {
@@ -40,6 +70,11 @@ QString TrustCenterModel::destinationAccessibilityLabel() const
 
 QString TrustCenterModel::requestsPillarDetail() const
 {
+    if (!hasConnectedProvider())
+        return QStringLiteral("Example path right now: none \u2014 no provider is connected.");
+    if (!isActiveProviderConnected())
+        return QStringLiteral("Example path right now: none \u2014 ") + providerName()
+            + QStringLiteral(" is not connected.");
     return QStringLiteral("Example path right now: ") + destination() + QLatin1Char('.');
 }
 

@@ -10,14 +10,17 @@
 #include "engine/AgentEngine.h"
 
 // The "Trust" page: how keys, requests, routing and costs are treated, and three live facts
-// of the engine (where requests for the active provider go, whether Vidod Urara is on and with
-// which profile) beside the routing release stamp. Read-only: nothing here changes any state.
+// of the engine (where requests for the active provider really go: the provider the engine
+// resolves, whether it is connected, or that none is; whether Vidod Urara is on and with which
+// profile) beside the routing release stamp. Read-only: nothing here changes any state.
 class TrustCenterModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AgentEngine* engine READ engine WRITE setEngine NOTIFY changed)
     Q_PROPERTY(QString activeProviderID READ activeProviderID NOTIFY changed)
     Q_PROPERTY(QString providerName READ providerName NOTIFY changed)
+    Q_PROPERTY(bool hasConnectedProvider READ hasConnectedProvider NOTIFY changed)
+    Q_PROPERTY(bool isActiveProviderConnected READ isActiveProviderConnected NOTIFY changed)
     Q_PROPERTY(QString destination READ destination NOTIFY changed)
     Q_PROPERTY(QString destinationAccessibilityLabel READ destinationAccessibilityLabel NOTIFY changed)
     Q_PROPERTY(QString requestsPillarDetail READ requestsPillarDetail NOTIFY changed)
@@ -33,8 +36,12 @@ public:
     AgentEngine* engine() const { return m_engine.engine(); }
     void setEngine(AgentEngine* engine);
 
-    // "anthropic" while no engine is given, as for an engine with nothing stored.
+    // The engine's active provider as it resolves the stored choice; "anthropic" while no engine
+    // is given, as for an engine with nothing stored.
     QString activeProviderID() const;
+    // Whether any provider is connected: without one the page says nothing is sent.
+    bool hasConnectedProvider() const;
+    bool isActiveProviderConnected() const;
     QString providerName() const;
     QString destination() const;
     QString destinationAccessibilityLabel() const;

@@ -110,10 +110,12 @@ QuorListScreen {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: trust.destinationAccessibilityLabel
                     ProviderLogoView {
-                        providerID: trust.activeProviderID
+                        objectName: "destinationLogo"
+                        // With nothing connected no provider's mark stands here.
+                        providerID: trust.hasConnectedProvider ? trust.activeProviderID : ""
                         size: "medium"
                         presentation: "contained"
-                        logoState: "normal"
+                        logoState: trust.isActiveProviderConnected ? "normal" : "disabled"
                         accessibilityHidden: true
                     }
                     ColumnLayout {

@@ -43,6 +43,7 @@ void SplashController::runSequence(bool reduceMotion)
     };
     if (reduceMotion) {
         m_animated = false;
+        emit animatedChanged();
         applyFinalState();
         m_steps = {{reducedFinishMs, [this] { finish(); }}};
     } else {

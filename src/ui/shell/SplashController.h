@@ -40,8 +40,9 @@ class SplashController : public QObject {
     Q_PROPERTY(double connectorProgress MEMBER m_connectorProgress NOTIFY stateChanged)
     Q_PROPERTY(bool floating MEMBER m_floating NOTIFY stateChanged)
     Q_PROPERTY(bool didFinish MEMBER m_didFinish NOTIFY stateChanged)
-    // False once the final state was applied at once: the view then moves nothing.
-    Q_PROPERTY(bool animated MEMBER m_animated NOTIFY stateChanged)
+    // False once the final state was applied at once: the view then moves nothing. Announced on
+    // its own, before the final state, so the view has stopped animating when the values jump.
+    Q_PROPERTY(bool animated MEMBER m_animated NOTIFY animatedChanged)
     // The curves of the steps, for the view's animations.
     Q_PROPERTY(QuorSpringCurve haloCurve READ haloCurve CONSTANT)
     Q_PROPERTY(QuorSpringCurve iconCurve READ iconCurve CONSTANT)
@@ -83,6 +84,7 @@ public:
     static QuorSpringCurve floatCurve();
 
 signals:
+    void animatedChanged();
     void stateChanged();
     void finished();
 

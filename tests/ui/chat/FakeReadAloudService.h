@@ -11,6 +11,7 @@ public:
     FakeReadAloudService() { setRate(defaultRate()); }
 
     float defaultRate() const override { return 0.5f; }
+    bool hasVoice() const override { return true; }
     void speak(const QString& messageID, const QString&) override
     {
         calls << QStringLiteral("speak ") + messageID;

@@ -5,11 +5,13 @@
 
 #include "chat/providers/AnthropicProvider.h"
 #include "engine/SecretRedactor.h"
+#include "platform/FakeSpeechSynthesizer.h"
 #include "platform/Haptics.h"
 #include "ui/chat/CodeBlockStyle.h"
 #include "ui/chat/ReplyClipboard.h"
 #include "ui/chat/ResponseActionBarModel.h"
 #include "ui/chat/ResponseDetails.h"
+#include "ui/composer/SpeechSynthesis.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -174,6 +176,18 @@ TEST(CodeBlockStyle, LabelIsTheLanguageUpperCasedOrCode)
     };
     for (const auto& [language, label] : cases)
         EXPECT_EQ(CodeBlockStyle::label(language), label) << language.toString().toStdString();
+}
+
+// Without a voice (no speech engine installed) every press would end at once without a sound.
+TEST_F(ResponseActionBarTest, NoListenControlWhereNoVoiceCanSpeak)
+{
+    seedText(QStringLiteral("Read me."));
+    auto* voice = new FakeSpeechSynthesizer;
+    voice->voice = false;
+    SpeechSynthesis speech(voice);
+    bar->setSpeech(&speech);
+    EXPECT_FALSE(bar->canListen());
+    bar->setSpeech(nullptr);
 }
 
 TEST_F(ResponseActionBarTest, ListenControlsDriveTheServiceAndOnlyThePrimaryActionTicks)

@@ -106,6 +106,19 @@ TEST_F(Dictation, ARecognitionErrorBeforeAnyResultCompletesWithTheSeedAsPassed)
     EXPECT_TRUE(task().cancelled);
 }
 
+// The model files were there, so the session started, but the recogniser could not load them:
+// that is no passing recognition error, and the user is told why dictation stopped.
+TEST_F(Dictation, ARecogniserThatCannotLoadSaysItIsUnavailable)
+{
+    toggle(QStringLiteral("seed"));
+    ASSERT_TRUE(dictation->isRecording());
+    recognizer->available = false; // what the recogniser concludes before it reports
+    task().fail(QStringLiteral("The speech model could not be loaded."));
+    deliverReports();
+    EXPECT_FALSE(dictation->isRecording());
+    EXPECT_EQ(dictation->lastError(), unavailableText);
+}
+
 TEST_F(Dictation, ReportsOfAnEarlierSessionAreIgnored)
 {
     toggle(QStringLiteral("first"));

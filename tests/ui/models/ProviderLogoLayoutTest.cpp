@@ -1,4 +1,5 @@
 #include "chat/ProviderBrand.h"
+#include "chat/ProviderID.h"
 #include "ui/models/ProviderLogoLayout.h"
 
 #include <QSet>
@@ -229,4 +230,27 @@ TEST(ProviderLogoLayout, StatesAndSpokenLabel)
     hidden.accessibilityHidden = true;
     EXPECT_TRUE(ProviderLogoLayout::compute(row, hidden, bothAssets).accessibleName.isEmpty());
 }
+}
+
+// Every provider draws a mark of its own (our monogram in its colour), in both appearances, so
+// the picker's sections and the route views tell the providers apart.
+TEST(ProviderLogoLayout, EveryProviderWithArtworkDrawsItsOwnBundledMark)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QSet<QUrl> marks;
+        int providers = 0;
+        for (const QString& id : ProviderID::allKnown()) {
+            if (id == QLatin1String("custom") || id.startsWith(QLatin1String("apple")))
+                continue; // the generic endpoint and the system symbol
+            SCOPED_TRACE(id.toStdString());
+            ++providers;
+            ProviderLogoLayout logo;
+            logo.setProperty("providerID", id);
+            logo.setProperty("dark", dark);
+            ASSERT_TRUE(logo.markIsAsset());
+            marks.insert(logo.assetSource());
+        }
+        EXPECT_EQ(marks.size(), providers);
+    }
 }

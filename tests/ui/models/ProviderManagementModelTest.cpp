@@ -122,8 +122,10 @@ TEST_F(ProviderManagementModelTest, CustomEndpointSection)
     EXPECT_EQ(custom->baseURL(), QUrl(AgentEngine::defaultCustomBaseURL()));
     EXPECT_EQ(custom->defaultModel(), QStringLiteral(" my-model"));
     EXPECT_EQ(page.row(QStringLiteral("custom")).value(QStringLiteral("title")).toString(), QStringLiteral("Custom"));
-    EXPECT_EQ(page.row(QStringLiteral("custom")).value(QStringLiteral("subtitle")).toString(), QStringLiteral("Custom endpoint"));
 
+    // With an address a request can go to, its key connects it.
+    page.setCustomBaseURL(QStringLiteral("http://127.0.0.1:8080/v1"));
+    EXPECT_EQ(page.row(QStringLiteral("custom")).value(QStringLiteral("subtitle")).toString(), QStringLiteral("Custom endpoint"));
     EXPECT_FALSE(connected(QStringLiteral("custom")));
     page.setDraft(QStringLiteral("custom"), QStringLiteral("sk-c"));
     page.submit(QStringLiteral("custom"));
@@ -148,7 +150,10 @@ TEST_F(ProviderManagementModelTest, BaseURLThatIsNotAnAddressIsStoredAndFlagged)
         {"ftp://example.com/v1", true},
         {"https://", true},
         {"http://[bad", true},
-        {" https://api.example.com/v1", true},
+        {"file:///etc/passwd", true},
+        // Blanks around an address are trimmed, not flagged.
+        {" https://api.example.com/v1", false},
+        {"http://127.0.0.1:8080/v1  \n", false},
     };
     makePage({"openai", "custom"});
     for (const Case& c : cases) {
@@ -160,6 +165,27 @@ TEST_F(ProviderManagementModelTest, BaseURLThatIsNotAnAddressIsStoredAndFlagged)
     }
     page.setCustomBaseURL(QStringLiteral("not a url"));
     EXPECT_EQ(page.customBaseURLProblem(), QStringLiteral("Not a valid address. Enter a URL that starts with http:// or https://."));
+}
+
+// A key does not connect an endpoint that has no web address; its row says why and keeps "Clear".
+TEST_F(ProviderManagementModelTest, CustomRowWithABadAddressIsNotConnectedAndSaysWhy)
+{
+    makePage({"openai", "custom"});
+    page.setCustomBaseURL(QStringLiteral("file:///etc/passwd"));
+    page.setDraft(QStringLiteral("custom"), QStringLiteral("sk-c"));
+    page.submit(QStringLiteral("custom"));
+    const QVariantMap row = page.row(QStringLiteral("custom"));
+    EXPECT_FALSE(row.value(QStringLiteral("isConnected")).toBool());
+    EXPECT_TRUE(row.value(QStringLiteral("canClear")).toBool());
+    EXPECT_EQ(row.value(QStringLiteral("subtitle")).toString(),
+              QStringLiteral("Not connected: the base URL is not an http(s) address"));
+    EXPECT_EQ(row.value(QStringLiteral("accessibleName")).toString(),
+              ProviderBrand::definition(QStringLiteral("custom")).accessibilityLabel
+                  + QStringLiteral(", not connected: the base URL is not an http(s) address"));
+
+    page.setCustomBaseURL(QStringLiteral(" http://127.0.0.1:8080/v1 "));
+    EXPECT_TRUE(connected(QStringLiteral("custom")));
+    EXPECT_EQ(page.customProvider()->baseURL(), QUrl(QStringLiteral("http://127.0.0.1:8080/v1")));
 }
 
 TEST_F(ProviderManagementModelTest, EachAppearanceRefreshesEveryProviderWithAKey)

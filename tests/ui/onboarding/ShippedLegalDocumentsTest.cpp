@@ -26,6 +26,10 @@ TEST(ShippedLegalDocuments, LoadFromTheResourcesInThePlainSubset)
     static const QRegularExpression tag(QStringLiteral("<[A-Za-z/!][^>]*>"));
     static const QRegularExpression platformWords(
         QStringLiteral("\\b(mac|macos|ios|icloud|keychain|face id|touch id)\\b"), QRegularExpression::CaseInsensitiveOption);
+    // The documents speak to the user about the program, never about how its sources are kept.
+    static const QRegularExpression sourceTreeWords(
+        QStringLiteral("\\b(repositor(y|ies)|source tree|source code|licen[cs]e file|readme)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression version(QStringLiteral("Legal version (\\d+)"));
 
     const LegalDocumentLoader loader; // the application's resources
@@ -40,6 +44,7 @@ TEST(ShippedLegalDocuments, LoadFromTheResourcesInThePlainSubset)
             EXPECT_TRUE(isPlainLine(line)) << name << ": " << line.toStdString();
         EXPECT_FALSE(tag.match(text).hasMatch()) << name << ": " << tag.match(text).captured().toStdString();
         EXPECT_FALSE(platformWords.match(text).hasMatch()) << name << ": " << platformWords.match(text).captured().toStdString();
+        EXPECT_FALSE(sourceTreeWords.match(text).hasMatch()) << name << ": " << sourceTreeWords.match(text).captured().toStdString();
 
         const QRegularExpressionMatch named = version.match(text);
         ASSERT_TRUE(named.hasMatch()) << name;

@@ -43,14 +43,13 @@ protected:
 };
 }
 
-TEST_F(TrustCenterModelTest, NothingStored)
+TEST_F(TrustCenterModelTest, NothingStoredAndNothingConnected)
 {
-    const QString destination = QStringLiteral("Direct to ") + ProviderPrivacy::shortHost("anthropic");
-    EXPECT_EQ(trust.providerName(), ProviderBrand::friendlyNameForID("anthropic"));
-    EXPECT_EQ(trust.destination(), destination);
-    EXPECT_EQ(trust.requestsPillarDetail(), QStringLiteral("Example path right now: ") + destination + QLatin1Char('.'));
+    EXPECT_EQ(trust.providerName(), QStringLiteral("No provider connected"));
+    EXPECT_EQ(trust.destination(), QStringLiteral("Nothing is sent until you connect a provider"));
+    EXPECT_EQ(trust.requestsPillarDetail(), QStringLiteral("Example path right now: none \u2014 no provider is connected."));
     EXPECT_EQ(trust.destinationAccessibilityLabel(),
-              QStringLiteral("Active destination ") + trust.providerName() + QStringLiteral(", ") + destination);
+              QStringLiteral("Active destination No provider connected, Nothing is sent until you connect a provider"));
     EXPECT_EQ(trust.smartRoutingText(), QStringLiteral("Off \u00B7 manual model"));
     QStringList stamp;
     for (const LabeledRow& row : trust.releaseStamp()->items())
@@ -59,17 +58,45 @@ TEST_F(TrustCenterModelTest, NothingStored)
                                   "Observation epoch=1", "Policy changes=None"}));
 }
 
-TEST_F(TrustCenterModelTest, DestinationsByProvider)
+// The page names the provider a request is really handed to: the engine's resolution of the
+// stored choice, and whether it is connected; never a provider only because it is the default.
+TEST_F(TrustCenterModelTest, DestinationIsTheResolvedProviderConnectedOrNot)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"custom", "Direct to your custom endpoint"},
-        {"apple-ondevice", "On-device / Apple Private Cloud"},
-        {"no-such-provider", "Direct to provider"},
+    const QString claude = ProviderBrand::friendlyNameForID("anthropic");
+    const QString anthropicHost = QStringLiteral("Direct to ") + ProviderPrivacy::shortHost("anthropic");
+    const QString notConnected = QStringLiteral("Not connected \u00B7 nothing is sent until its key is added (");
+    struct Case {
+        const char* what;
+        const char* key;       // the one provider with a stored key
+        const char* active;    // the stored active provider; null leaves the default
+        const char* customURL; // null leaves the default
+        QString name;
+        QString destination;
+        QString pillar;
     };
-    for (const auto& [id, destination] : cases) {
-        engine->setActiveProviderID(QString::fromUtf8(id));
-        EXPECT_EQ(trust.destination(), QString::fromUtf8(destination)) << id;
-        EXPECT_EQ(trust.requestsPillarDetail(), QStringLiteral("Example path right now: ") + destination + QLatin1Char('.'));
+    const Case cases[] = {
+        {"only the custom endpoint connected, nothing chosen", "custom", nullptr, nullptr, claude,
+         notConnected + anthropicHost + QLatin1Char(')'), QStringLiteral("Example path right now: none \u2014 ") + claude
+             + QStringLiteral(" is not connected.")},
+        {"the custom endpoint chosen", "custom", "custom", nullptr, QStringLiteral("Custom"),
+         QStringLiteral("Direct to your custom endpoint"),
+         QStringLiteral("Example path right now: Direct to your custom endpoint.")},
+        {"a provider that is not offered", "anthropic", "no-such-provider", nullptr, claude, anthropicHost,
+         QStringLiteral("Example path right now: ") + anthropicHost + QLatin1Char('.')},
+        {"the custom endpoint chosen without a web address", "custom", "custom", "file:///etc/passwd",
+         QStringLiteral("No provider connected"), QStringLiteral("Nothing is sent until you connect a provider"),
+         QStringLiteral("Example path right now: none \u2014 no provider is connected.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& id : {QStringLiteral("custom"), QStringLiteral("anthropic")})
+            ASSERT_TRUE(engine->setProviderAPIKey(id == QLatin1String(c.key) ? std::optional<QString>(QStringLiteral("sk-1"))
+                                                                             : std::nullopt, id));
+        engine->setActiveProviderID(c.active ? QString::fromUtf8(c.active) : QStringLiteral("anthropic"));
+        engine->setCustomBaseURL(c.customURL ? QString::fromUtf8(c.customURL) : AgentEngine::defaultCustomBaseURL());
+        EXPECT_EQ(trust.providerName(), c.name);
+        EXPECT_EQ(trust.destination(), c.destination);
+        EXPECT_EQ(trust.requestsPillarDetail(), c.pillar);
     }
 }
 

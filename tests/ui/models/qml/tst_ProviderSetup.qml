@@ -224,8 +224,14 @@ TestCase {
         verify(problem.visible)
         verify(problem.y >= base.y + base.height)
         compare(problem.text, "Not a valid address. Enter a URL that starts with http:// or https://.")
+        // The custom endpoint's own row says why it is not connected.
+        const customRow = findChild(page, "providerrow-custom")
+        compare(findChild(customRow, "rowSubtitle").text, "Not connected: the base URL is not an http(s) address")
+        verify(findChild(customRow, "rowButton").Accessible.name.endsWith(
+                   ", not connected: the base URL is not an http(s) address"))
         engine.customBaseURL = "http://127.0.0.1:8080/v1"
         verify(!problem.visible)
+        verify(findChild(customRow, "rowSubtitle").text !== "Not connected: the base URL is not an http(s) address")
         engine.customBaseURL = "ht"
 
         // Focusing the field scrolled it into view at the page's end; back up to the rows.
@@ -270,7 +276,12 @@ TestCase {
         page.model.toggle("custom") // below the fold of this window
         verify(findChild(custom, "keyEditor").visible)
         verify(!findChild(custom, "clearKey").visible)
+        engine.customBaseURL = "https://api.openai.com/v1"
         engine.setProviderAPIKeyText("sk-c", "custom")
+        verify(findChild(custom, "clearKey").visible)
+        // An address that keeps it unconnected still lets its stored key be cleared.
+        engine.customBaseURL = "ht"
+        verify(!findChild(custom, "connectedMark").visible)
         verify(findChild(custom, "clearKey").visible)
         engine.customBaseURL = "https://api.openai.com/v1"
     }

@@ -39,6 +39,8 @@ public:
     }
     Q_INVOKABLE int genericHaptics() const { return int(m_haptics->count(Haptics::Pattern::Generic)); }
     Q_INVOKABLE void setReduceMotion(bool on) { m_appearance->setReduceMotion(on); }
+    // Our own "accessibility.reduceMotion" preference, which turns the flag on without the desktop.
+    Q_INVOKABLE void setStoredReduceMotion(bool on) { m_preferences->setValue(SystemAppearance::ReduceMotionKey, on); }
     Q_INVOKABLE void setDark(bool dark)
     {
         m_appearance->setColorScheme(dark ? SystemAppearance::ColorScheme::dark : SystemAppearance::ColorScheme::light);

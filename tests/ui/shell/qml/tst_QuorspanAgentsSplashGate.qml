@@ -53,6 +53,7 @@ Item {
         function init() { ShellTest.useManualClock(true) }
         function cleanup() {
             ShellTest.setReduceMotion(false)
+            ShellTest.setStoredReduceMotion(false)
             ShellTest.useManualClock(false)
         }
 
@@ -104,19 +105,34 @@ Item {
             tryCompare(icon, "opacity", 1, 2000)
         }
 
-        function test_reduceMotionShowsTheFinalFrameAndFinishesEarly() {
-            ShellTest.setReduceMotion(true)
+        // From the desktop's setting and from our stored preference alike: the frame drawn is the
+        // final one from the start, with nothing easing toward it.
+        function test_reduceMotionShowsTheFinalFrameAndFinishesEarly_data() {
+            return [{tag: "desktop setting", stored: false}, {tag: "stored preference", stored: true}]
+        }
+        function test_reduceMotionShowsTheFinalFrameAndFinishesEarly(data) {
+            if (data.stored)
+                ShellTest.setStoredReduceMotion(true)
+            else
+                ShellTest.setReduceMotion(true)
             const gate = startGate()
-            const controller = splashOf(gate).controller
+            const splash = splashOf(gate)
+            const controller = splash.controller
             verify(!controller.animated)
             for (const field of ["haloTrim", "iconOpacity", "iconScale", "sparkleOpacity", "quorOpacity",
-                                 "spanOpacity", "agentsOpacity", "typingProgress", "connectorProgress"])
+                                 "spanOpacity", "agentsOpacity", "typingProgress", "connectorProgress"]) {
                 compare(controller[field], 1, field)
+                compare(splash[field], 1, "drawn " + field)
+            }
             compare(controller.shineX, 1.6)
+            compare(splash.shineX, 1.6)
             compare(controller.iconBlur, 0)
+            for (const field of ["haloRotation", "iconBlur", "iconYOffset", "quorOffset", "spanOffset", "agentsOffset"])
+                compare(splash[field], 0, "drawn " + field)
             advance(gate, 849)
             compare(root.created, 0)
             compare(controller.floating, false)
+            compare(splash.floatPhase, 0)
             advance(gate, 1)
             compare(root.created, 1)
         }
