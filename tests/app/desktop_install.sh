@@ -43,6 +43,9 @@ $(diff <(echo "$expected") <(echo "$installed") || true)"
   local metainfo="$root/$at/share/metainfo/$id.metainfo.xml"
   appstreamcli validate --no-net "$metainfo" > /dev/null \
     || fail "the metadata is not valid: $(appstreamcli validate --no-net "$metainfo")"
+  # The homepage is the website setting About opens; a developer is named.
+  grep -q '<url type="homepage">https\?://[^<]\+</url>' "$metainfo" || fail "the metadata names no homepage"
+  grep -q '<developer_name>[^<]\+</developer_name>' "$metainfo" || fail "the metadata names no developer"
   local release size
   release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n1)
   [ "$release" = "$version" ] || fail "the metadata's newest release is \"$release\", the project's version \"$version\""
