@@ -29,10 +29,12 @@ TestCase {
         compare(pillar.Accessible.name, pillar.title + ", " + pillar.detail)
     }
 
-    function test_withoutAnEngineTheDefaultProviderShows() {
+    // The suite's engine has no key stored: the page says nothing is sent, rather than naming the
+    // default provider's host as where requests go.
+    function test_withNothingConnectedNoDestinationIsNamed() {
         const page = createTemporaryObject(pageComponent, testCase)
         compare(findChild(page, "smartRoutingRow").value, "Off \u00B7 manual model")
-        verify(findChild(page, "requestsPillar").detail.startsWith("Example path right now: Direct to "))
+        compare(findChild(page, "requestsPillar").detail, "Example path right now: none \u2014 no provider is connected.")
         compare(findChild(page, "releaseStamp").children.length > 0, true)
     }
 }
