@@ -187,8 +187,10 @@ TEST_F(CutReplyTest, EveryRecordedStreamFailsWithoutItsFinishingSign)
         std::unique_ptr<LLMProvider> provider = client.make();
         int withArguments = 0;
         for (const auto& stream : client.streams) {
-            // Named, not a structured binding: the lambdas below capture it, which clang 14 refuses.
-            const auto& [name, body] = stream;
+            // Plain references, not a structured binding: the lambdas below capture them, which
+            // clang 14 refuses for a binding.
+            const QString& name = stream.first;
+            const QByteArray& body = stream.second;
             SCOPED_TRACE(name.toStdString());
             const QList<Line> lines = linesOf(body);
             const auto signLine = std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
