@@ -2,7 +2,7 @@
 reply that finishes with its end on screen and its top built after it."""
 
 from driver import _poll
-from journeys import MESSAGE_FIELDS, first_of, seeded_chat, send
+from journeys import MESSAGE_FIELDS, first_of, seeded_chat, send, wait_for_run_end
 
 SECRET = "sk-e2eplaceholder0123456789abcdefghij"
 
@@ -66,8 +66,8 @@ def long_reply(context):
     """A reply far taller than the window finishes with its end on screen as Markdown and the
     action bar under it; scrolled to its top, the first step is there too, built after the end."""
     app = seeded_chat(context, "long-reply")
-    send(app, "Write the long guide")
-    app.wait_text("That was the last step.", timeout=60)
+    wait_for_run_end(app, send(app, "Write the long guide"))
+    app.wait_text("That was the last step.")
     app.find("push button", "Rate response", timeout=15)
     app.wait_text("Step 120 explains one part of the guide")
     app.rest_pointer()

@@ -172,7 +172,18 @@ def send(app, text):
     app.click_into("text", field)
     app.type(text)
     _poll_field(app, field, text)
-    app.click("push button", first_of(app, "push button", SEND_BUTTONS))
+    return app.click("push button", first_of(app, "push button", SEND_BUTTONS))
+
+
+def wait_for_run_end(app, button, limit=600.0):
+    """Waits for the run `send` started to end, on the send button that turns into "Stop
+    generating" while it runs. One name read per poll: a walk of a long reply's tree every 50 ms
+    would take the cores the reply needs, on a small machine for longer than any fixed wait.
+    `limit` only bounds a run that never ends."""
+    from driver import _name, _poll
+    # The click is the X server's; the button turns once the window has taken it.
+    _poll("the run to start", lambda: _name(button) != "Send message", 15.0)
+    _poll("the run to end", lambda: _name(button) == "Send message", limit)
 
 
 def _poll_field(app, field, text):
