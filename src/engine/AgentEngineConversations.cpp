@@ -21,7 +21,7 @@
 #include <QScopeGuard>
 
 namespace {
-constexpr int titleLimit = 44;
+using ConversationTitle::titleLimit;
 constexpr int titleExcerptCharacters = 280;
 
 bool isFinished(AgentState state)

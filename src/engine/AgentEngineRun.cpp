@@ -3,6 +3,8 @@
 // the first-token watchdog, token accounting, live reroute and the end-of-run step.
 #include "engine/AgentEngine.h"
 
+#include "chat/ProviderID.h"
+
 #include "engine/AttachmentContent.h"
 
 #include "chat/ChatRole.h"
@@ -38,13 +40,11 @@
 QUOR_LOGGING_CATEGORY(lcRun, "Run")
 
 namespace {
-constexpr int titleLimit = 44;
+using ConversationTitle::titleLimit;
 constexpr int watchdogPollMs = 200;
 // The transcript takes streamed text at most 30 times a second.
 constexpr qint64 publishesPerSecond = 30;
 constexpr qint64 neverPublished = std::numeric_limits<qint64>::min();
-
-bool isAppleID(const QString& id) { return id.startsWith(QLatin1String("apple")); }
 
 QString trimmed(const QString& text) { return GraphemeText::trimmedWhitespaceAndNewlines(text); }
 
@@ -336,7 +336,7 @@ bool AgentEngine::prepareRun(RunContext& run)
         QSet<QString> eligible;
         for (const ProviderPtr& candidate : availableProviders()) {
             const QString id = candidate->id();
-            if ((isAppleID(id) || m_connectedProviderIDs.contains(id)) && isAllowed(id))
+            if ((!ProviderID::needsKey(id) || m_connectedProviderIDs.contains(id)) && isAllowed(id))
                 eligible.insert(id);
         }
         observations->recordDecisionStability(
@@ -355,7 +355,7 @@ bool AgentEngine::prepareRun(RunContext& run)
     ensureSystemPrompt(promptTools, run.provider->id(), run.model);
 
     const QString providerID = run.provider->id();
-    if (!isAppleID(providerID) && !m_connectedProviderIDs.contains(providerID)) {
+    if (ProviderID::needsKey(providerID) && !m_connectedProviderIDs.contains(providerID)) {
         setState(AgentState::Failed);
         setLastError(QStringLiteral("No API key for ") + run.provider->displayName()
                      + QStringLiteral(". Connect a provider to continue \u2014 Quorspan won\u2019t send without credentials."));
@@ -564,7 +564,7 @@ bool AgentEngine::liveReroute(RunContext& run, const std::exception_ptr& error)
     // Only the first fallback left is considered: when it cannot be used, the run fails.
     const RoutingFallback fallback = run.fallbacks.first();
     const ProviderPtr next = provider(fallback.providerID);
-    if (!next || !(isAppleID(next->id()) || m_connectedProviderIDs.contains(next->id())))
+    if (!next || !(!ProviderID::needsKey(next->id()) || m_connectedProviderIDs.contains(next->id())))
         return false;
 
     run.fallbacks.removeFirst();

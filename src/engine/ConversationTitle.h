@@ -6,6 +6,9 @@
 // Short conversation titles from free text, and clean-up of titles written by a model. Lengths
 // count user-perceived characters (grapheme clusters).
 namespace ConversationTitle {
+// The longest title the engine makes from a conversation's first message.
+inline constexpr int titleLimit = 44;
+
 // The 47 lower-case words a cut title must not end with.
 const QSet<QString>& weakTrailers();
 

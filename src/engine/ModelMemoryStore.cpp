@@ -13,7 +13,7 @@
 QUOR_LOGGING_CATEGORY(lcModelMemory, "ModelMemory")
 
 namespace {
-ModelMemoryStore* installedStore = nullptr;
+ModelMemoryStore* installedMemoryStore = nullptr;
 
 QString clipped(const QString& text)
 {
@@ -48,12 +48,12 @@ QString ModelMemoryStore::key(const QString& providerID, const QString& modelID)
 
 ModelMemoryStore* ModelMemoryStore::shared()
 {
-    if (!installedStore)
-        installedStore = new ModelMemoryStore();
-    return installedStore;
+    if (!installedMemoryStore)
+        installedMemoryStore = new ModelMemoryStore();
+    return installedMemoryStore;
 }
 
-void ModelMemoryStore::install(ModelMemoryStore* store) { installedStore = store; }
+void ModelMemoryStore::install(ModelMemoryStore* store) { installedMemoryStore = store; }
 
 QString ModelMemoryStore::memory(const QString& providerID, const QString& modelID) const
 {

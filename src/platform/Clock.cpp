@@ -4,17 +4,17 @@
 #include <atomic>
 
 namespace {
-std::atomic<Clock*> installed{nullptr};
+std::atomic<Clock*> installedClock{nullptr};
 }
 
 Clock* Clock::shared()
 {
     static SystemClock system;
-    Clock* clock = installed.load();
+    Clock* clock = installedClock.load();
     return clock ? clock : &system;
 }
 
-void Clock::install(Clock* clock) { installed.store(clock); }
+void Clock::install(Clock* clock) { installedClock.store(clock); }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
 

@@ -11,7 +11,7 @@
 QUOR_LOGGING_CATEGORY(lcScene, "SceneStateStore")
 
 namespace {
-SceneStateStore*& installed()
+SceneStateStore*& installedSceneStateStore()
 {
     static SceneStateStore* store = nullptr;
     return store;
@@ -25,20 +25,20 @@ SceneStateStore::SceneStateStore(QObject* parent)
 
 SceneStateStore::~SceneStateStore()
 {
-    if (installed() == this)
-        installed() = nullptr;
+    if (installedSceneStateStore() == this)
+        installedSceneStateStore() = nullptr;
 }
 
 SceneStateStore* SceneStateStore::shared()
 {
-    if (!installed()) {
+    if (!installedSceneStateStore()) {
         static SceneStateStore fallback;
-        installed() = &fallback;
+        installedSceneStateStore() = &fallback;
     }
-    return installed();
+    return installedSceneStateStore();
 }
 
-void SceneStateStore::install(SceneStateStore* store) { installed() = store; }
+void SceneStateStore::install(SceneStateStore* store) { installedSceneStateStore() = store; }
 
 QString SceneStateStore::string(const QString& key) const
 {

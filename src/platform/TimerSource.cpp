@@ -4,7 +4,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<TimerSource*> installed{nullptr};
+std::atomic<TimerSource*> installedTimerSource{nullptr};
 
 class EventLoopTimer final : public OneShotTimer {
 public:
@@ -40,10 +40,10 @@ private:
 TimerSource* TimerSource::shared()
 {
     static EventLoopTimerSource eventLoop;
-    TimerSource* source = installed.load();
+    TimerSource* source = installedTimerSource.load();
     return source ? source : &eventLoop;
 }
 
-void TimerSource::install(TimerSource* source) { installed.store(source); }
+void TimerSource::install(TimerSource* source) { installedTimerSource.store(source); }
 
 std::unique_ptr<OneShotTimer> EventLoopTimerSource::createTimer() { return std::make_unique<EventLoopTimer>(); }

@@ -1,11 +1,7 @@
 #include "routing/ContextRoutingStrategy.h"
 
 namespace {
-struct Row {
-    const char* const raw;
-    const char* const label;
-};
-constexpr Row rows[] = {
+constexpr RawValueRow strategyRows[] = {
     {"fullConversation", "Full conversation"},
     {"recentMessages", "Recent messages"},
     {"summaryPlusRecent", "Summary + recent"},
@@ -16,18 +12,18 @@ constexpr Row rows[] = {
 
 QString rawValue(ContextRoutingStrategy strategy)
 {
-    static const QStringList texts = textColumn(rows, &Row::raw);
+    static const QStringList texts = textColumn(strategyRows, &RawValueRow::raw);
     return texts.at(int(strategy));
 }
 
 QString userLabel(ContextRoutingStrategy strategy)
 {
-    static const QStringList texts = textColumn(rows, &Row::label);
+    static const QStringList texts = textColumn(strategyRows, &RawValueRow::label);
     return texts.at(int(strategy));
 }
 
 const QList<ContextRoutingStrategy>& RawValueCases<ContextRoutingStrategy>::all()
 {
-    static const QList<ContextRoutingStrategy> cases = numberedCases<ContextRoutingStrategy>(int(std::size(rows)));
+    static const QList<ContextRoutingStrategy> cases = numberedCases<ContextRoutingStrategy>(int(std::size(strategyRows)));
     return cases;
 }

@@ -35,6 +35,12 @@ QStringList textColumn(const char* const (&texts)[N])
     return column;
 }
 
+// A case's stored text and the words a person reads for it, one row per case in case order.
+struct RawValueRow {
+    const char* const raw;
+    const char* const label;
+};
+
 template <typename Row, std::size_t N>
 QStringList textColumn(const Row (&rows)[N], const char* const Row::*field)
 {

@@ -1,11 +1,7 @@
 #include "routing/ResponseStrategy.h"
 
 namespace {
-struct Row {
-    const char* const raw;
-    const char* const label;
-};
-constexpr Row rows[] = {
+constexpr RawValueRow responseRows[] = {
     {"directAnswer", "Direct answer"},
     {"clarify", "Clarify"},
     {"toolCall", "Tool call"},
@@ -20,18 +16,18 @@ constexpr Row rows[] = {
 
 QString rawValue(ResponseStrategy strategy)
 {
-    static const QStringList texts = textColumn(rows, &Row::raw);
+    static const QStringList texts = textColumn(responseRows, &RawValueRow::raw);
     return texts.at(int(strategy));
 }
 
 QString userLabel(ResponseStrategy strategy)
 {
-    static const QStringList texts = textColumn(rows, &Row::label);
+    static const QStringList texts = textColumn(responseRows, &RawValueRow::label);
     return texts.at(int(strategy));
 }
 
 const QList<ResponseStrategy>& RawValueCases<ResponseStrategy>::all()
 {
-    static const QList<ResponseStrategy> cases = numberedCases<ResponseStrategy>(int(std::size(rows)));
+    static const QList<ResponseStrategy> cases = numberedCases<ResponseStrategy>(int(std::size(responseRows)));
     return cases;
 }

@@ -1,11 +1,7 @@
 #include "routing/RoutingTask.h"
 
 namespace {
-struct Row {
-    const char* const raw;
-    const char* const label;
-};
-constexpr Row rows[] = {
+constexpr RawValueRow taskRows[] = {
     {"casualChat", "Casual chat"},
     {"coding", "Coding"},
     {"debugging", "Debugging"},
@@ -21,18 +17,18 @@ constexpr Row rows[] = {
 
 QString rawValue(RoutingTask task)
 {
-    static const QStringList texts = textColumn(rows, &Row::raw);
+    static const QStringList texts = textColumn(taskRows, &RawValueRow::raw);
     return texts.at(int(task));
 }
 
 QString userLabel(RoutingTask task)
 {
-    static const QStringList texts = textColumn(rows, &Row::label);
+    static const QStringList texts = textColumn(taskRows, &RawValueRow::label);
     return texts.at(int(task));
 }
 
 const QList<RoutingTask>& RawValueCases<RoutingTask>::all()
 {
-    static const QList<RoutingTask> cases = numberedCases<RoutingTask>(int(std::size(rows)));
+    static const QList<RoutingTask> cases = numberedCases<RoutingTask>(int(std::size(taskRows)));
     return cases;
 }

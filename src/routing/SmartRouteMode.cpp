@@ -1,11 +1,7 @@
 #include "routing/SmartRouteMode.h"
 
 namespace {
-struct Row {
-    const char* const raw;
-    const char* const label;
-};
-constexpr Row rows[] = {
+constexpr RawValueRow modeRows[] = {
     {"balanced", "Balanced"}, {"best", "Best"},       {"fast", "Fast"},
     {"budget", "Budget"},     {"private", "Private"}, {"coding", "Coding"},
 };
@@ -13,18 +9,18 @@ constexpr Row rows[] = {
 
 QString rawValue(SmartRouteMode mode)
 {
-    static const QStringList texts = textColumn(rows, &Row::raw);
+    static const QStringList texts = textColumn(modeRows, &RawValueRow::raw);
     return texts.at(int(mode));
 }
 
 QString userLabel(SmartRouteMode mode)
 {
-    static const QStringList texts = textColumn(rows, &Row::label);
+    static const QStringList texts = textColumn(modeRows, &RawValueRow::label);
     return texts.at(int(mode));
 }
 
 const QList<SmartRouteMode>& RawValueCases<SmartRouteMode>::all()
 {
-    static const QList<SmartRouteMode> cases = numberedCases<SmartRouteMode>(int(std::size(rows)));
+    static const QList<SmartRouteMode> cases = numberedCases<SmartRouteMode>(int(std::size(modeRows)));
     return cases;
 }

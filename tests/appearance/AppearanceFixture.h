@@ -18,6 +18,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Replaces a file's bytes, as a user's editor or another copy of the app would.
+inline void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
 // A private themes folder, an in-memory preference store, the two stores over that folder, and a
 // theme manager on a manual debounce timer.
 class AppearanceTest : public ::testing::Test {

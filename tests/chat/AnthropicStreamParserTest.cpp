@@ -6,10 +6,10 @@ namespace {
 using A = LLMStreamActivity;
 using E = LLMResponseErrorType;
 
-StreamRecord replay(const QByteArray& body) { return replayWhole<AnthropicStreamParser>(body); }
+StreamRecord replayAnthropic(const QByteArray& body) { return replayWhole<AnthropicStreamParser>(body); }
 
 // Events as the API sends them: an "event:" line naming the type, then the data line.
-QByteArray events(const QList<QByteArray>& payloads)
+QByteArray anthropicEvents(const QList<QByteArray>& payloads)
 {
     QByteArray body;
     for (const QByteArray& payload : payloads) {
@@ -80,51 +80,51 @@ TEST(AnthropicStreamParser, EventsBecomeCallbacksAndOneResponse)
     const QList<Case> cases = {
         {"empty body", "", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt},
         {"text pieces arrive as the whole text so far; an empty piece repeats it",
-         events({messageStart(10), ping, textDelta("Hel"), textDelta(""), textDelta("lo"), messageDelta("end_turn", 5)}),
+         anthropicEvents({messageStart(10), ping, textDelta("Hel"), textDelta(""), textDelta("lo"), messageDelta("end_turn", 5)}),
          {}, {"Hel", "Hel", "Hello"}, "Hello", {}, TokenUsage{10, 5}, std::nullopt},
         {"thinking is reported, never kept; an empty piece is not reported",
-         events({thinkingDelta("Let me see"), thinkingDelta(""), textDelta("Yes")}), {A::Reasoning}, {"Yes"}, "Yes", {},
+         anthropicEvents({thinkingDelta("Let me see"), thinkingDelta(""), textDelta("Yes")}), {A::Reasoning}, {"Yes"}, "Yes", {},
          std::nullopt, std::nullopt},
         {"the member present decides, not the delta's type",
-         events({R"({"type":"content_block_delta","index":0,"delta":{"type":"thinking_delta","text":"shown"}})"}), {},
+         anthropicEvents({R"({"type":"content_block_delta","index":0,"delta":{"type":"thinking_delta","text":"shown"}})"}), {},
          {"shown"}, "shown", {}, std::nullopt, std::nullopt},
         {"arguments in pieces, one report for the start and one per non-empty piece",
-         events({toolStart(1, "toolu_1"), jsonDelta(1, R"("")"), jsonDelta(1, R"("{\"city\":")"),
+         anthropicEvents({toolStart(1, "toolu_1"), jsonDelta(1, R"("")"), jsonDelta(1, R"("{\"city\":")"),
                  jsonDelta(1, R"("\"Oslo\"}")")}),
          {A::ToolCall, A::ToolCall, A::ToolCall}, {}, std::nullopt, {{"toolu_1", "weather", R"({"city":"Oslo"})", std::nullopt}},
          std::nullopt, std::nullopt},
         {"calls come back ordered by block index; one without pieces gets {}",
-         events({toolStart(2, "b", "second"), toolStart(1, "a", "first"), jsonDelta(2, R"("[1]")")}),
+         anthropicEvents({toolStart(2, "b", "second"), toolStart(1, "a", "first"), jsonDelta(2, R"("[1]")")}),
          {A::ToolCall, A::ToolCall, A::ToolCall}, {}, std::nullopt,
          {{"a", "first", "{}", std::nullopt}, {"b", "second", "[1]", std::nullopt}}, std::nullopt, std::nullopt},
         {"pieces for an index that never started a tool are dropped",
-         events({R"({"type":"content_block_start","index":0,"content_block":{"type":"server_tool_use","id":"s","name":"web_search"}})",
+         anthropicEvents({R"({"type":"content_block_start","index":0,"content_block":{"type":"server_tool_use","id":"s","name":"web_search"}})",
                  jsonDelta(0, R"("{\"q\":1}")"), jsonDelta(3, R"("{}")")}),
          {}, {}, std::nullopt, {}, std::nullopt, std::nullopt},
-        {"a tool block without an id gets a fresh one", events({toolStart(0, "")}), {A::ToolCall}, {}, std::nullopt,
+        {"a tool block without an id gets a fresh one", anthropicEvents({toolStart(0, "")}), {A::ToolCall}, {}, std::nullopt,
          {{"<uuid>", "weather", "{}", std::nullopt}}, std::nullopt, std::nullopt},
         {"a block started again at its index replaces the first",
-         events({toolStart(0, "first"), jsonDelta(0, R"("{\"a\":")"), toolStart(0, "second"), jsonDelta(0, R"("{}")")}),
+         anthropicEvents({toolStart(0, "first"), jsonDelta(0, R"("{\"a\":")"), toolStart(0, "second"), jsonDelta(0, R"("{}")")}),
          {A::ToolCall, A::ToolCall, A::ToolCall, A::ToolCall}, {}, std::nullopt, {{"second", "weather", "{}", std::nullopt}},
          std::nullopt, std::nullopt},
-        {"arguments that are not JSON", events({toolStart(0, "x"), jsonDelta(0, R"("{\"a\":")")}),
+        {"arguments that are not JSON", anthropicEvents({toolStart(0, "x"), jsonDelta(0, R"("{\"a\":")")}),
          {A::ToolCall, A::ToolCall}, {}, std::nullopt, {{"x", "weather", R"({"a":)", std::nullopt}}, std::nullopt,
          E::MalformedToolArguments},
         {"cut at max_tokens inside a tool's JSON stays cut, also after another stop reason",
-         events({toolStart(0, "x"), jsonDelta(0, R"("{\"a\":")"), messageDelta("max_tokens", 7), messageDelta("end_turn", 9)}),
+         anthropicEvents({toolStart(0, "x"), jsonDelta(0, R"("{\"a\":")"), messageDelta("max_tokens", 7), messageDelta("end_turn", 9)}),
          {A::ToolCall, A::ToolCall}, {}, std::nullopt, {{"x", "weather", R"({"a":)", std::nullopt}}, TokenUsage{0, 9},
          E::OutputLimitReached},
-        {"no usage members, no usage", events({textDelta("a")}), {}, {"a"}, "a", {}, std::nullopt, std::nullopt},
+        {"no usage members, no usage", anthropicEvents({textDelta("a")}), {}, {"a"}, "a", {}, std::nullopt, std::nullopt},
         {"output tokens are read even when the rest of the event is unusable",
-         events({R"({"type":"message_delta","delta":"x","usage":{"output_tokens":3}})",
+         anthropicEvents({R"({"type":"message_delta","delta":"x","usage":{"output_tokens":3}})",
                  R"({"type":"message_delta","usage":{"output_tokens":2.5}})"}),
          {}, {}, std::nullopt, {}, TokenUsage{0, 3}, std::nullopt},
         {"line rules: no space after the colon, comments, [DONE] does not end the stream",
          ": comment\nevent: content_block_delta\ndata:" + textDelta("a") + "\n\ndata: [DONE]\nDATA: " + textDelta("x")
              + "\ndata: {}\ndata: {\"type\":7}\ndata: [1]\ndata: " + textDelta("b") + "\n",
          {}, {"a", "ab"}, "ab", {}, std::nullopt, std::nullopt},
-        {"events missing what they need change nothing",
-         events({R"({"type":"content_block_delta","delta":{"text":"no index"}})",
+        {"anthropicEvents missing what they need change nothing",
+         anthropicEvents({R"({"type":"content_block_delta","delta":{"text":"no index"}})",
                  R"({"type":"content_block_delta","index":"0","delta":{"text":"index as text"}})",
                  R"({"type":"content_block_delta","index":0,"delta":"text"})",
                  R"({"type":"content_block_start","index":0})",
@@ -134,7 +134,7 @@ TEST(AnthropicStreamParser, EventsBecomeCallbacksAndOneResponse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(expectReplayed(
-            replay(c.body), {c.activities, c.texts, c.content, c.calls, c.usage, std::nullopt, c.errorType}));
+            replayAnthropic(c.body), {c.activities, c.texts, c.content, c.calls, c.usage, std::nullopt, c.errorType}));
     }
 }
 
@@ -156,7 +156,7 @@ TEST(AnthropicStreamParser, AnErrorEventFailsWithTheStatusOfItsType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event.toStdString());
         const StreamRecord record =
-            replay(events({messageStart(10), textDelta("Partial"), c.event, textDelta(" never read")}));
+            replayAnthropic(anthropicEvents({messageStart(10), textDelta("Partial"), c.event, textDelta(" never read")}));
         ASSERT_TRUE(record.error.has_value());
         EXPECT_EQ(record.error->kind(), LLMError::Kind::Http);
         EXPECT_EQ(record.error->statusCode(), c.status);
@@ -171,13 +171,13 @@ TEST(AnthropicStreamParser, BufferGuardCountsTextAndArgumentsTogether)
     const QByteArray text(6 * 1024 * 1024, 'a');
     const QByteArray arguments = "[\"" + QByteArray(WireClient::streamBufferLimit + 1 - text.size() - 4, 'b') + "\"]";
     const QByteArray crossing =
-        events({textDelta(text), toolStart(0, "x"), jsonDelta(0, "\"" + QByteArray(arguments).replace("\"", "\\\"") + "\"")});
+        anthropicEvents({textDelta(text), toolStart(0, "x"), jsonDelta(0, "\"" + QByteArray(arguments).replace("\"", "\\\"") + "\"")});
 
-    const StreamRecord ended = replay(crossing);
+    const StreamRecord ended = replayAnthropic(crossing);
     ASSERT_TRUE(ended.response.has_value());
     EXPECT_EQ(ended.response->errorType, E::ToolCallIncomplete); // one call over 1 MiB
 
-    const StreamRecord failed = replay(crossing + events({ping}));
+    const StreamRecord failed = replayAnthropic(crossing + anthropicEvents({ping}));
     EXPECT_EQ(failed.failure(), WireClient::bufferLimitReason());
     EXPECT_EQ(failed.texts.size(), 1);
 }
@@ -247,7 +247,7 @@ TEST(AnthropicStreamParser, RecordedStreamsGiveWhatTheProviderSent)
     for (const Expected& e : table) {
         SCOPED_TRACE(e.path.toStdString());
         const QByteArray body = e.path.startsWith(ai) ? WireFixtures::anthropicSse(e.path) : WireFixtures::raw(e.path);
-        const StreamRecord record = replay(body);
+        const StreamRecord record = replayAnthropic(body);
         ASSERT_TRUE(record.response.has_value());
         expectContent(*record.response, e.contentStart, e.contentLength);
         EXPECT_EQ(record.response->toolCalls, e.calls);

@@ -99,7 +99,7 @@ QList<Line> linesOf(const QByteArray& body)
 }
 
 // One client under test: how to make it, how its parser replays a body, what it reads.
-struct Client {
+struct ClientUnderTest {
     const char* name;
     std::function<std::unique_ptr<LLMProvider>()> make;
     StreamRecord (*replay)(const QByteArray&);
@@ -119,7 +119,7 @@ protected:
         WireTest::TearDown();
     }
 
-    QList<Client> clients()
+    QList<ClientUnderTest> clients()
     {
         QList<QPair<QString, QByteArray>> anthropic;
         QList<QPair<QString, QByteArray>> gemini;
@@ -162,7 +162,7 @@ protected:
     }
 
     // The call failed as a lost connection does, after showing what the parser shows for `body`.
-    void expectLostConnection(const StreamRecord& record, const QByteArray& body, const Client& client)
+    void expectLostConnection(const StreamRecord& record, const QByteArray& body, const ClientUnderTest& client)
     {
         StreamRecord shown = client.replay(body);
         shown.activities.prepend(A::Connected);
@@ -181,7 +181,7 @@ TEST_F(CutReplyTest, EveryRecordedStreamFailsWithoutItsFinishingSign)
 {
     if (!WireFixtures::available())
         GTEST_SKIP() << "recorded streams not present";
-    for (const Client& client : clients()) {
+    for (const ClientUnderTest& client : clients()) {
         SCOPED_TRACE(client.name);
         ASSERT_FALSE(client.streams.isEmpty());
         std::unique_ptr<LLMProvider> provider = client.make();
@@ -280,10 +280,10 @@ TEST_F(CutReplyTest, HandWrittenFinishingSignsOfEachClient)
         {"gemini: a refused prompt has no candidate", 2, "data: {\"promptFeedback\":{\"blockReason\":\"SAFETY\"}}\n\n", true},
         {"gemini: text only", 2, geminiText, false},
     };
-    const QList<Client> all = clients();
+    const QList<ClientUnderTest> all = clients();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Client& client = all[c.client];
+        const ClientUnderTest& client = all[c.client];
         std::unique_ptr<LLMProvider> provider = client.make();
         const StreamRecord record = served(*provider, c.body);
         if (c.whole) {

@@ -6,9 +6,9 @@ namespace {
 using A = LLMStreamActivity;
 using E = LLMResponseErrorType;
 
-StreamRecord replay(const QByteArray& body) { return replayWhole<GeminiStreamParser>(body); }
+StreamRecord replayGemini(const QByteArray& body) { return replayWhole<GeminiStreamParser>(body); }
 
-QByteArray events(const QList<QByteArray>& payloads)
+QByteArray geminiEvents(const QList<QByteArray>& payloads)
 {
     QByteArray body;
     for (const QByteArray& payload : payloads)
@@ -45,42 +45,42 @@ TEST(GeminiStreamParser, EventsBecomeCallbacksAndOneResponse)
     const QList<Case> cases = {
         {"empty body", "", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt},
         {"two text parts in one event report twice",
-         events({parts(R"({"text":"Hel"},{"text":"lo"})")}), {}, {"Hel", "Hello"}, "Hello", {}, std::nullopt,
+         geminiEvents({parts(R"({"text":"Hel"},{"text":"lo"})")}), {}, {"Hel", "Hello"}, "Hello", {}, std::nullopt,
          std::nullopt},
         {"thoughts are reported when they have text, never kept",
-         events({parts(R"({"text":"","thought":true},{"text":"pondering","thought":true,"thoughtSignature":"dropped"})"),
+         geminiEvents({parts(R"({"text":"","thought":true},{"text":"pondering","thought":true,"thoughtSignature":"dropped"})"),
                  parts(R"({"text":"Answer"})")}),
          {A::Reasoning}, {"Answer"}, "Answer", {}, std::nullopt, std::nullopt},
         {"a final part with only a signature reports the text again and signs the reply",
-         events({parts(R"({"text":"Hi"})"), parts(R"({"text":"","thoughtSignature":"sig-1"})")}), {}, {"Hi", "Hi"}, "Hi",
+         geminiEvents({parts(R"({"text":"Hi"})"), parts(R"({"text":"","thoughtSignature":"sig-1"})")}), {}, {"Hi", "Hi"}, "Hi",
          {}, std::nullopt, "sig-1"},
         {"the camel-case signature wins; a later one replaces an earlier",
-         events({parts(R"({"text":"a","thought_signature":"snake"})"),
+         geminiEvents({parts(R"({"text":"a","thought_signature":"snake"})"),
                  parts(R"({"thoughtSignature":"camel","thought_signature":"snake-2"})")}),
          {}, {"a"}, "a", {}, std::nullopt, "camel"},
         {"whole calls in arrival order, each with its part's signature",
-         events({parts(R"({"functionCall":{"name":"weather","args":{"city":"Oslo"},"id":"c1"},"thoughtSignature":"s1"})"),
+         geminiEvents({parts(R"({"functionCall":{"name":"weather","args":{"city":"Oslo"},"id":"c1"},"thoughtSignature":"s1"})"),
                  parts(R"({"functionCall":{"name":"now"}},{"functionCall":{"name":"list","args":[1]}})")}),
          {A::ToolCall, A::ToolCall, A::ToolCall}, {}, std::nullopt,
          {{"c1", "weather", R"({"city":"Oslo"})", QStringLiteral("s1")}, {"<uuid>", "now", "{}", std::nullopt},
           {"<uuid>", "list", "{}", std::nullopt}},
          std::nullopt, std::nullopt},
         {"a call part's signature is not the reply's",
-         events({parts(R"({"functionCall":{"name":"f"},"thoughtSignature":"on-call"})")}), {A::ToolCall}, {},
+         geminiEvents({parts(R"({"functionCall":{"name":"f"},"thoughtSignature":"on-call"})")}), {A::ToolCall}, {},
          std::nullopt, {{"<uuid>", "f", "{}", QStringLiteral("on-call")}}, std::nullopt, std::nullopt},
         {"calls without a text name are not calls",
-         events({parts(R"({"functionCall":{}},{"functionCall":{"name":7}},{"functionCall":"f"})")}), {}, {}, std::nullopt,
+         geminiEvents({parts(R"({"functionCall":{}},{"functionCall":{"name":7}},{"functionCall":"f"})")}), {}, {}, std::nullopt,
          {}, std::nullopt, std::nullopt},
         {"usage from the last event with both counts",
-         events({usage(3, 1), parts(R"({"text":"x"})"), usage(9, 4), R"({"usageMetadata":{"promptTokenCount":12}})",
+         geminiEvents({usage(3, 1), parts(R"({"text":"x"})"), usage(9, 4), R"({"usageMetadata":{"promptTokenCount":12}})",
                  R"({"usageMetadata":{"promptTokenCount":12,"candidatesTokenCount":1.5}})"}),
          {}, {"x"}, "x", {}, TokenUsage{9, 4}, std::nullopt},
         {"MAX_TOKENS marks the reply as cut; the word in lower case does not",
-         events({parts(R"({"text":"cut"})", R"(,"finishReason":"max_tokens")"),
+         geminiEvents({parts(R"({"text":"cut"})", R"(,"finishReason":"max_tokens")"),
                  parts(R"({"text":" off"})", R"(,"finishReason":"MAX_TOKENS")")}),
          {}, {"cut", "cut off"}, "cut off", {}, std::nullopt, std::nullopt, E::OutputLimitReached},
         {"only the first candidate is read; candidates or parts of another shape give nothing",
-         events({R"({"candidates":[{"content":{"parts":[{"text":"first"}]}},{"content":{"parts":[{"text":"second"}]}}]})",
+         geminiEvents({R"({"candidates":[{"content":{"parts":[{"text":"first"}]}},{"content":{"parts":[{"text":"second"}]}}]})",
                  R"({"candidates":[{"content":{"parts":[{"text":"mixed"},"x"]}}]})",
                  R"({"candidates":[{"content":{"parts":[{"text":"mixed"}]}},"x"]})",
                  R"({"candidates":{"content":{"parts":[{"text":"object"}]}}})", R"({"candidates":[]})"}),
@@ -93,7 +93,7 @@ TEST(GeminiStreamParser, EventsBecomeCallbacksAndOneResponse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(expectReplayed(
-            replay(c.body), {c.activities, c.texts, c.content, c.calls, c.usage, c.signature, c.errorType}));
+            replayGemini(c.body), {c.activities, c.texts, c.content, c.calls, c.usage, c.signature, c.errorType}));
     }
 }
 
@@ -102,13 +102,13 @@ TEST(GeminiStreamParser, BufferGuardCountsTextAndArgumentsTogether)
     const QByteArray text(6 * 1024 * 1024, 'a');
     // Written back compactly as {"v":"bbb..."}: eight bytes around the run of b.
     const QByteArray argumentRun(WireClient::streamBufferLimit + 1 - text.size() - 8, 'b');
-    const QByteArray crossing = events({parts(R"({"text":")" + text + R"("})"),
+    const QByteArray crossing = geminiEvents({parts(R"({"text":")" + text + R"("})"),
                                         parts(R"({"functionCall":{"name":"f","args":{"v":")" + argumentRun + R"("}}})")});
-    const StreamRecord ended = replay(crossing);
+    const StreamRecord ended = replayGemini(crossing);
     ASSERT_TRUE(ended.response.has_value());
     EXPECT_FALSE(ended.response->errorType.has_value()); // whole calls need no size check
 
-    const StreamRecord failed = replay(crossing + "data: [DONE]\n");
+    const StreamRecord failed = replayGemini(crossing + "data: [DONE]\n");
     EXPECT_EQ(failed.failure(), WireClient::bufferLimitReason());
     EXPECT_EQ(failed.count(A::ToolCall), 1);
 }
@@ -119,7 +119,7 @@ TEST(GeminiStreamParser, RecordedStreamsReadTheSameWholeAndSplitAtEveryByte)
 {
     if (!WireFixtures::available())
         GTEST_SKIP() << "recorded streams not present";
-    // The SDK also splits events on "\r\r"; a lone carriage return ends a line here too.
+    // The SDK also splits geminiEvents on "\r\r"; a lone carriage return ends a line here too.
     const QList<QByteArray> separators = eventSeparators() + QList<QByteArray>{"\r\r"};
     expectEverySplitReadsLikeTheWhole<GeminiStreamParser>(separators, geminiRecordedStreams, 21);
 }
@@ -165,7 +165,7 @@ TEST(GeminiStreamParser, RecordedStreamsGiveWhatTheProviderSent)
         SCOPED_TRACE(e.stream.toStdString());
         const auto found = std::find_if(streams.begin(), streams.end(), [&](const auto& s) { return s.first == e.stream; });
         ASSERT_NE(found, streams.end());
-        const StreamRecord record = replay(found->second);
+        const StreamRecord record = replayGemini(found->second);
         ASSERT_TRUE(record.response.has_value());
         expectContent(*record.response, e.contentStart, e.contentLength);
         QList<LLMToolCall> calls = withFreshIDsMarked(record.response->toolCalls);

@@ -2,6 +2,8 @@
 
 #include "platform/AppInfo.h"
 
+#include "LogLines.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -16,26 +18,6 @@ protected:
     QByteArray stored(const QString& name) { return store.read(Keychain::service(), name).data; }
 
     MemoryKeychainStore store;
-};
-
-// Collects every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() { previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    QString text() const { return lines().join(QLatin1Char('\n')); }
-
-private:
-    static QStringList& lines()
-    {
-        static QStringList value;
-        return value;
-    }
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        lines().append(QString::fromLatin1(context.category) + QLatin1Char(' ') + message);
-    }
-    QtMessageHandler previous;
 };
 }
 
@@ -90,14 +72,15 @@ TEST_F(KeychainTest, FailedWriteKeepsTheOldKeyAndNeverLogsEitherKey)
     ASSERT_TRUE(Keychain::set(QStringLiteral("sk-old-secret"), name));
     store.failWrites = true;
 
-    LogCapture log;
+    LogLines log;
+    const auto logText = [&log] { return log.lines().join(QLatin1Char('\n')); };
     EXPECT_FALSE(Keychain::set(QStringLiteral("sk-new-secret"), name));
     EXPECT_FALSE(Keychain::set(std::nullopt, name));
 
     EXPECT_EQ(stored(name), QByteArray("sk-old-secret"));
-    EXPECT_TRUE(log.text().contains(name)) << qPrintable(log.text());
-    EXPECT_FALSE(log.text().contains(QStringLiteral("sk-new"))) << qPrintable(log.text());
-    EXPECT_FALSE(log.text().contains(QStringLiteral("sk-old"))) << qPrintable(log.text());
+    EXPECT_TRUE(logText().contains(name)) << qPrintable(logText());
+    EXPECT_FALSE(logText().contains(QStringLiteral("sk-new"))) << qPrintable(logText());
+    EXPECT_FALSE(logText().contains(QStringLiteral("sk-old"))) << qPrintable(logText());
 }
 
 TEST_F(KeychainTest, CopyStringReturnsStoredTextUntrimmedAndRejectsWhatIsNotUtf8)

@@ -6,7 +6,7 @@ namespace {
 using A = LLMStreamActivity;
 using E = LLMResponseErrorType;
 
-QByteArray events(const QList<QByteArray>& payloads)
+QByteArray openAIEvents(const QList<QByteArray>& payloads)
 {
     QByteArray body;
     for (const QByteArray& payload : payloads)
@@ -56,63 +56,63 @@ TEST(OpenAIStreamParser, ChunksBecomeCallbacksAndOneResponse)
     const QList<Case> cases = {
         {"empty body", "", {}, {}, std::nullopt, {}, std::nullopt, std::nullopt},
         {"usage in a final chunk without choices",
-         events({delta(R"({"content":"Hi"})"), R"({"choices":[],"usage":{"prompt_tokens":5,"completion_tokens":2}})"}),
+         openAIEvents({delta(R"({"content":"Hi"})"), R"({"choices":[],"usage":{"prompt_tokens":5,"completion_tokens":2}})"}),
          {}, {"Hi"}, "Hi", {}, TokenUsage{5, 2}, std::nullopt},
         {"null or incomplete usage keeps the last complete one",
-         events({R"({"choices":[],"usage":{"prompt_tokens":1,"completion_tokens":1}})",
+         openAIEvents({R"({"choices":[],"usage":{"prompt_tokens":1,"completion_tokens":1}})",
                  R"({"choices":[],"usage":{"prompt_tokens":9,"completion_tokens":8}})", R"({"choices":[],"usage":null})",
                  R"({"choices":[],"usage":{"prompt_tokens":7}})",
                  R"({"choices":[],"usage":{"prompt_tokens":7,"completion_tokens":1.5}})"}),
          {}, {}, std::nullopt, {}, TokenUsage{9, 8}, std::nullopt},
         {"reasoning and text in one delta",
-         events({delta(R"({"reasoning_content":"think","content":"Answer"})")}), {A::Reasoning}, {"Answer"}, "Answer",
+         openAIEvents({delta(R"({"reasoning_content":"think","content":"Answer"})")}), {A::Reasoning}, {"Answer"}, "Answer",
          {}, std::nullopt, std::nullopt},
         {"reasoning members in their order",
-         events({delta(R"({"reasoning_content":"","reasoning":"r"})"), delta(R"({"thinking":"t"})"),
+         openAIEvents({delta(R"({"reasoning_content":"","reasoning":"r"})"), delta(R"({"thinking":"t"})"),
                  delta(R"({"reasoning_details":[]})"), delta(R"({"reasoning_details":[{"type":"summary"}]})"),
                  delta(R"({"reasoning_content":null,"reasoning":""})")}),
          {A::Reasoning, A::Reasoning, A::Reasoning}, {}, std::nullopt, {}, std::nullopt, std::nullopt},
         {"text arrives as the whole text so far",
-         events({delta(R"({"content":"Hel"})"), delta(R"({"content":""})"), delta(R"({"content":null})"),
+         openAIEvents({delta(R"({"content":"Hel"})"), delta(R"({"content":""})"), delta(R"({"content":null})"),
                  delta(R"({"content":"lo"})")}),
          {}, {"Hel", "Hello"}, "Hello", {}, std::nullopt, std::nullopt},
         {"argument pieces joined in order",
-         events({toolFragment(weatherStart), toolFragment(R"({"index":0,"function":{"arguments":"{\"ci"}})"),
+         openAIEvents({toolFragment(weatherStart), toolFragment(R"({"index":0,"function":{"arguments":"{\"ci"}})"),
                  toolFragment(R"({"index":0,"function":{"arguments":"ty\":"}})"),
                  toolFragment(R"({"index":0,"function":{"arguments":"\"Oslo\"}"}})")}),
          {A::ToolCall, A::ToolCall, A::ToolCall, A::ToolCall}, {}, std::nullopt,
          {{"call_1", "weather", R"({"city":"Oslo"})"}}, std::nullopt, std::nullopt},
         {"interleaved indexes stay apart, ordered by index",
-         events({toolFragment(R"({"index":1,"id":"b","function":{"name":"second","arguments":"[1"}})"),
+         openAIEvents({toolFragment(R"({"index":1,"id":"b","function":{"name":"second","arguments":"[1"}})"),
                  toolFragment(R"({"index":0,"id":"a","function":{"name":"first","arguments":"{"}})"),
                  toolFragment(R"({"index":1,"function":{"arguments":"]"}})"),
                  toolFragment(R"({"index":0,"function":{"arguments":"}"}})")}),
          {A::ToolCall, A::ToolCall, A::ToolCall, A::ToolCall}, {}, std::nullopt,
          {{"a", "first", "{}"}, {"b", "second", "[1]"}}, std::nullopt, std::nullopt},
         {"fragments without an index merge under 0, one report per chunk",
-         events({toolFragment(R"({"id":"x","function":{"name":"one","arguments":"{\"a\":"}},)"
+         openAIEvents({toolFragment(R"({"id":"x","function":{"name":"one","arguments":"{\"a\":"}},)"
                               R"({"function":{"name":"","arguments":"1}"}})")}),
          {A::ToolCall}, {}, std::nullopt, {{"x", "one", R"({"a":1})"}}, std::nullopt, std::nullopt},
         {"a later non-empty name replaces the earlier",
-         events({toolFragment(R"({"index":0,"id":"x","function":{"name":"old"}})"),
+         openAIEvents({toolFragment(R"({"index":0,"id":"x","function":{"name":"old"}})"),
                  toolFragment(R"({"index":0,"function":{"name":"new"}})"),
                  toolFragment(R"({"index":0,"id":"","function":{"name":""}})")}),
          {A::ToolCall, A::ToolCall, A::ToolCall}, {}, std::nullopt, {{"x", "new", "{}"}}, std::nullopt, std::nullopt},
-        {"missing id and arguments", events({toolFragment(R"({"index":3,"function":{"name":"now"}})")}),
+        {"missing id and arguments", openAIEvents({toolFragment(R"({"index":3,"function":{"name":"now"}})")}),
          {A::ToolCall}, {}, std::nullopt, {{"<uuid>", "now", "{}"}}, std::nullopt, std::nullopt},
-        {"an element with only an index still makes a call", events({toolFragment(R"({"index":2})")}),
+        {"an element with only an index still makes a call", openAIEvents({toolFragment(R"({"index":2})")}),
          {A::ToolCall}, {}, std::nullopt, {{"<uuid>", "", "{}"}}, std::nullopt, std::nullopt},
         {"finish reason length without a delta",
-         events({delta(R"({"content":"cut"})"), R"({"choices":[{"index":0,"finish_reason":"length"}]})"}), {},
+         openAIEvents({delta(R"({"content":"cut"})"), R"({"choices":[{"index":0,"finish_reason":"length"}]})"}), {},
          {"cut"}, "cut", {}, std::nullopt, E::OutputLimitReached},
         {"arguments cut mid-object",
-         events({toolFragment(R"({"index":0,"id":"x","function":{"name":"f","arguments":"{\"a\":"}})")}),
+         openAIEvents({toolFragment(R"({"index":0,"id":"x","function":{"name":"f","arguments":"{\"a\":"}})")}),
          {A::ToolCall}, {}, std::nullopt, {{"x", "f", R"({"a":)"}}, std::nullopt, E::MalformedToolArguments},
         {"bare number arguments",
-         events({toolFragment(R"({"index":0,"id":"x","function":{"name":"f","arguments":"42"}})")}),
+         openAIEvents({toolFragment(R"({"index":0,"id":"x","function":{"name":"f","arguments":"42"}})")}),
          {A::ToolCall}, {}, std::nullopt, {{"x", "f", "42"}}, std::nullopt, E::MalformedToolArguments},
         {"output cut wins over malformed arguments",
-         events({toolFragment(R"({"index":0,"id":"x","function":{"name":"f","arguments":"{"}})"),
+         openAIEvents({toolFragment(R"({"index":0,"id":"x","function":{"name":"f","arguments":"{"}})"),
                  R"({"choices":[{"index":0,"delta":{},"finish_reason":"length"}]})"}),
          {A::ToolCall}, {}, std::nullopt, {{"x", "f", "{"}}, std::nullopt, E::OutputLimitReached},
         {"line rules",
@@ -121,7 +121,7 @@ TEST(OpenAIStreamParser, ChunksBecomeCallbacksAndOneResponse)
              + delta(R"({"content":"padded"})") + " \t\ndata:[DONE]\ndata: " + delta(R"({"content":"after"})") + "\n",
          {}, {"padded"}, "padded", {}, std::nullopt, std::nullopt},
         {"chunks without choices or delta are skipped",
-         events({R"({"choices":{}})", R"({"choices":["x"]})", R"({"choices":[{"delta":"x"}]})", R"({"id":"c"})",
+         openAIEvents({R"({"choices":{}})", R"({"choices":["x"]})", R"({"choices":[{"delta":"x"}]})", R"({"id":"c"})",
                  delta(R"({"content":"ok"})")}),
          {}, {"ok"}, "ok", {}, std::nullopt, std::nullopt},
     };
@@ -149,7 +149,7 @@ TEST(OpenAIStreamParser, BufferGuardLooksAtWhatEarlierLinesGathered)
     const QByteArray arguments = "[\"" + QByteArray(argumentBytes - 4, 'b') + "\"]";
     ASSERT_EQ(text.size() + arguments.size(), WireClient::streamBufferLimit + 1);
     const QByteArray crossing =
-        events({delta(R"({"content":")" + text + R"("})"),
+        openAIEvents({delta(R"({"content":")" + text + R"("})"),
                 toolFragment(R"({"index":0,"id":"x","function":{"name":"f","arguments":")"
                              + QByteArray(arguments).replace("\"", "\\\"") + R"("}})")});
 
@@ -171,13 +171,13 @@ TEST(OpenAIStreamParser, BufferGuardLooksAtWhatEarlierLinesGathered)
 
     // Exactly at the limit is still within it.
     const QByteArray half(WireClient::streamBufferLimit / 2, 'c');
-    const QByteArray atLimit = events({delta(R"({"content":")" + half + R"("})"), delta(R"({"content":")" + half + R"("})")});
+    const QByteArray atLimit = openAIEvents({delta(R"({"content":")" + half + R"("})"), delta(R"({"content":")" + half + R"("})")});
     const StreamRecord within = parseWhole(atLimit + "data: [DONE]\n");
     ASSERT_TRUE(within.response.has_value());
     EXPECT_EQ(within.response->content->size(), WireClient::streamBufferLimit);
 
     // One line longer than the limit fails the same way instead of growing.
-    EXPECT_EQ(parseWhole(events({delta(R"({"content":")" + half + half + R"("})")})).failure(),
+    EXPECT_EQ(parseWhole(openAIEvents({delta(R"({"content":")" + half + half + R"("})")})).failure(),
               WireClient::bufferLimitReason());
 }
 
@@ -192,7 +192,7 @@ TEST(OpenAIStreamParser, OneMebibyteOfArgumentsIsTheLargestCompleteCall)
                                           std::pair<qsizetype, std::optional<E>>{1048577, E::ToolCallIncomplete}}) {
         const QByteArray arguments = argumentsOf(bytes);
         ASSERT_EQ(arguments.size(), bytes);
-        const StreamRecord record = parseWhole(events({toolFragment(
+        const StreamRecord record = parseWhole(openAIEvents({toolFragment(
             R"({"index":0,"id":"x","function":{"name":"f","arguments":")" + QByteArray(arguments).replace("\"", "\\\"")
             + R"("}})")}));
         ASSERT_TRUE(record.response.has_value());

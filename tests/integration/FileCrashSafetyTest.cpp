@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int Rounds = 15;
+constexpr int FileRounds = 15;
 
 // A versioned value that shows whether it was written whole: its version, then a body made from it.
 QString versionedText(qint64 version, int length)
@@ -104,14 +104,14 @@ TEST(KilledWriterChild, Theme)
 
 class FileCrashSafety : public ::testing::Test {
 protected:
-    // Kills the writer `Rounds` times; after each kill `versionOnDisk` reads the file as the
+    // Kills the writer `FileRounds` times; after each kill `versionOnDisk` reads the file as the
     // application does (recording a failure and answering none when it cannot).
     void killRepeatedly(const char* writerTest, const QString& path, const std::function<std::optional<qint64>()>& versionOnDisk)
     {
         const unsigned seed = std::random_device()();
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
-        for (int round = 0; round < Rounds; ++round) {
+        for (int round = 0; round < FileRounds; ++round) {
             SCOPED_TRACE(testing::Message() << "round " << round);
             const QList<qint64> saved = KilledWriter::killDuringSaves(writerTest, path, round * KilledWriter::RoundStep, random);
             ASSERT_FALSE(saved.isEmpty());

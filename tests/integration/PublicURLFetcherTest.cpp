@@ -33,11 +33,11 @@ bool publicOrTestServer(const Address& address)
     return address == addressOf("127.0.0.1") || PublicURLPolicy::isPublicAddress(address);
 }
 
-using Reply = TlsTestServer::Reply;
+using TlsReply = TlsTestServer::Reply;
 
-Reply redirectTo(const QByteArray& location, int status = 302)
+TlsReply redirectTo(const QByteArray& location, int status = 302)
 {
-    return Reply {status, {{"Location", location}}, "moved", true, -1, false};
+    return TlsReply {status, {{"Location", location}}, "moved", true, -1, false};
 }
 }
 
@@ -88,7 +88,7 @@ TEST_F(PublicURLFetcherTest, FollowsFourRedirectsResolvingRelativeLocationsAndSe
         if (request.path == "/r0")
             return redirectTo(url("a.reader.test", "/r1"));
         if (request.path == "/r1") {
-            Reply reply = redirectTo("/r2", 301);
+            TlsReply reply = redirectTo("/r2", 301);
             reply.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("session=abc; Path=/")));
             return reply;
         }
@@ -96,7 +96,7 @@ TEST_F(PublicURLFetcherTest, FollowsFourRedirectsResolvingRelativeLocationsAndSe
             return redirectTo("r3?x=1", 307);
         if (request.path == "/r3?x=1")
             return redirectTo("//b.reader.test:" + QByteArray::number(server.port()) + "/r4", 308);
-        return Reply {200, {{"Cache-Control", "max-age=3600"}}, "done", true, -1, false};
+        return TlsReply {200, {{"Cache-Control", "max-age=3600"}}, "done", true, -1, false};
     });
 
     const auto outcome = fetch(url("reader.test", "/r0#fragment"));
@@ -185,7 +185,7 @@ TEST_F(PublicURLFetcherTest, BodyCapWithAndWithoutAnnouncedLength)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setHandler([&](const TlsTestServer::Request&) {
-            return Reply {200, {{"Content-Type", "text/plain"}}, QByteArray(c.size, 'x'), c.announce, c.announced, c.keepOpen};
+            return TlsReply {200, {{"Content-Type", "text/plain"}}, QByteArray(c.size, 'x'), c.announce, c.announced, c.keepOpen};
         });
         const auto outcome = fetch(url("reader.test", "/big"));
         EXPECT_EQ(outcome.ok(), c.accepted);
@@ -212,7 +212,7 @@ TEST_F(PublicURLFetcherTest, ErrorStatusesAndUnfollowedRedirectsAreOrdinaryResul
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        server.setHandler([&](const TlsTestServer::Request&) { return Reply {c.status, c.headers, "page body", true, -1, false}; });
+        server.setHandler([&](const TlsTestServer::Request&) { return TlsReply {c.status, c.headers, "page body", true, -1, false}; });
         const auto outcome = fetch(url("reader.test", "/page"));
         ASSERT_TRUE(outcome.ok()) << outcome.errorText.toStdString();
         EXPECT_EQ(outcome.result->statusCode, c.status);
@@ -223,7 +223,7 @@ TEST_F(PublicURLFetcherTest, ErrorStatusesAndUnfollowedRedirectsAreOrdinaryResul
 
 TEST_F(PublicURLFetcherTest, TheCertificateMustNameTheHost)
 {
-    server.setHandler([](const TlsTestServer::Request&) { return Reply {200, {}, "secret", true, -1, false}; });
+    server.setHandler([](const TlsTestServer::Request&) { return TlsReply {200, {}, "secret", true, -1, false}; });
     const auto outcome = fetch(url("wrong.example", "/"));
     EXPECT_FALSE(outcome.ok());
     EXPECT_FALSE(outcome.violation.has_value());
@@ -237,8 +237,8 @@ TEST_F(PublicURLFetcherTest, TheReaderToolAnswersWithStatusFinalURLAndText)
         if (request.path == "/old")
             return redirectTo("/page");
         if (request.path == "/page")
-            return Reply {200, {{"Content-Type", "text/html"}}, "<html><p>a</p>\n\n<p>b</p></html>", true, -1, false};
-        return Reply {404, {{"Content-Type", "text/plain"}}, "gone\n", false, -1, false};
+            return TlsReply {200, {{"Content-Type", "text/html"}}, "<html><p>a</p>\n\n<p>b</p></html>", true, -1, false};
+        return TlsReply {404, {{"Content-Type", "text/plain"}}, "gone\n", false, -1, false};
     });
     BuiltInTools tools(nullptr, BuiltInTools::defaultWebSearchBaseURL(),
                        PublicURLFetcher(testNames(), &publicOrTestServer));

@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int Rounds = 20;
+constexpr int SentRounds = 20;
 constexpr qint64 MessagesPerConversation = 4;
 
 QString chatsFolder(const QString& root) { return QDir(root).filePath(QStringLiteral("Mirelo_Chats")); }
@@ -90,7 +90,7 @@ TEST(SentMessagesCrashSafety, EverySentMessageOutlivesAKillAndNoSaveLeavesATempo
 
     QList<qint64> sent;
     int leftoversFound = 0;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < SentRounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const QList<qint64> reported =
             KilledWriter::killDuringSaves("KilledWriterChild.SentMessages", dir.path(), round * KilledWriter::RoundStep, random);

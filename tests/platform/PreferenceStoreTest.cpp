@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString freshPath(const char* name)
+QString freshPreferencesPath(const char* name)
 {
     const QString dir = QDir(TestSupport::processRoot()).filePath(QStringLiteral("prefs-") + QLatin1String(name));
     QDir(dir).removeRecursively();
@@ -18,7 +18,7 @@ QString freshPath(const char* name)
 
 TEST(PreferenceStore, EveryValueTypeSurvivesARestart)
 {
-    const QString path = freshPath("types");
+    const QString path = freshPreferencesPath("types");
     const QVariantMap nested{{QStringLiteral("count"), 3}, {QStringLiteral("names"), QStringList{"a", "b"}}};
     {
         JsonPreferenceStore store(path);
@@ -79,7 +79,7 @@ TEST(PreferenceStore, OneChangeSignalPerKeyChange)
 
 TEST(PreferenceStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
 {
-    const QString path = freshPath("corrupt");
+    const QString path = freshPreferencesPath("corrupt");
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray damaged = "{\"format\":1,\"values\":{\"a\":{\"int\":\"4";
     {

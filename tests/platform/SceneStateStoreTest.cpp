@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString freshPath(const char* name)
+QString freshScenePath(const char* name)
 {
     const QString dir = QDir(TestSupport::processRoot()).filePath(QStringLiteral("scene-") + QLatin1String(name));
     QDir(dir).removeRecursively();
@@ -24,7 +24,7 @@ QByteArray bytesOf(const QString& path)
 
 TEST(SceneStateStore, ChangesLandOnceAfterTheQuietPeriodAndSurviveARestart)
 {
-    const QString path = freshPath("debounce");
+    const QString path = freshScenePath("debounce");
     {
         JsonSceneStateStore store(path, 40);
         store.setString("chat.draft", "H");
@@ -45,7 +45,7 @@ TEST(SceneStateStore, ChangesLandOnceAfterTheQuietPeriodAndSurviveARestart)
 
 TEST(SceneStateStore, PendingChangeIsWrittenAtQuit)
 {
-    const QString path = freshPath("quit");
+    const QString path = freshScenePath("quit");
     {
         JsonSceneStateStore store(path, 60'000);
         store.setString("chat.draft", "typed just before quitting");
@@ -56,7 +56,7 @@ TEST(SceneStateStore, PendingChangeIsWrittenAtQuit)
 
 TEST(SceneStateStore, UndecodableFileIsKeptAsideNotOverwritten)
 {
-    const QString path = freshPath("corrupt");
+    const QString path = freshScenePath("corrupt");
     ASSERT_TRUE(AtomicFile::write(path, "{ not json"));
     {
         JsonSceneStateStore store(path, 60'000);

@@ -21,7 +21,7 @@ RoutingCandidate rated(const char* provider, int quality, int coding, int speed,
     return RoutingCandidate{QString::fromLatin1(provider), "m", capabilities, false, quality, coding, speed, economy, planning};
 }
 
-RoutingRequestProfile profile(RoutingTask task = RoutingTask::CasualChat, int tokens = 32, RouteCapabilitySet preferred = {})
+RoutingRequestProfile scorerProfile(RoutingTask task = RoutingTask::CasualChat, int tokens = 32, RouteCapabilitySet preferred = {})
 {
     RoutingRequestProfile p;
     p.primaryTask = task;
@@ -83,61 +83,61 @@ TEST_F(RoutingTest, WorkedScoresPerMode)
         {SmartRouteMode::PrivateMode, RoutingTask::CasualChat, 0.04 + 0.25 + 0.075 + 0.03 + 0.15 + 0.09},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(base(claude(), profile(c.task), mode(c.mode)), c.expected, 1e-9) << rawValue(c.mode).toStdString();
+        EXPECT_NEAR(base(claude(), scorerProfile(c.task), mode(c.mode)), c.expected, 1e-9) << rawValue(c.mode).toStdString();
 }
 
 TEST_F(RoutingTest, VisualAnalysisGivesTaskFitOnlyToVisionModels)
 {
     const RoutingCandidate seeing = rated("a", 5, 5, 5, 5, 5, {C::Text, C::Vision});
     const RoutingCandidate blind = rated("b", 5, 5, 5, 5, 5);
-    const auto p = profile(RoutingTask::VisualAnalysis);
+    const auto p = scorerProfile(RoutingTask::VisualAnalysis);
     EXPECT_NEAR(base(seeing, p, mode(SmartRouteMode::Balanced)) - base(blind, p, mode(SmartRouteMode::Balanced)), 0.20, 1e-9);
 }
 
 TEST_F(RoutingTest, BonusesAndPenaltiesAddUp)
 {
     const RoutingCandidate c = claude();
-    const double plain = base(c, profile(), mode(SmartRouteMode::Balanced));
+    const double plain = base(c, scorerProfile(), mode(SmartRouteMode::Balanced));
 
     // Avoided, but also the preferred provider and the continuity model: 0.35 + 0.42 - 0.55.
     routingPreferences->avoidModel(c.providerID, c.modelID);
     RoutingPolicy preferring = mode(SmartRouteMode::Balanced);
     preferring.preferredProviderID = c.providerID;
-    EXPECT_NEAR(base(c, profile(), preferring, c.providerID, c.modelID, 0.42) - plain, 0.22, 1e-9);
+    EXPECT_NEAR(base(c, scorerProfile(), preferring, c.providerID, c.modelID, 0.42) - plain, 0.22, 1e-9);
     // Continuity needs both ids.
-    EXPECT_NEAR(base(c, profile(), preferring, c.providerID, std::nullopt, 0.42) - plain, -0.20, 1e-9);
-    EXPECT_NEAR(base(c, profile(), preferring, c.providerID, QString("other"), 0.42) - plain, -0.20, 1e-9);
+    EXPECT_NEAR(base(c, scorerProfile(), preferring, c.providerID, std::nullopt, 0.42) - plain, -0.20, 1e-9);
+    EXPECT_NEAR(base(c, scorerProfile(), preferring, c.providerID, QString("other"), 0.42) - plain, -0.20, 1e-9);
 
     routingPreferences->resetAll();
-    EXPECT_NEAR(base(c, profile(RoutingTask::CasualChat, 32, {C::Coding, C::Reasoning}), mode(SmartRouteMode::Balanced)) - plain,
+    EXPECT_NEAR(base(c, scorerProfile(RoutingTask::CasualChat, 32, {C::Coding, C::Reasoning}), mode(SmartRouteMode::Balanced)) - plain,
                 0.18, 1e-9);
     RoutingCandidate local = c;
     local.isPrivatePath = true;
-    EXPECT_NEAR(base(local, profile(), mode(SmartRouteMode::PrivateMode)) - base(c, profile(), mode(SmartRouteMode::PrivateMode)),
+    EXPECT_NEAR(base(local, scorerProfile(), mode(SmartRouteMode::PrivateMode)) - base(c, scorerProfile(), mode(SmartRouteMode::PrivateMode)),
                 0.45, 1e-9);
-    EXPECT_NEAR(base(local, profile(), mode(SmartRouteMode::Balanced)), plain, 1e-9);
+    EXPECT_NEAR(base(local, scorerProfile(), mode(SmartRouteMode::Balanced)), plain, 1e-9);
 }
 
 TEST_F(RoutingTest, FastShortBonusOnlyForShortCasualPrompts)
 {
     const RoutingCandidate c = claude(); // speed 5: the bonus is 0.075
-    const double plain = base(c, profile(), mode(SmartRouteMode::Balanced));
+    const double plain = base(c, scorerProfile(), mode(SmartRouteMode::Balanced));
     routingPreferences->setPreferFasterForShortQuestions(true);
-    EXPECT_NEAR(base(c, profile(RoutingTask::CasualChat, 79), mode(SmartRouteMode::Balanced)) - plain, 0.075, 1e-9);
-    EXPECT_NEAR(base(c, profile(RoutingTask::CasualChat, 80), mode(SmartRouteMode::Balanced)) - plain, 0.0, 1e-9);
-    EXPECT_NEAR(base(c, profile(RoutingTask::Writing, 32), mode(SmartRouteMode::Balanced)) - plain, 0.0, 1e-9);
+    EXPECT_NEAR(base(c, scorerProfile(RoutingTask::CasualChat, 79), mode(SmartRouteMode::Balanced)) - plain, 0.075, 1e-9);
+    EXPECT_NEAR(base(c, scorerProfile(RoutingTask::CasualChat, 80), mode(SmartRouteMode::Balanced)) - plain, 0.0, 1e-9);
+    EXPECT_NEAR(base(c, scorerProfile(RoutingTask::Writing, 32), mode(SmartRouteMode::Balanced)) - plain, 0.0, 1e-9);
 }
 
 TEST_F(RoutingTest, EqualRatingsAreOrderedByJitterWhateverTheInputOrder)
 {
     const RoutingCandidate a = rated("alpha", 7, 7, 7, 7, 7);
     const RoutingCandidate b = rated("beta", 7, 7, 7, 7, 7);
-    const auto forward = CandidateScorer::score({a, b}, profile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
-    const auto backward = CandidateScorer::score({b, a}, profile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
+    const auto forward = CandidateScorer::score({a, b}, scorerProfile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
+    const auto backward = CandidateScorer::score({b, a}, scorerProfile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
     ASSERT_EQ(forward.size(), 2);
     EXPECT_EQ(forward, backward);
     EXPECT_EQ(forward.first().candidate.providerID, jitter(a) > jitter(b) ? QString("alpha") : QString("beta"));
-    EXPECT_TRUE(CandidateScorer::score({}, profile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42).isEmpty());
+    EXPECT_TRUE(CandidateScorer::score({}, scorerProfile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42).isEmpty());
 }
 
 TEST_F(RoutingTest, ExactlyEqualScoresKeepInputOrder)
@@ -146,9 +146,9 @@ TEST_F(RoutingTest, ExactlyEqualScoresKeepInputOrder)
     RoutingCandidate first = rated("same", 7, 7, 7, 7, 7);
     RoutingCandidate second = first;
     second.planning = 1; // not read on a casual chat, so the score is unchanged
-    const auto scored = CandidateScorer::score({first, second}, profile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
+    const auto scored = CandidateScorer::score({first, second}, scorerProfile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
     EXPECT_EQ(scored[0].score, scored[1].score);
     EXPECT_EQ(scored[0].candidate, first);
-    const auto reversed = CandidateScorer::score({second, first}, profile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
+    const auto reversed = CandidateScorer::score({second, first}, scorerProfile(), mode(SmartRouteMode::Balanced), {}, {}, 0.42);
     EXPECT_EQ(reversed[0].candidate, second);
 }

@@ -25,7 +25,7 @@ QList<LLMMessage> historyOfTokens(int tokens, int count = 1)
     return history;
 }
 
-RoutingRequestProfile profile(RoutingTask task = RoutingTask::CasualChat, bool requiresVision = false)
+RoutingRequestProfile plannerProfile(RoutingTask task = RoutingTask::CasualChat, bool requiresVision = false)
 {
     RoutingRequestProfile p;
     p.primaryTask = task;
@@ -69,22 +69,22 @@ TEST(ContextPlanner, PlanRowsAndTheirBoundaries)
     const char* longNote = "Long chat — compress earlier turns; preserve system and tool state";
     const char* imageNote = "Keep recent turns and image-bearing messages for visual analysis";
     const Case cases[] = {
-        {"empty casual", {}, profile(), false, ContextRoutingStrategy::FullConversation, std::nullopt, 0, 0, shortNote},
-        {"empty coding", {}, profile(RoutingTask::Coding), false, ContextRoutingStrategy::FullConversation, std::nullopt, 0, 0, fitsNote},
-        {"three turns", QList<LLMMessage>{message("system")} + numbered(3), profile(), false,
+        {"empty casual", {}, plannerProfile(), false, ContextRoutingStrategy::FullConversation, std::nullopt, 0, 0, shortNote},
+        {"empty coding", {}, plannerProfile(RoutingTask::Coding), false, ContextRoutingStrategy::FullConversation, std::nullopt, 0, 0, fitsNote},
+        {"three turns", QList<LLMMessage>{message("system")} + numbered(3), plannerProfile(), false,
          ContextRoutingStrategy::FullConversation, std::nullopt, 16, 16, fitsNote},
-        {"two system messages", QList<LLMMessage>{message("system"), message("system"), message("user")}, profile(), false,
+        {"two system messages", QList<LLMMessage>{message("system"), message("system"), message("user")}, plannerProfile(), false,
          ContextRoutingStrategy::FullConversation, std::nullopt, 12, 12, fitsNote},
-        {"25 short turns", numbered(25), profile(), false, ContextRoutingStrategy::RecentMessages, 16, 100, 100, recentNote},
-        {"24 short turns", numbered(24), profile(RoutingTask::Coding), false, ContextRoutingStrategy::FullConversation, std::nullopt, 96, 96, fitsNote},
-        {"8000 tokens", historyOfTokens(8000, 2), profile(), false, ContextRoutingStrategy::FullConversation, std::nullopt, 8000, 8000, shortNote},
-        {"8001 tokens", historyOfTokens(8001), profile(), false, ContextRoutingStrategy::RecentMessages, 16, 8001, 6000, recentNote},
-        {"24000 tokens", historyOfTokens(24000), profile(), false, ContextRoutingStrategy::RecentMessages, 16, 24000, 6000, recentNote},
-        {"24001 tokens", historyOfTokens(24001), profile(), false, ContextRoutingStrategy::SummaryPlusRecent, 10, 24001, 8000, longNote},
-        {"images, three turns", numbered(3), profile(), true, ContextRoutingStrategy::AttachmentExcerpts, 4, 12, 12, imageNote},
-        {"vision, twenty turns", numbered(20), profile(RoutingTask::VisualAnalysis, true), false,
+        {"25 short turns", numbered(25), plannerProfile(), false, ContextRoutingStrategy::RecentMessages, 16, 100, 100, recentNote},
+        {"24 short turns", numbered(24), plannerProfile(RoutingTask::Coding), false, ContextRoutingStrategy::FullConversation, std::nullopt, 96, 96, fitsNote},
+        {"8000 tokens", historyOfTokens(8000, 2), plannerProfile(), false, ContextRoutingStrategy::FullConversation, std::nullopt, 8000, 8000, shortNote},
+        {"8001 tokens", historyOfTokens(8001), plannerProfile(), false, ContextRoutingStrategy::RecentMessages, 16, 8001, 6000, recentNote},
+        {"24000 tokens", historyOfTokens(24000), plannerProfile(), false, ContextRoutingStrategy::RecentMessages, 16, 24000, 6000, recentNote},
+        {"24001 tokens", historyOfTokens(24001), plannerProfile(), false, ContextRoutingStrategy::SummaryPlusRecent, 10, 24001, 8000, longNote},
+        {"images, three turns", numbered(3), plannerProfile(), true, ContextRoutingStrategy::AttachmentExcerpts, 4, 12, 12, imageNote},
+        {"vision, twenty turns", numbered(20), plannerProfile(RoutingTask::VisualAnalysis, true), false,
          ContextRoutingStrategy::AttachmentExcerpts, 12, 80, 80, imageNote},
-        {"images win over length", historyOfTokens(30000, 6), profile(), true, ContextRoutingStrategy::AttachmentExcerpts, 6, 30000, 6000, imageNote},
+        {"images win over length", historyOfTokens(30000, 6), plannerProfile(), true, ContextRoutingStrategy::AttachmentExcerpts, 6, 30000, 6000, imageNote},
     };
     for (const Case& c : cases) {
         const ContextPlan plan = ContextPlanner::plan(c.history, c.profile, c.hasImages);
@@ -100,12 +100,12 @@ TEST(ContextPlanner, PlanRowsAndTheirBoundaries)
 TEST(ContextPlanner, TokenEstimateCountsCharactersNotUnits)
 {
     // 19 characters count 4; 20 count 5; a message without content counts 4.
-    EXPECT_EQ(ContextPlanner::plan({message("user", QString(19, 'a'))}, profile(), false).estimatedTokensBefore, 4);
-    EXPECT_EQ(ContextPlanner::plan({message("user", QString(20, 'a'))}, profile(), false).estimatedTokensBefore, 5);
-    EXPECT_EQ(ContextPlanner::plan({message("assistant", std::nullopt)}, profile(), false).estimatedTokensBefore, 4);
+    EXPECT_EQ(ContextPlanner::plan({message("user", QString(19, 'a'))}, plannerProfile(), false).estimatedTokensBefore, 4);
+    EXPECT_EQ(ContextPlanner::plan({message("user", QString(20, 'a'))}, plannerProfile(), false).estimatedTokensBefore, 5);
+    EXPECT_EQ(ContextPlanner::plan({message("assistant", std::nullopt)}, plannerProfile(), false).estimatedTokensBefore, 4);
     const QString flag = QString::fromUtf8("🇫🇷"); // one character, four UTF-16 units
-    EXPECT_EQ(ContextPlanner::plan({message("user", flag.repeated(19))}, profile(), false).estimatedTokensBefore, 4);
-    EXPECT_EQ(ContextPlanner::plan({message("user", flag.repeated(40))}, profile(), false).estimatedTokensBefore, 10);
+    EXPECT_EQ(ContextPlanner::plan({message("user", flag.repeated(19))}, plannerProfile(), false).estimatedTokensBefore, 4);
+    EXPECT_EQ(ContextPlanner::plan({message("user", flag.repeated(40))}, plannerProfile(), false).estimatedTokensBefore, 10);
 }
 
 TEST(ContextPlanner, ApplyingKeepsSystemMessagesAndRecentTurns)

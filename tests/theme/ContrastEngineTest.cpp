@@ -1,13 +1,10 @@
 #include "theme/ContrastEngine.h"
 
+#include "ThemeColors.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-ThemeColor hex(const char16_t* text)
-{
-    return ThemeColor::fromHex(text, 1);
-}
-
 const double midGreyLuminance = ThemeColor(0.5, 0.5, 0.5, 1).relativeLuminance();
 } // namespace
 

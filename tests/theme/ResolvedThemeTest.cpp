@@ -2,22 +2,11 @@
 #include "theme/ResolvedTheme.h"
 #include "theme/ThemePresets.h"
 
+#include "ThemeColors.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-ThemeColor hex(const char16_t* text, double alpha = 1)
-{
-    return ThemeColor::fromHex(text, alpha);
-}
-
-void expectColor(const ThemeColor& actual, const ThemeColor& expected)
-{
-    EXPECT_NEAR(actual.r, expected.r, 1e-12);
-    EXPECT_NEAR(actual.g, expected.g, 1e-12);
-    EXPECT_NEAR(actual.b, expected.b, 1e-12);
-    EXPECT_NEAR(actual.a, expected.a, 1e-12);
-}
-
 // The default theme with some light-palette colours replaced.
 class ResolvedThemeBuild : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include "theme/ThemeColor.h"
 
+#include "ThemeColors.h"
+
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -9,13 +11,6 @@ namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-void expectColor(const ThemeColor& actual, const ThemeColor& expected)
-{
-    EXPECT_NEAR(actual.r, expected.r, 1e-12);
-    EXPECT_NEAR(actual.g, expected.g, 1e-12);
-    EXPECT_NEAR(actual.b, expected.b, 1e-12);
-    EXPECT_NEAR(actual.a, expected.a, 1e-12);
-}
 } // namespace
 
 TEST(ThemeColorHex, ValidTextsGiveTheirChannelsAndOptionalAlpha)

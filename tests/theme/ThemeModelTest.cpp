@@ -6,14 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <functional>
+#include "ThemeColors.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-ThemeColor hex(const char16_t* text, double alpha = 1)
-{
-    return ThemeColor::fromHex(text, alpha);
-}
-
 // Sets a member at a dotted path inside a JSON object (an undefined value removes it).
 void setAt(QJsonObject& object, QStringList path, const QJsonValue& value)
 {

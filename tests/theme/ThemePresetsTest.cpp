@@ -1,14 +1,11 @@
 #include "theme/ContrastEngine.h"
 #include "theme/ThemePresets.h"
 
+#include "ThemeColors.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-ThemeColor hex(const char16_t* text, double alpha = 1)
-{
-    return ThemeColor::fromHex(text, alpha);
-}
-
 std::vector<std::pair<const char*, ThemePalette>> presetPalettes()
 {
     return {

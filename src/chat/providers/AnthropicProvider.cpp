@@ -11,7 +11,7 @@ namespace {
 const QString anthropicID = QStringLiteral("anthropic");
 constexpr int maxTokens = 8192;
 
-QLatin1StringView key(const char* name) { return QLatin1StringView(name); }
+using WireDocuments::key;
 
 QJsonObject textBlock(const QString& text)
 {
@@ -96,7 +96,7 @@ WireClient::Headers authHeaders(const QString& apiKey)
             {QByteArrayLiteral("x-api-key"), apiKey.toUtf8()}};
 }
 
-QByteArray compact(const QJsonObject& document) { return QJsonDocument(document).toJson(QJsonDocument::Compact); }
+using WireDocuments::compact;
 }
 
 AnthropicProvider::AnthropicProvider() : AnthropicProvider(ProviderHosts::base(anthropicID, QStringLiteral("/v1/messages")))

@@ -1,4 +1,5 @@
 #include "chat/providers/AnthropicStreamParser.h"
+#include "chat/providers/WireDocuments.h"
 
 #include "chat/GraphemeText.h"
 #include "chat/LLMError.h"
@@ -6,7 +7,7 @@
 #include "chat/providers/WireClient.h"
 
 namespace {
-QLatin1StringView key(const char* name) { return QLatin1StringView(name); }
+using WireDocuments::key;
 
 std::optional<qint64> integerAt(const QJsonObject& object, const char* name)
 {

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-QLatin1StringView key(const char* name) { return QLatin1StringView(name); }
+using WireDocuments::key;
 
 // Besides the kinds no provider chats with: live audio, robotics and agent models.
 const QStringList& excludedModelWords()
@@ -118,7 +118,7 @@ void appendFunctionResponse(QJsonArray& contents, const QJsonObject& part)
     contents.append(turn(QStringLiteral("user"), QJsonArray{part}));
 }
 
-QByteArray compact(const QJsonObject& document) { return QJsonDocument(document).toJson(QJsonDocument::Compact); }
+using WireDocuments::compact;
 }
 
 GeminiProvider::GeminiProvider(QString id, QString displayName, QStringList models, QString defaultModel, QUrl baseURL)

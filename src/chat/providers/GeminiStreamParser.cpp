@@ -7,7 +7,7 @@
 #include <QJsonArray>
 
 namespace {
-QLatin1StringView key(const char* name) { return QLatin1StringView(name); }
+using WireDocuments::key;
 
 // The camel-case member wins when a part carries both spellings.
 std::optional<QString> signatureOf(const QJsonObject& part)

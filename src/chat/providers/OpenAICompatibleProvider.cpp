@@ -72,7 +72,7 @@ QJsonValue contentValue(const LLMMessage& message)
     return parts;
 }
 
-QByteArray compact(const QJsonObject& document) { return QJsonDocument(document).toJson(QJsonDocument::Compact); }
+using WireDocuments::compact;
 }
 
 OpenAICompatibleProvider::OpenAICompatibleProvider(QString id, QString displayName, QStringList models,

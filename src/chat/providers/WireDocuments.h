@@ -14,6 +14,11 @@
 // What the Anthropic and Gemini clients share when they read a reply and turn tool-call
 // arguments between the history's text form and the object form their documents carry.
 namespace WireDocuments {
+// A field name as Qt's JSON lookups take it, without a conversion to QString.
+inline QLatin1StringView key(const char* name) { return QLatin1StringView(name); }
+// A document as it goes on the wire: no spaces, no line breaks.
+inline QByteArray compact(const QJsonObject& document) { return QJsonDocument(document).toJson(QJsonDocument::Compact); }
+
 // Words in model ids that name models which do not chat (embeddings, images, speech,
 // moderation...): model lists leave such ids out.
 const QStringList& nonChatModelWords();

@@ -1,4 +1,5 @@
 #include "ui/models/ChatModelPickerSheetModel.h"
+#include "ui/models/ProviderManagementModel.h"
 
 #include "chat/ChatRole.h"
 #include "chat/ProviderBrand.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 
 namespace {
-const QString customID = QStringLiteral("custom");
 const QString pccID = QStringLiteral("apple-pcc");
 
 constexpr int toggleDuration = 180;
@@ -211,7 +211,7 @@ int ChatModelPickerSheetModel::providerPriority(const LLMProvider& provider, con
         return 0;
     if (ProviderReadiness::isConnected(id, connectedProviderIDs))
         return 1;
-    if (id == customID)
+    if (id == ProviderManagementModel::customID)
         return 2;
     return 3;
 }
@@ -291,7 +291,7 @@ ProviderConnectionStatus ChatModelPickerSheetModel::connectionStatus(const QStri
         return ProviderConnectionStatus::unavailable(QStringLiteral("Unavailable"));
     if (ProviderReadiness::isAppleProvider(providerID))
         return ProviderConnectionStatus::available();
-    if (providerID == customID)
+    if (providerID == ProviderManagementModel::customID)
         return ProviderConnectionStatus::manage();
     if (connectedProviderIDs.contains(providerID))
         return ProviderConnectionStatus::connected();

@@ -1,4 +1,5 @@
 #include "ui/models/ProviderPrivacy.h"
+#include "ui/models/ProviderManagementModel.h"
 
 #include "chat/providers/ProviderHosts.h"
 #include "ui/models/ProviderReadiness.h"
@@ -6,7 +7,6 @@
 #include <QHash>
 
 namespace {
-const QString customID = QStringLiteral("custom");
 const QString genericHost = QStringLiteral("Provider");
 
 // The consoles' API-key pages, beside the hosts of ProviderHosts. Providers without a public
@@ -39,7 +39,7 @@ QString ProviderPrivacy::shortHost(const QString& providerID)
 {
     if (const QString host = ProviderHosts::apiHost(providerID); !host.isEmpty())
         return host;
-    if (providerID == customID)
+    if (providerID == ProviderManagementModel::customID)
         return QStringLiteral("Custom endpoint");
     if (ProviderReadiness::isAppleProvider(providerID))
         return QStringLiteral("On-device / Apple");
@@ -48,7 +48,7 @@ QString ProviderPrivacy::shortHost(const QString& providerID)
 
 QString ProviderPrivacy::destinationHost(const QString& providerID)
 {
-    if (providerID == customID)
+    if (providerID == ProviderManagementModel::customID)
         return QStringLiteral("Direct to your custom endpoint");
     if (ProviderReadiness::isAppleProvider(providerID))
         return QStringLiteral("On-device / Apple Private Cloud");

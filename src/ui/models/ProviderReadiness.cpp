@@ -1,10 +1,7 @@
 #include "ui/models/ProviderReadiness.h"
+#include "ui/models/ProviderManagementModel.h"
 
 #include "engine/AgentEngine.h"
-
-namespace {
-const QString customID = QStringLiteral("custom");
-}
 
 bool ProviderReadiness::isAppleProvider(const QString& providerID)
 {
@@ -13,7 +10,7 @@ bool ProviderReadiness::isAppleProvider(const QString& providerID)
 
 bool ProviderReadiness::isReady(const QString& providerID, const QSet<QString>& connectedProviderIDs)
 {
-    return isConnected(providerID, connectedProviderIDs) || providerID == customID;
+    return isConnected(providerID, connectedProviderIDs) || providerID == ProviderManagementModel::customID;
 }
 
 bool ProviderReadiness::needsKey(const QString& providerID, const QSet<QString>& connectedProviderIDs)

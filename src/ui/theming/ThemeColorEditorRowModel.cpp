@@ -6,7 +6,7 @@
 namespace {
 constexpr double aaRatio = 4.5;
 constexpr double largeRatio = 3.0;
-constexpr ThemeColor white{1, 1, 1, 1};
+constexpr ThemeColor opaqueWhite{1, 1, 1, 1};
 constexpr ThemeColor nearBlack{0x11 / 255.0, 0x11 / 255.0, 0x11 / 255.0, 1};
 }
 
@@ -41,9 +41,9 @@ ThemeColor ThemeColorEditorRowModel::recommended(ThemeRole role, ThemeColor colo
 {
     if (role == ThemeRole::accent || role == ThemeRole::drawerAccent)
         return ContrastEngine::recommendedAccent(colour, against);
-    const double whiteRatio = ContrastEngine::evaluate(white, against).ratio;
+    const double whiteRatio = ContrastEngine::evaluate(opaqueWhite, against).ratio;
     const double darkRatio = ContrastEngine::evaluate(nearBlack, against).ratio;
-    return prefersWhite(colour.relativeLuminance() > 0.5, whiteRatio, darkRatio) ? white : nearBlack;
+    return prefersWhite(colour.relativeLuminance() > 0.5, whiteRatio, darkRatio) ? opaqueWhite : nearBlack;
 }
 
 void ThemeColorEditorRowModel::setColor(ThemeColor colour)

@@ -9,15 +9,6 @@
 
 using BackgroundEditorTest = AppearanceTest;
 
-namespace {
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-}
-
 TEST_F(BackgroundEditorTest, ShowsTheSectionsOfItsKind)
 {
     makeManager();
