@@ -11,6 +11,18 @@ function(quorspan_warnings target)
   endif()
 endfunction()
 
+# Compiled a few files at a time as one (a unity build): most of a file's compile time goes to the
+# Qt, GoogleTest and QML engine templates every file of a target instantiates again. Two files of a
+# batch share one translation unit, so file-local names must differ within a target; GCC's
+# subobject-linkage warning fires for every fixture declared in an anonymous namespace of an
+# included file, which is what a test file is here.
+function(quorspan_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # One static library per source folder. Headers are reached as "<folder>/File.h" through an
 # include root that holds only this folder, so a library sees the headers of the libraries it
 # links and nothing else: an include against the dependency direction fails to build.
@@ -37,6 +49,7 @@ function(quorspan_library name folder)
   # The Qt and standard headers nearly every file includes, parsed once per library: a third of
   # the build's time went to parsing them again for each file.
   target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/Core.h")
+  quorspan_unity(${name})
 endfunction()
 
 # One QML module per screen folder: the folder's library (quorspan_library) with its .qml files,
