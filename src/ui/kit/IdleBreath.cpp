@@ -149,13 +149,9 @@ void IdleBreath::advance()
 
 void IdleBreath::settle(bool wasBreathing, bool wasTicking)
 {
-    if (!ticking()) {
-        m_timer.stop();
-    } else if (!m_timer.isActive()) {
-        // The time spent paused is not breathing time: the breath picks up where it stopped.
+    // The time spent paused is not breathing time: the breath picks up where it stopped.
+    if (m_timer.runWhile(ticking()) && ticking())
         m_lastStepMs = Clock::shared()->monotonicMs();
-        m_timer.start();
-    }
     if (ticking() != wasTicking)
         emit tickingChanged();
     if (breathing() != wasBreathing)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/kit/StepTimer.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -93,5 +94,5 @@ private:
     qint64 m_boutEndMs = 0; // in breathing time: where the swing ends and the ease back starts
     qint64 m_lastStepMs = 0;
     QPointer<QWindow> m_window;
-    QTimer m_timer;
+    StepTimer m_timer;
 };
