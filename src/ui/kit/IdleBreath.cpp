@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "ui/kit/QuorMotion.h"
+#include "ui/kit/WindowWatch.h"
 
 #include <QEvent>
 
@@ -65,14 +66,8 @@ void IdleBreath::setPaused(bool paused)
 
 void IdleBreath::setWindow(QWindow* window)
 {
-    if (m_window == window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
-    emit windowChanged();
+    if (watchWindow(this, m_window, window))
+        emit windowChanged();
 }
 
 void IdleBreath::setBoutMs(int ms)
