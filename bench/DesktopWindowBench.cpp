@@ -35,16 +35,13 @@
 //      [--blink=on|off|both]
 // (two processes for each caret setting and three replies each by default, after one unmeasured
 // start that fills the fresh home's caches; Xvfb, dbus-daemon and curl on PATH)
+#include "AppWindowSupport.h"
+#include "BenchSupport.h"
 #include "QuickBenchEnvironment.h"
 #include "ReplyText.h"
-#include "BenchSupport.h"
 
-#include "app/AppStartup.h"
 #include "chat/SavedConversation.h"
 #include "engine/AgentEngine.h"
-#include "engine/AppLock.h"
-#include "platform/FakeDeviceAuthenticator.h"
-#include "ui/onboarding/OnboardingKeys.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -382,13 +379,10 @@ int parent(int argc, char** argv)
     QStringList blinks{QStringLiteral("on"), QStringLiteral("off")};
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a.startsWith("--processes="))
-            processes = std::max(1, a.mid(12).toInt());
-        else if (a.startsWith("--replies="))
-            replies = std::max(1, a.mid(10).toInt());
-        else if (a.startsWith("--tokens="))
-            tokenCount = std::max(1, a.mid(9).toInt());
-        else if (a == "--blink=on" || a == "--blink=off")
+        if (BenchSupport::numberOption(argv[i], "--processes=", processes) || BenchSupport::numberOption(argv[i], "--replies=", replies)
+            || BenchSupport::numberOption(argv[i], "--tokens=", tokenCount))
+            continue;
+        if (a == "--blink=on" || a == "--blink=off")
             blinks = {QString::fromLatin1(a.mid(8))};
     }
     std::srand(unsigned(getpid()) ^ unsigned(time(nullptr)));
@@ -1032,11 +1026,9 @@ int child(int argc, char** argv)
     bool blink = true, warmUp = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a.startsWith("--port="))
-            port = a.mid(7).toInt();
-        else if (a.startsWith("--replies="))
-            replies = std::max(1, a.mid(10).toInt());
-        else if (a == "--blink=off")
+        if (BenchSupport::numberOption(argv[i], "--port=", port, 0) || BenchSupport::numberOption(argv[i], "--replies=", replies))
+            continue;
+        if (a == "--blink=off")
             blink = false;
         else if (a == "--warm-up")
             warmUp = true;
@@ -1051,18 +1043,10 @@ int child(int argc, char** argv)
     std::printf("load average at this start: %s; caret flash time %d ms\n", qPrintable(loadAverage()),
                 QGuiApplication::styleHints()->cursorFlashTime());
     QuickBenchEnvironment environment;
-    // First run is behind the user, so the window opens on the chat.
-    environment.preferences.setValue(OnboardingKeys::hasCompletedOnboarding, true);
-    environment.preferences.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
-    environment.preferences.setValue(OnboardingKeys::hasSeenSmartRouteIntro, true);
+    AppWindowSupport::passFirstRun(environment.preferences);
     environment.preferences.setValue(QStringLiteral("customModel"), QString::fromLatin1(ModelID));
     environment.preferences.setValue(QStringLiteral("smartRoutingEnabled"), false);
-    FakeDeviceAuthenticator authenticator;
-    AppLock lock(&environment.preferences, &authenticator);
-    AppLock::install(&lock);
-    struct Uninstall {
-        ~Uninstall() { AppLock::install(nullptr); }
-    } uninstall;
+    AppWindowSupport::InstalledAppLock lock(environment.preferences);
 
     const QString base = QStringLiteral("http://127.0.0.1:%1/v1").arg(port);
     std::unique_ptr<RootState> root = AppStartup::prepare(environment.preferences, [base] {
@@ -1073,11 +1057,7 @@ int child(int argc, char** argv)
         return engine;
     });
     QQmlApplicationEngine qml;
-    AppStartup::configureEngine(qml);
-    AppStartup::loadMainWindow(qml, *root);
-    auto* window = qml.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(qml.rootObjects().first());
-    if (!window)
-        qFatal("the main window did not load");
+    QQuickWindow* window = AppWindowSupport::loadMainWindow(qml, *root);
     XInput input;
     Child bench(app, window, *root, input);
     bench.m_port = port;
