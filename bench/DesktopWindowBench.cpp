@@ -32,8 +32,10 @@
 // start and end of the run and by each process.
 //
 // Run: taskset -c 2-7 build/bench/DesktopWindowBench [--processes=N] [--replies=N] [--tokens=N]
-//      [--blink=on|off|both]
-// (two processes for each caret setting and three replies each by default, after one unmeasured
+//      [--blink=on|off|both] [--explain]
+// (--explain: for each key whose frame came 40 ms or more after its press, the deliveries of 4 ms or
+// more on the window's thread in between;
+// two processes for each caret setting and three replies each by default, after one unmeasured
 // start that fills the fresh home's caches; Xvfb, dbus-daemon and curl on PATH)
 #include "AppWindowSupport.h"
 #include "BenchSupport.h"
@@ -377,6 +379,7 @@ int parent(int argc, char** argv)
     int replies = 3;
     int tokenCount = DefaultTokens;
     QStringList blinks{QStringLiteral("on"), QStringLiteral("off")};
+    bool explain = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (BenchSupport::numberOption(argv[i], "--processes=", processes) || BenchSupport::numberOption(argv[i], "--replies=", replies)
@@ -384,6 +387,8 @@ int parent(int argc, char** argv)
             continue;
         if (a == "--blink=on" || a == "--blink=off")
             blinks = {QString::fromLatin1(a.mid(8))};
+        else if (a == "--explain")
+            explain = true;
     }
     std::srand(unsigned(getpid()) ^ unsigned(time(nullptr)));
     clock_.start();
@@ -434,7 +439,9 @@ int parent(int argc, char** argv)
                 "(%lld bytes) as %zu events, one socket write each, from 127.0.0.1:%d\n",
                 qPrintable(display), busAddress.isEmpty() ? "no session bus" : "a private D-Bus session", tokenCount,
                 qlonglong(provider.streamBytes()), provider.eventCount(), provider.port());
-    const QStringList common{QStringLiteral("--port=%1").arg(provider.port()), QStringLiteral("--tokens=%1").arg(tokenCount)};
+    QStringList common{QStringLiteral("--port=%1").arg(provider.port()), QStringLiteral("--tokens=%1").arg(tokenCount)};
+    if (explain)
+        common << QStringLiteral("--explain");
     std::printf("  an unmeasured start first, to fill the fresh home's caches (as a person's second start finds them)\n");
     runChild(QStringList{QStringLiteral("--child")} << common << QStringLiteral("--replies=1") << QStringLiteral("--blink=on")
                                                    << QStringLiteral("--warm-up"),
@@ -495,6 +502,8 @@ public:
         ++m_depth;
         const qint64 start = clock_.nsecsElapsed();
         const int type = int(event->type());
+        // Named before it is delivered: a deferred delete ends the receiver.
+        const char* name = m_explaining && receiver ? receiver->metaObject()->className() : "?";
         const bool handled = QGuiApplication::notify(receiver, event);
         const double spent = double(clock_.nsecsElapsed() - start) / 1e6;
         --m_depth;
@@ -502,8 +511,19 @@ public:
             m_longest = spent;
             m_longestType = type;
         }
+        if (m_measuring && m_explaining && spent >= 4)
+            m_deliveries.push_back({double(start) / 1e6, spent, type, name});
         return handled;
     }
+    // A delivery of 4 ms or more while measuring, kept with --explain.
+    struct Delivery {
+        double at;
+        double spent;
+        int type;
+        const char* receiver;
+    };
+    void explain(bool on) { m_explaining = on; }
+    std::vector<Delivery> takeDeliveries() { return std::exchange(m_deliveries, {}); }
     void startMeasuring()
     {
         m_longest = 0;
@@ -520,8 +540,10 @@ public:
 private:
     int m_depth = 0;
     bool m_measuring = false;
+    bool m_explaining = false;
     double m_longest = 0;
     int m_longestType = 0;
+    std::vector<Delivery> m_deliveries;
 };
 
 // Input through the X server, as a person's keyboard and mouse give it.
@@ -808,6 +830,18 @@ public:
             longestGap = std::max(longestGap, swap - previous);
             previous = swap;
         }
+        const std::vector<MeasuredApplication::Delivery> deliveries = m_app.takeDeliveries();
+        for (const XInput::Press& press : m_presses) {
+            if (press.shownAt < 0 || press.shownAt - press.at < 40 || deliveries.empty())
+                continue;
+            // A late key: what the window's thread did between the press and its frame.
+            std::printf("  late key %.0f ms, pressed %+.0f ms from the run's end, taken %+.0f ms after the press:", press.shownAt - press.at,
+                        press.at - m_runEnd, press.changedAt - press.at);
+            for (const auto& d : deliveries)
+                if (d.at + d.spent > press.at && d.at < press.shownAt)
+                    std::printf(" [%+.0f %.0f ms %s/%d]", d.at - press.at, d.spent, d.receiver, d.type);
+            std::printf("\n");
+        }
         std::vector<double> latencies;
         int unseen = 0;
         for (const XInput::Press& press : m_presses) {
@@ -1023,7 +1057,7 @@ private:
 int child(int argc, char** argv)
 {
     int port = 0, replies = 3;
-    bool blink = true, warmUp = false;
+    bool blink = true, warmUp = false, explain = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (BenchSupport::numberOption(argv[i], "--port=", port, 0) || BenchSupport::numberOption(argv[i], "--replies=", replies))
@@ -1032,10 +1066,13 @@ int child(int argc, char** argv)
             blink = false;
         else if (a == "--warm-up")
             warmUp = true;
+        else if (a == "--explain")
+            explain = true;
     }
     clock_.start();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MeasuredApplication app(argc, argv);
+    app.explain(explain);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // A flash time of 0 is a steady caret, as a desktop's accessibility setting asks.
     if (!blink)
