@@ -4,14 +4,28 @@
 // then compares the two times per iteration.
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace BenchSupport {
+
+// A number option of a bench's command line: when `argument` is `name` followed by a number
+// ("--runs=5" for "--runs="), `value` takes it, never below `least`, and the answer is true.
+inline bool numberOption(const char* argument, std::string_view name, int& value, int least = 1)
+{
+    const std::string_view text(argument);
+    if (text.substr(0, name.size()) != name)
+        return false;
+    value = std::max(least, std::atoi(argument + name.size()));
+    return true;
+}
 
 // The CPU time `clock` has counted (the calling thread's, another thread's or the process's), in
 // ms: a thread's clock can be read from any thread.

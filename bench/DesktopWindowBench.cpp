@@ -32,19 +32,18 @@
 // start and end of the run and by each process.
 //
 // Run: taskset -c 2-7 build/bench/DesktopWindowBench [--processes=N] [--replies=N] [--tokens=N]
-//      [--blink=on|off|both]
-// (two processes for each caret setting and three replies each by default, after one unmeasured
+//      [--blink=on|off|both] [--explain]
+// (--explain: for each key whose frame came 40 ms or more after its press, the deliveries of 4 ms or
+// more on the window's thread in between;
+// two processes for each caret setting and three replies each by default, after one unmeasured
 // start that fills the fresh home's caches; Xvfb, dbus-daemon and curl on PATH)
+#include "AppWindowSupport.h"
+#include "BenchSupport.h"
 #include "QuickBenchEnvironment.h"
 #include "ReplyText.h"
-#include "BenchSupport.h"
 
-#include "app/AppStartup.h"
 #include "chat/SavedConversation.h"
 #include "engine/AgentEngine.h"
-#include "engine/AppLock.h"
-#include "platform/FakeDeviceAuthenticator.h"
-#include "ui/onboarding/OnboardingKeys.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -380,16 +379,16 @@ int parent(int argc, char** argv)
     int replies = 3;
     int tokenCount = DefaultTokens;
     QStringList blinks{QStringLiteral("on"), QStringLiteral("off")};
+    bool explain = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a.startsWith("--processes="))
-            processes = std::max(1, a.mid(12).toInt());
-        else if (a.startsWith("--replies="))
-            replies = std::max(1, a.mid(10).toInt());
-        else if (a.startsWith("--tokens="))
-            tokenCount = std::max(1, a.mid(9).toInt());
-        else if (a == "--blink=on" || a == "--blink=off")
+        if (BenchSupport::numberOption(argv[i], "--processes=", processes) || BenchSupport::numberOption(argv[i], "--replies=", replies)
+            || BenchSupport::numberOption(argv[i], "--tokens=", tokenCount))
+            continue;
+        if (a == "--blink=on" || a == "--blink=off")
             blinks = {QString::fromLatin1(a.mid(8))};
+        else if (a == "--explain")
+            explain = true;
     }
     std::srand(unsigned(getpid()) ^ unsigned(time(nullptr)));
     clock_.start();
@@ -440,7 +439,9 @@ int parent(int argc, char** argv)
                 "(%lld bytes) as %zu events, one socket write each, from 127.0.0.1:%d\n",
                 qPrintable(display), busAddress.isEmpty() ? "no session bus" : "a private D-Bus session", tokenCount,
                 qlonglong(provider.streamBytes()), provider.eventCount(), provider.port());
-    const QStringList common{QStringLiteral("--port=%1").arg(provider.port()), QStringLiteral("--tokens=%1").arg(tokenCount)};
+    QStringList common{QStringLiteral("--port=%1").arg(provider.port()), QStringLiteral("--tokens=%1").arg(tokenCount)};
+    if (explain)
+        common << QStringLiteral("--explain");
     std::printf("  an unmeasured start first, to fill the fresh home's caches (as a person's second start finds them)\n");
     runChild(QStringList{QStringLiteral("--child")} << common << QStringLiteral("--replies=1") << QStringLiteral("--blink=on")
                                                    << QStringLiteral("--warm-up"),
@@ -501,6 +502,8 @@ public:
         ++m_depth;
         const qint64 start = clock_.nsecsElapsed();
         const int type = int(event->type());
+        // Named before it is delivered: a deferred delete ends the receiver.
+        const char* name = m_explaining && receiver ? receiver->metaObject()->className() : "?";
         const bool handled = QGuiApplication::notify(receiver, event);
         const double spent = double(clock_.nsecsElapsed() - start) / 1e6;
         --m_depth;
@@ -508,8 +511,19 @@ public:
             m_longest = spent;
             m_longestType = type;
         }
+        if (m_measuring && m_explaining && spent >= 4)
+            m_deliveries.push_back({double(start) / 1e6, spent, type, name});
         return handled;
     }
+    // A delivery of 4 ms or more while measuring, kept with --explain.
+    struct Delivery {
+        double at;
+        double spent;
+        int type;
+        const char* receiver;
+    };
+    void explain(bool on) { m_explaining = on; }
+    std::vector<Delivery> takeDeliveries() { return std::exchange(m_deliveries, {}); }
     void startMeasuring()
     {
         m_longest = 0;
@@ -526,8 +540,10 @@ public:
 private:
     int m_depth = 0;
     bool m_measuring = false;
+    bool m_explaining = false;
     double m_longest = 0;
     int m_longestType = 0;
+    std::vector<Delivery> m_deliveries;
 };
 
 // Input through the X server, as a person's keyboard and mouse give it.
@@ -814,6 +830,18 @@ public:
             longestGap = std::max(longestGap, swap - previous);
             previous = swap;
         }
+        const std::vector<MeasuredApplication::Delivery> deliveries = m_app.takeDeliveries();
+        for (const XInput::Press& press : m_presses) {
+            if (press.shownAt < 0 || press.shownAt - press.at < 40 || deliveries.empty())
+                continue;
+            // A late key: what the window's thread did between the press and its frame.
+            std::printf("  late key %.0f ms, pressed %+.0f ms from the run's end, taken %+.0f ms after the press:", press.shownAt - press.at,
+                        press.at - m_runEnd, press.changedAt - press.at);
+            for (const auto& d : deliveries)
+                if (d.at + d.spent > press.at && d.at < press.shownAt)
+                    std::printf(" [%+.0f %.0f ms %s/%d]", d.at - press.at, d.spent, d.receiver, d.type);
+            std::printf("\n");
+        }
         std::vector<double> latencies;
         int unseen = 0;
         for (const XInput::Press& press : m_presses) {
@@ -1029,21 +1057,22 @@ private:
 int child(int argc, char** argv)
 {
     int port = 0, replies = 3;
-    bool blink = true, warmUp = false;
+    bool blink = true, warmUp = false, explain = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a.startsWith("--port="))
-            port = a.mid(7).toInt();
-        else if (a.startsWith("--replies="))
-            replies = std::max(1, a.mid(10).toInt());
-        else if (a == "--blink=off")
+        if (BenchSupport::numberOption(argv[i], "--port=", port, 0) || BenchSupport::numberOption(argv[i], "--replies=", replies))
+            continue;
+        if (a == "--blink=off")
             blink = false;
         else if (a == "--warm-up")
             warmUp = true;
+        else if (a == "--explain")
+            explain = true;
     }
     clock_.start();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MeasuredApplication app(argc, argv);
+    app.explain(explain);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // A flash time of 0 is a steady caret, as a desktop's accessibility setting asks.
     if (!blink)
@@ -1051,18 +1080,10 @@ int child(int argc, char** argv)
     std::printf("load average at this start: %s; caret flash time %d ms\n", qPrintable(loadAverage()),
                 QGuiApplication::styleHints()->cursorFlashTime());
     QuickBenchEnvironment environment;
-    // First run is behind the user, so the window opens on the chat.
-    environment.preferences.setValue(OnboardingKeys::hasCompletedOnboarding, true);
-    environment.preferences.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
-    environment.preferences.setValue(OnboardingKeys::hasSeenSmartRouteIntro, true);
+    AppWindowSupport::passFirstRun(environment.preferences);
     environment.preferences.setValue(QStringLiteral("customModel"), QString::fromLatin1(ModelID));
     environment.preferences.setValue(QStringLiteral("smartRoutingEnabled"), false);
-    FakeDeviceAuthenticator authenticator;
-    AppLock lock(&environment.preferences, &authenticator);
-    AppLock::install(&lock);
-    struct Uninstall {
-        ~Uninstall() { AppLock::install(nullptr); }
-    } uninstall;
+    AppWindowSupport::InstalledAppLock lock(environment.preferences);
 
     const QString base = QStringLiteral("http://127.0.0.1:%1/v1").arg(port);
     std::unique_ptr<RootState> root = AppStartup::prepare(environment.preferences, [base] {
@@ -1073,11 +1094,7 @@ int child(int argc, char** argv)
         return engine;
     });
     QQmlApplicationEngine qml;
-    AppStartup::configureEngine(qml);
-    AppStartup::loadMainWindow(qml, *root);
-    auto* window = qml.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(qml.rootObjects().first());
-    if (!window)
-        qFatal("the main window did not load");
+    QQuickWindow* window = AppWindowSupport::loadMainWindow(qml, *root);
     XInput input;
     Child bench(app, window, *root, input);
     bench.m_port = port;

@@ -10,14 +10,12 @@
 // Offscreen with Qt Quick's software scene graph unless the environment says otherwise.
 //
 // Run: build/bench/HistoryStartBench [--runs=N]
+#include "AppWindowSupport.h"
+#include "BenchSupport.h"
 #include "QuickBenchEnvironment.h"
 #include "SavedChatFiles.h"
 
-#include "app/AppStartup.h"
 #include "engine/AgentEngine.h"
-#include "engine/AppLock.h"
-#include "platform/FakeDeviceAuthenticator.h"
-#include "ui/onboarding/OnboardingKeys.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -99,16 +97,8 @@ int child(const QString& chats, int expectedRows)
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QuickBenchEnvironment environment;
-    // A home where first run is behind the user, so the window opens on the chat.
-    environment.preferences.setValue(OnboardingKeys::hasCompletedOnboarding, true);
-    environment.preferences.setValue(OnboardingKeys::legalAcceptanceVersion, 3);
-    environment.preferences.setValue(OnboardingKeys::hasSeenSmartRouteIntro, true);
-    FakeDeviceAuthenticator authenticator;
-    AppLock lock(&environment.preferences, &authenticator);
-    AppLock::install(&lock);
-    struct Uninstall {
-        ~Uninstall() { AppLock::install(nullptr); }
-    } uninstall;
+    AppWindowSupport::passFirstRun(environment.preferences);
+    AppWindowSupport::InstalledAppLock lock(environment.preferences);
     // The saved chats where the store looks for them, read from the parent's folder.
     QDir().mkpath(AppPaths::documents());
     if (!QFile::link(chats, ConversationStore::defaultLocalFolder()))
@@ -116,11 +106,7 @@ int child(const QString& chats, int expectedRows)
 
     std::unique_ptr<RootState> root = AppStartup::prepare(environment.preferences, [] { return std::make_unique<AgentEngine>(); });
     QQmlApplicationEngine qml;
-    AppStartup::configureEngine(qml);
-    AppStartup::loadMainWindow(qml, *root);
-    auto* window = qml.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(qml.rootObjects().first());
-    if (!window)
-        qFatal("the main window did not load");
+    QQuickWindow* window = AppWindowSupport::loadMainWindow(qml, *root);
 
     QElapsedTimer clock;
     clock.start();
@@ -254,8 +240,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int runs = 3;
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--runs=", 7) == 0)
-            runs = std::max(1, std::atoi(argv[i] + 7));
+        BenchSupport::numberOption(argv[i], "--runs=", runs);
 
     QTemporaryDir many, none;
     qint64 bytes = 0;

@@ -58,6 +58,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <cstdio>
 #include <memory>
@@ -515,12 +516,9 @@ int main(int argc, char** argv)
     int tokenCount = DefaultTokens;
     bool pacedToo = true;
     for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument.startsWith("--runs="))
-            runs = std::max(1, argument.mid(7).toInt());
-        else if (argument.startsWith("--tokens="))
-            tokenCount = std::max(1, argument.mid(9).toInt());
-        else if (argument == "--full-speed-only")
+        if (BenchSupport::numberOption(argv[i], "--runs=", runs) || BenchSupport::numberOption(argv[i], "--tokens=", tokenCount))
+            continue;
+        if (std::strcmp(argv[i], "--full-speed-only") == 0)
             pacedToo = false;
     }
     QGuiApplication app(argc, argv);

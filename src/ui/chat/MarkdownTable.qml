@@ -107,8 +107,10 @@ Item {
                                     width: root.columnWidths[cell.index]
                                     implicitHeight: cellText.implicitHeight + 2 * cellText.y
                                     height: implicitHeight
-                                    // Only cells with links tint them and tell the
-                                    // table's pointer about them: one pointer handler a table.
+                                    // A plain cell is plain text: no HTML to parse, no
+                                    // document; rich text only where the cell has styling.
+                                    // Only cells with links tint them and tell the table's
+                                    // pointer about them: one pointer handler a table.
                                     Text {
                                         id: cellText
                                         objectName: "tableCellText"
@@ -118,17 +120,21 @@ Item {
                                         y: tableRow.header ? 9 : 10
                                         width: cell.width - 20
                                         // As for every styled text of a reply: never 0 high, so a
-                                        // rich text's layout is made once (see MarkdownText).
-                                        height: Math.max(1, implicitHeight)
-                                        textFormat: Text.RichText
-                                        text: cellText.form === MarkdownBlockModel.LinkedCell ? MarkdownBlockStyle.tintLinks(tableRow.cells[cell.index] ?? "", cellText.linkColor)
+                                        // rich text's layout is made once (see MarkdownText). Rich
+                                        // text leaves the extra leading off its last line; a plain
+                                        // cell does the same, so the two kinds line up in a row.
+                                        height: Math.max(1, implicitHeight - (cellText.textFormat === Text.PlainText ? cellText.extraLeading : 0))
+                                        readonly property real extraLeading: 2
+                                        textFormat: cellText.form === MarkdownBlockModel.PlainCell ? Text.PlainText : Text.RichText
+                                        text: cellText.form === MarkdownBlockModel.PlainCell ? cellText.words
+                                              : cellText.form === MarkdownBlockModel.LinkedCell ? MarkdownBlockStyle.tintLinks(tableRow.cells[cell.index] ?? "", cellText.linkColor)
                                               : (tableRow.cells ? (tableRow.cells[cell.index] ?? "") : "")
                                         wrapMode: Text.Wrap
                                         font: QuorKitRules.styledFont(QuorTheme.caption, tableRow.header ? Font.Bold : Font.Normal)
                                         color: tableRow.header ? QuorTheme.assistantBubbleForeground : root.bodyText
                                         linkColor: QuorTheme.accent
                                         lineHeightMode: Text.FixedHeight
-                                        lineHeight: MarkdownBlockStyle.lineHeight(cellText.font, 2)
+                                        lineHeight: MarkdownBlockStyle.lineHeight(cellText.font, cellText.extraLeading)
                                         onLinkActivated: link => LinkOpener.open(link)
                                         onLinkHovered: link => root.hoveredLink = link
                                         Accessible.role: Accessible.StaticText

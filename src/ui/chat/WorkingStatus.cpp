@@ -30,12 +30,9 @@ void WorkingStatus::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
-    if (active) {
+    if (active)
         tick();
-        m_timer.start();
-    } else {
-        m_timer.stop();
-    }
+    m_timer.runWhile(active);
     emit activeChanged();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/kit/StepTimer.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <qqmlintegration.h>
 
 // The working row's texts: the engine's status without its ellipsis, the status as published
@@ -48,5 +49,5 @@ private:
     QDateTime m_changedAt;
     bool m_active = false;
     QString m_elapsedText;
-    QTimer m_timer;
+    StepTimer m_timer;
 };

@@ -41,15 +41,13 @@ void CaretBlink::setIdleTimeoutMs(int ms)
 
 void CaretBlink::restart()
 {
-    const bool was = blinking();
     m_lastInputMs = Clock::shared()->monotonicMs();
     setShown(true);
     // The platform's own rule: below 2 ms there is no half-period to blink at.
-    if (m_active && m_flashTime >= 2)
-        m_timer.start(m_flashTime / 2); // a full half-period shown from now
-    else
-        m_timer.stop();
-    if (blinking() != was)
+    const bool blinks = m_active && m_flashTime >= 2;
+    if (blinks)
+        m_timer.setInterval(m_flashTime / 2);
+    if (m_timer.runWhile(blinks, true)) // a full half-period shown from now
         emit blinkingChanged();
 }
 
@@ -59,8 +57,8 @@ void CaretBlink::tick()
         return;
     if (Clock::shared()->monotonicMs() - m_lastInputMs >= m_idleTimeoutMs) {
         setShown(true);
-        m_timer.stop();
-        emit blinkingChanged();
+        if (m_timer.runWhile(false))
+            emit blinkingChanged();
         return;
     }
     setShown(!m_shown);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/kit/StepTimer.h"
+
 #include <QObject>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 // The composer caret's one blinking clock. While `active` it shows for half the platform's
@@ -55,5 +56,5 @@ private:
     int m_idleTimeoutMs = defaultIdleTimeoutMs;
     bool m_shown = true;
     qint64 m_lastInputMs = 0;
-    QTimer m_timer;
+    StepTimer m_timer;
 };

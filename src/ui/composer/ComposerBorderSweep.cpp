@@ -57,11 +57,8 @@ void ComposerBorderSweep::restart(bool wasSweeping)
         // A new speed shows at once: the next frame is not held back by the last one.
         m_hasFrame = false;
         tick();
-        if (!m_timer.isActive())
-            m_timer.start();
-    } else {
-        m_timer.stop();
     }
+    m_timer.runWhile(sweeping());
     if (wasSweeping != sweeping())
         emit sweepingChanged();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/composer/ComposerActivity.h"
+#include "ui/kit/StepTimer.h"
 
 #include <QObject>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 // The clock of the composer's animated border: while the border sweeps, it publishes the angle of
@@ -60,5 +60,5 @@ private:
     bool m_hasFrame = false;
     qint64 m_lastFrameMs = 0;
     double m_visibleStep = 0;
-    QTimer m_timer;
+    StepTimer m_timer;
 };

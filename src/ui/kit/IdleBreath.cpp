@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "ui/kit/QuorMotion.h"
+#include "ui/kit/WindowWatch.h"
 
 #include <QEvent>
 
@@ -18,6 +19,18 @@ double IdleBreath::breathAt(qint64 elapsedMs)
     const qint64 within = elapsedMs % (2 * halfPeriodMs);
     const double progress = double(within < halfPeriodMs ? within : 2 * halfPeriodMs - within) / halfPeriodMs;
     return curve.valueForProgress(progress);
+}
+
+qint64 IdleBreath::risingAt(double breath)
+{
+    // The ease rises monotonically: halve the rise until the step is under a millisecond.
+    qint64 low = 0;
+    qint64 high = halfPeriodMs;
+    while (high - low > 1) {
+        const qint64 middle = (low + high) / 2;
+        (breathAt(middle) < breath ? low : high) = middle;
+    }
+    return breathAt(high) - breath <= breath - breathAt(low) ? high : low;
 }
 
 void IdleBreath::setRunning(bool running)
@@ -53,14 +66,8 @@ void IdleBreath::setPaused(bool paused)
 
 void IdleBreath::setWindow(QWindow* window)
 {
-    if (m_window == window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
-    emit windowChanged();
+    if (watchWindow(this, m_window, window))
+        emit windowChanged();
 }
 
 void IdleBreath::setBoutMs(int ms)
@@ -97,11 +104,11 @@ void IdleBreath::stir()
     if (!m_inBout) {
         m_inBout = true;
         m_elapsedMs = 0;
-        m_boutEndMs = 0;
+    } else if (m_elapsedMs > m_boutEndMs) {
+        // Easing back: the swing goes on from the height it has, rising.
+        m_elapsedMs = risingAt(m_breath);
     }
-    // The bout ends at rest: at the end of a whole breath, at least one.
-    const qint64 wanted = std::max<qint64>(m_elapsedMs + std::max(0, m_boutMs), 1);
-    m_boutEndMs = std::max(m_boutEndMs, (wanted + breathMs - 1) / breathMs * breathMs);
+    m_boutEndMs = m_elapsedMs + std::max(0, m_boutMs);
     settle(wasBreathing, wasTicking);
 }
 
@@ -119,25 +126,27 @@ void IdleBreath::advance()
     const qint64 now = Clock::shared()->monotonicMs();
     m_elapsedMs += std::max<qint64>(0, now - m_lastStepMs);
     m_lastStepMs = now;
-    if (m_inBout && m_elapsedMs >= m_boutEndMs) {
+    if (!m_inBout || m_elapsedMs <= m_boutEndMs) {
+        publish(breathAt(m_elapsedMs));
+        return;
+    }
+    const qint64 easing = m_elapsedMs - m_boutEndMs;
+    if (easing >= settleMs) {
         // The bout is over: at rest until the next stir.
         m_inBout = false;
         m_elapsedMs = 0;
         publish(0);
         return;
     }
-    publish(breathAt(m_elapsedMs));
+    static const QEasingCurve curve = QuorMotion::easeInOut();
+    publish(breathAt(m_boutEndMs) * (1 - curve.valueForProgress(double(easing) / settleMs)));
 }
 
 void IdleBreath::settle(bool wasBreathing, bool wasTicking)
 {
-    if (!ticking()) {
-        m_timer.stop();
-    } else if (!m_timer.isActive()) {
-        // The time spent paused is not breathing time: the breath picks up where it stopped.
+    // The time spent paused is not breathing time: the breath picks up where it stopped.
+    if (m_timer.runWhile(ticking()) && ticking())
         m_lastStepMs = Clock::shared()->monotonicMs();
-        m_timer.start();
-    }
     if (ticking() != wasTicking)
         emit tickingChanged();
     if (breathing() != wasBreathing)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/kit/StepTimer.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,12 +11,13 @@
 // swing is about a pixel over 6.2 s, so finer steps would redraw the window for changes nobody
 // sees. The breath rises from 0 to 1 and falls back along the platform ease-in-out, 6.2 s each way.
 //
-// It breathes in bouts, not forever: a bout starts when breathing is switched on or the mark is
-// stirred (shown again, hovered, or any key, click, wheel or touch in `window`) and lasts until
-// the end of the first whole breath that ends at least `boutMs` after the last stir; then the
-// breath rests at 0 and no timer runs until the next stir. While paused (the window inactive or
-// minimised) it holds and later resumes where it was; when it stops it rests at 0 and starts again
-// from the bottom.
+// It breathes in bouts, not forever, so that a window left alone draws nothing: a bout starts when
+// breathing is switched on or the mark is stirred (shown again, hovered, or any key, click, wheel
+// or touch in `window`). It swings along the breath until `boutMs` after the last stir, then eases
+// back from wherever it is to 0 over `settleMs`, and rests there with no timer until the next stir;
+// so the window is still at most 6 s after the last stir. A stir while it eases back picks the
+// swing up again at the height it has. While paused (the window inactive or minimised) it holds and later resumes where it was;
+// when it stops it rests at 0 and starts again from the bottom.
 class IdleBreath : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +33,9 @@ public:
     static constexpr int halfPeriodMs = 6200;
     static constexpr int breathMs = 2 * halfPeriodMs;
     static constexpr int stepsPerSecond = 10;
+    // Most of a rise (about three quarters of its height), then the ease back.
+    static constexpr int defaultBoutMs = 4500;
+    static constexpr int settleMs = 1500;
 
     explicit IdleBreath(QObject* parent = nullptr);
 
@@ -51,8 +56,11 @@ public:
     // The breath `elapsedMs` into breathing.
     static double breathAt(qint64 elapsedMs);
 
-    // Starts a bout from rest, or makes the one under way last `boutMs` from now (to the end of
-    // that breath). Nothing while not running.
+    // The time into breathing at which the rising breath has the height `breath` (0 to 1).
+    static qint64 risingAt(double breath);
+
+    // Starts a bout from rest, or makes the one under way swing on until `boutMs` from now.
+    // Nothing while not running.
     Q_INVOKABLE void stir();
 
     // One step: adds the time since the last step and publishes the new breath, or rests at the
@@ -80,11 +88,11 @@ private:
     bool m_running = false;
     bool m_paused = false;
     bool m_inBout = false;
-    int m_boutMs = breathMs;
+    int m_boutMs = defaultBoutMs;
     double m_breath = 0;
     qint64 m_elapsedMs = 0;
-    qint64 m_boutEndMs = 0; // in breathing time, a whole number of breaths
+    qint64 m_boutEndMs = 0; // in breathing time: where the swing ends and the ease back starts
     qint64 m_lastStepMs = 0;
     QPointer<QWindow> m_window;
-    QTimer m_timer;
+    StepTimer m_timer;
 };

@@ -8,8 +8,8 @@ import Quorspan.Kit
 // a little under the pointer. Decorative: hidden from accessibility.
 //
 // The breath comes in bouts, to spare the battery: when the mark appears, and again after any
-// input in its window or the pointer coming over it, it breathes for a breath or two and then
-// rests, still, drawing nothing until the next.
+// input in its window or the pointer coming over it, it breathes for a few seconds (most of a
+// rise, then back) and rests, still, drawing nothing until the next.
 Item {
     id: root
 

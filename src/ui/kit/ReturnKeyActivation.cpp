@@ -1,5 +1,7 @@
 #include "ui/kit/ReturnKeyActivation.h"
 
+#include "ui/kit/WindowWatch.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -7,14 +9,8 @@
 
 void ReturnKeyActivation::setWindow(QQuickWindow* window)
 {
-    if (window == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
-    emit windowChanged();
+    if (watchWindow(this, m_window, window))
+        emit windowChanged();
 }
 
 bool ReturnKeyActivation::isActivationKey(int key, Qt::KeyboardModifiers modifiers)

@@ -87,8 +87,8 @@ TEST(IdleBreath, BreathesAlongTheEaseOverSixPointTwoSecondsEachWay)
     EXPECT_EQ(IdleBreath::breathAt(12400), 0);
 }
 
-// The breath is bounded: a bout lasts until the end of the first whole breath that ends at least
-// a breath after the last stir, then the breath rests at 0 with no timer until the next stir.
+// The breath is bounded: a bout swings until `boutMs` after the last stir and eases back to 0 over
+// `settleMs`, so the window is still 6 s after the last stir, then no timer runs until the next.
 TEST(IdleBreath, BreathesInBoutsThatEndAtRestUntilStirredAgain)
 {
     ManualClock clock;
@@ -102,17 +102,24 @@ TEST(IdleBreath, BreathesInBoutsThatEndAtRestUntilStirredAgain)
         EXPECT_TRUE(breath.ticking());
         QSignalSpy rests(&breath, &IdleBreath::breathingChanged);
 
-        // Steps through the first breath; it rests exactly at its end.
         const auto stepFor = [&](int ms) {
             for (int elapsed = 0; elapsed < ms; elapsed += 100) {
                 clock.advanceMs(100);
                 breath.step();
             }
         };
-        stepFor(IdleBreath::breathMs - 100);
+        // Most of a rise, visibly: the halo, scale and tilt go three quarters of their way.
+        stepFor(IdleBreath::defaultBoutMs);
+        EXPECT_DOUBLE_EQ(breath.breath(), IdleBreath::breathAt(IdleBreath::defaultBoutMs));
+        EXPECT_GT(breath.breath(), 0.7);
+        // Then back down, and at rest exactly 6 s after the stir.
+        const double top = breath.breath();
+        stepFor(IdleBreath::settleMs - 100);
         EXPECT_TRUE(breath.ticking());
         EXPECT_GT(breath.breath(), 0);
+        EXPECT_LT(breath.breath(), top);
         stepFor(100);
+        EXPECT_LE(IdleBreath::defaultBoutMs + IdleBreath::settleMs, 6000);
         EXPECT_FALSE(breath.ticking());
         EXPECT_FALSE(breath.breathing());
         EXPECT_EQ(breath.breath(), 0);
@@ -121,19 +128,31 @@ TEST(IdleBreath, BreathesInBoutsThatEndAtRestUntilStirredAgain)
         breath.step();
         EXPECT_EQ(breath.breath(), 0);
 
-        // A stir starts a new bout from rest; a stir within it makes it last a breath from there,
-        // to the end of that breath: 3.1 s in, until 24.8 s.
+        // A stir starts a new bout from rest; a stir within it makes the swing go on until
+        // `boutMs` from there: 3.1 s in, until 7.6 s (over the top and down), then the ease back.
         breath.stir();
         EXPECT_TRUE(breath.ticking());
         stepFor(3100);
         EXPECT_DOUBLE_EQ(breath.breath(), IdleBreath::breathAt(3100));
         breath.stir();
-        stepFor(IdleBreath::breathMs - 3100);
-        EXPECT_TRUE(breath.breathing()) << "at rest for a moment, but the bout goes on";
-        EXPECT_EQ(breath.breath(), 0);
-        stepFor(IdleBreath::breathMs - 100);
+        stepFor(IdleBreath::defaultBoutMs);
+        EXPECT_DOUBLE_EQ(breath.breath(), IdleBreath::breathAt(3100 + IdleBreath::defaultBoutMs));
+        stepFor(IdleBreath::settleMs - 100);
         EXPECT_TRUE(breath.breathing());
         stepFor(100);
+        EXPECT_FALSE(breath.breathing());
+
+        // A stir while it eases back: the swing picks up at the height it has, rising, with no jump.
+        breath.stir();
+        stepFor(IdleBreath::defaultBoutMs + 700);
+        const double easing = breath.breath();
+        EXPECT_LT(easing, IdleBreath::breathAt(IdleBreath::defaultBoutMs));
+        breath.stir();
+        EXPECT_DOUBLE_EQ(breath.breath(), easing);
+        stepFor(100);
+        EXPECT_GT(breath.breath(), easing);
+        EXPECT_LT(breath.breath() - easing, 0.05);
+        stepFor(IdleBreath::defaultBoutMs - 100 + IdleBreath::settleMs);
         EXPECT_FALSE(breath.breathing());
 
         // Paused, a bout keeps its breathing time: stirred while paused, it starts on showing again.
@@ -211,9 +230,9 @@ TEST(IdleBreath, HoldsWhilePausedResumesWhereItWasAndRestartsFromRest)
         EXPECT_TRUE(breath.ticking());
         breath.step();
         EXPECT_DOUBLE_EQ(breath.breath(), half);
-        clock.advanceMs(3100);
+        clock.advanceMs(1300);
         breath.step();
-        EXPECT_DOUBLE_EQ(breath.breath(), 1);
+        EXPECT_DOUBLE_EQ(breath.breath(), IdleBreath::breathAt(4400));
 
         // Stopped (Reduce Motion): at rest at once, and a new start begins from the bottom.
         breath.setRunning(false);

@@ -89,6 +89,18 @@ TestCase {
         tryCompare(table, "hoveredLink", "")
     }
 
+    // A plain cell is plain text (no document to parse and lay out); only a cell with styling or
+    // a link is rich text. Both kinds keep the table's line height, so a row is as tall either way.
+    function test_tableCellsAreRichOnlyWhereStyled() {
+        const message = show("| Name | **Bold** | Site |\n|---|---|---|\n| plain words in a cell long enough to wrap onto a second line here | `x` | [docs](https://example.com/docs) |")
+        const texts = allNamed(named(message, "tableBlock"), "tableCellText")
+        compare(texts.map(text => text.textFormat), [Text.PlainText, Text.RichText, Text.PlainText, Text.PlainText, Text.RichText, Text.RichText])
+        compare(texts[0].text, "Name")
+        compare(texts[0].height, texts[1].height)
+        compare(texts[3].lineCount, 2)
+        compare(texts[3].height, texts[4].height + texts[3].lineHeight)
+    }
+
     // Code and table cards round their corners without an offscreen layer: what is behind a card
     // shows in its corners, on every scene graph.
     function hasLayer(item) {
