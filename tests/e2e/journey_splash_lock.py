@@ -101,6 +101,8 @@ def open_page_waits_behind_the_lock(context, home, answers):
     """`--open providers` with the lock on: the lock screen is on top and nothing of the page is on
     the bus, through a refused password too, until a password is accepted; then the page shows."""
     answers.answer(False)
+    # Providers, of all pages, because it holds the keys: a page a launcher asks for must wait
+    # behind the lock like the chat does, not open over it.
     app = context.launch(home, "locked-open", args=["--open", "providers"], env=answers.env)
     expect_only_the_lock(app, (PROVIDERS_TITLE,), "opened with --open providers")
     app.screenshot("open-page-behind-lock")
