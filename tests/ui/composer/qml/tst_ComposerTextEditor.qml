@@ -136,12 +136,12 @@ TestCase {
         compare(spy.count, 1);
         const field = fieldOf(editor);
         compare(field.width - field.leftPadding - field.rightPadding, 280);
-        compare(spy.signalArguments[0][0], Math.ceil(field.contentHeight) + field.topPadding,
-                "the text and the padding above it");
+        compare(spy.signalArguments[0][0], Math.ceil(field.contentHeight) + field.topPadding + field.bottomPadding,
+                "the text and the padding around it");
     }
 
-    // Given the height it asked for, a multi-line editor shows its last line whole, above its
-    // bottom edge, without scrolling.
+    // Given the height it asked for, a multi-line editor shows its last line whole, a padding
+    // above its bottom edge (the controls sit right under it), without scrolling.
     function test_theHeightAskedForHoldsTheLastLine_data() {
         return [
             { tag: "two lines", draft: "first\nsecond" },
@@ -159,7 +159,7 @@ TestCase {
         const field = fieldOf(editor);
         const scroller = findChild(editor, "composerEditorScroller");
         waitForRendering(editor);
-        verify(field.topPadding + field.contentHeight <= editor.height,
+        verify(field.topPadding + field.contentHeight + 10 <= editor.height,
                "last line ends at " + (field.topPadding + field.contentHeight) + " in " + editor.height);
         compare(scroller.contentY, 0);
         verify(!scroller.interactive, "nothing to scroll");
@@ -178,6 +178,7 @@ TestCase {
         compare(field.leftPadding, 10);
         compare(field.rightPadding, 10);
         compare(field.topPadding, 10);
+        compare(field.bottomPadding, 10);
         compare(scroller.y, 0);
         compare(scroller.height, 52);
     }
