@@ -17,6 +17,16 @@ def composer_send_and_hide_keyboard(context):
     from driver import _poll
     _poll("the composer to hold the draft", lambda: "Hello" in app.text_of(app.find("text", FIELD)), 10)
     app.screenshot("composer-expanded")
+    # A draft of three lines: the card grows, its last line above the control row.
+    for line in ("second line", "third line"):
+        app.key("shift+Return")
+        app.type(line)
+    _poll("the composer to hold three lines", lambda: len(app.text_of(app.find("text", FIELD)).splitlines()) == 3, 10)
+    app.rest_pointer()
+    app.screenshot("composer-three-lines")
+    app.key("ctrl+a", "BackSpace")
+    app.type("Hello")
+    _poll("the draft back to one line", lambda: app.text_of(app.find("text", FIELD)) == "Hello", 10)
     app.click("push button", "Hide keyboard")
     app.absent("push button", "Hide keyboard")
     app.click("push button", "Send message")

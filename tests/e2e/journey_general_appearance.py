@@ -10,8 +10,7 @@ import subprocess
 import pyatspi
 
 from driver import StepFailed, _poll
-from journey_settings import open_settings, page_titled
-from journeys import pass_onboarding
+from journeys import open_settings, page_titled, pass_onboarding
 
 INSTRUCTIONS = "Answer in plain words."
 

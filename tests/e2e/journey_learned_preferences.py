@@ -8,39 +8,13 @@ import pyatspi
 
 from driver import _poll
 from journey_general_appearance import settings_in_mode
-from journey_model_picker import switch_on
-from journey_routing_settings import CODING, PROFILE_FOOTER
-from journey_settings import open_settings, page_titled
-from journeys import pass_onboarding, reveal_in_settings
+from journeys import open_learned_preferences, open_settings, pass_onboarding, reveal_in_settings, switch_role
 
 CONTINUITY_RULE = ("Keep the current model during follow-ups, When the current route still meets hard "
                    "requirements, Vidod Urara prefers it.")
 EMPTY = ("No learned preferences yet. Manually choosing a model after Vidod Urara can teach a preference "
          "for similar tasks.")
 SWITCH = "Keep current model on follow-ups"
-
-
-def switch_role(app, name):
-    """The role Qt gives a switch on the bus."""
-    def probe():
-        for role in ("check box", "toggle button", "push button"):
-            if len(app.all_showing(role, name)) == 1:
-                return role
-        return None
-    return _poll(f"a switch named {name!r}", probe, 15)
-
-
-def open_learned_preferences(app):
-    """From Settings: Models & Routing, then its Learned Preferences row."""
-    app.click("push button", "Models & Routing")
-    page_titled(app, "Models & Routing")
-    # The row comes with Vidod Urara, below the fold: scrolled to from the top down.
-    switch_on(app, "Vidod Urara", "Routing Profile")
-    for role, name in (("push button", CODING), ("label", PROFILE_FOOTER), ("push button", "Allowed Providers"),
-                       ("push button", "Learned Preferences")):
-        reveal_in_settings(app, role, name, "Models & Routing")
-    app.click("push button", "Learned Preferences")
-    page_titled(app, "Learned Preferences")
 
 
 def undo_and_reset(context):

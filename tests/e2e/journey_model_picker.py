@@ -1,7 +1,7 @@
 """The model picker: open it from the composer, search, choose a model, see it chosen."""
 
 from driver import StepFailed, _poll
-from journeys import MESSAGE_FIELDS, first_of, pass_onboarding
+from journeys import MESSAGE_FIELDS, first_of, pass_onboarding, switch_on
 
 SEARCH = "Search models or providers"
 NOTE = "Vidod Urara is active. Selecting a provider model below switches to manual mode."
@@ -26,24 +26,6 @@ def open_picker(app):
     app.click("push button", model_chip(app).name)
     app.click("menu item", "Browse all models\u2026")
     app.find("text", SEARCH)
-
-
-def switch_on(app, name, shown):
-    """Turns the switch `name` on unless `shown` (a text only on screen while it is on) already
-    shows: finishing onboarding may turn Vidod Urara on by itself, a moment after it closes."""
-    def probe():
-        for role in ("check box", "toggle button", "push button"):
-            if len(app.all_showing(role, name)) == 1:
-                return role
-        return None
-    role = _poll(f"a switch named {name!r}", probe, 15)
-    for _attempt in range(3):
-        try:
-            app.wait_text(shown, timeout=3)
-            return
-        except StepFailed:
-            app.click(role, name)
-    app.wait_text(shown)
 
 
 def model_rows(app, words):

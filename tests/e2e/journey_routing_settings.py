@@ -8,13 +8,10 @@ import time
 import pyatspi
 
 from driver import StepFailed, _poll
-from journey_model_picker import SEARCH, switch_on
-from journey_settings import open_settings, page_titled
-from journeys import pass_onboarding, reveal_in_settings
+from journey_model_picker import SEARCH
+from journeys import CODING, PROFILE_FOOTER, open_settings, page_titled, pass_onboarding, reveal_in_settings, switch_on
 
-PROFILE_FOOTER = "Profiles guide Vidod Urara. Every automatic choice stays explainable and overridable."
 ALLOWED_FOOTER = "Only connected providers can be included in Vidod Urara. Turn off a provider to exclude it."
-CODING = "Coding. Optimize for software development"
 PROVIDER_COUNT = 12
 PAGE = "Models & Routing"
 

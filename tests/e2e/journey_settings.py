@@ -1,8 +1,8 @@
 """The settings window, opened from the chat's own header: every section, a legal document over
 it, the About page, and "Done"."""
 
-from driver import StepFailed, _poll
-from journeys import pass_onboarding
+from driver import StepFailed
+from journeys import open_settings, page_titled, pass_onboarding
 
 # Sidebar row, then the title its page shows.
 SECTIONS = (
@@ -15,18 +15,6 @@ SECTIONS = (
     ("Privacy", "Privacy"),
     ("Support", "Support"),
 )
-
-
-def page_titled(app, title):
-    """The page's title heading; a section of the page may carry the same words."""
-    return _poll(f"a page titled {title!r}", lambda: app.all_showing("heading", title) or None, 15)
-
-
-def open_settings(app):
-    """The chat header's "Settings" opens the window at General."""
-    app.click("push button", "Settings")
-    app.find("push button", "Done")
-    page_titled(app, "General")
 
 
 def settings_window(context):

@@ -5,14 +5,9 @@ under it, and a legal document scrolls by keys as soon as it opens."""
 import pyatspi
 
 from driver import StepFailed, _poll
-from journey_model_picker import switch_on
-from journey_settings import open_settings, page_titled
 from journey_general_appearance import choose
-from journeys import pass_onboarding, reveal_in_settings
-
-
-def extents(acc):
-    return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+from journeys import (ROUTING, extents, open_routing, open_section, open_settings, open_theme_studio, page_titled,
+                      pass_onboarding, settings_band)
 
 
 def focused(acc):
@@ -30,13 +25,11 @@ def tab_to(app, role, name, page, limit=80):
     else:
         raise StepFailed(f"Tab never reached {role} {name!r}")
     acc = hits[0]
-    titles = _poll(f"a page titled {page!r}", lambda: app.all_showing("heading", page) or None, 15)
-    _tx, title_y, _tw, title_h = min((extents(t) for t in titles), key=lambda box: box[1])
-    _dx, done_y, _dw, _dh = extents(app.find("push button", "Done"))
+    top, bottom = settings_band(app, page)
 
     def in_view():
         _x, y, _w, h = extents(acc)
-        return y >= title_y + title_h and y + h <= done_y
+        return y >= top and y + h <= bottom
     _poll(f"{name!r} scrolled into view when focused", in_view, 5)
     return acc
 
@@ -53,10 +46,8 @@ def keyboard_in_settings(context):
     smallest_window(app)
     open_settings(app)
 
-    app.click("push button", "Models & Routing")
-    page_titled(app, "Models & Routing")
-    switch_on(app, "Vidod Urara", "Routing Profile")
-    tab_to(app, "push button", "Allowed Providers", "Models & Routing")
+    open_routing(app)
+    tab_to(app, "push button", "Allowed Providers", ROUTING)
     app.screenshot("allowed-providers-focused")
     # Return presses the focused row as Space does.
     app.key("Return")
@@ -66,11 +57,10 @@ def keyboard_in_settings(context):
     app.key("Escape")
     app.absent("heading", "Allowed Providers")
     open_settings(app)
-    app.click("push button", "Models & Routing")
-    page_titled(app, "Models & Routing")
+    open_section(app, ROUTING)
 
     # Learned Preferences: the destructive reset is in view when Tab reaches it, and Return asks.
-    tab_to(app, "push button", "Learned Preferences", "Models & Routing")
+    tab_to(app, "push button", "Learned Preferences", ROUTING)
     app.key("Return")
     page_titled(app, "Learned Preferences")
     tab_to(app, "push button", "Reset all learned preferences", "Learned Preferences")
@@ -85,8 +75,7 @@ def keyboard_in_settings(context):
     app.key("Escape")
     app.absent("heading", "Learned Preferences")
     open_settings(app)
-    app.click("push button", "Models & Routing")
-    page_titled(app, "Models & Routing")
+    open_section(app, ROUTING)
     app.reveal("push button", "Model")
     app.click("push button", "Model")
     app.wait_text("Selecting a provider model below switches to manual mode")
@@ -95,8 +84,7 @@ def keyboard_in_settings(context):
     app.key("Escape")
 
     # A legal document takes Page Down and End the moment it opens.
-    app.click("push button", "Support")
-    page_titled(app, "Support")
+    open_section(app, "Support")
     app.click("push button", "Terms of Use")
     heading = app.find("heading", "Quorspan Terms of Use")
     top = extents(heading)[1]
@@ -110,13 +98,10 @@ def keyboard_in_settings(context):
     # The pages whose controls changed their looks, in light and then in dark.
     for scheme in ("light", "dark"):
         if scheme == "dark":
-            app.click("push button", "General")
-            page_titled(app, "General")
+            open_section(app, "General")
             choose(app, "Dark")
-        for row, title in (("Models & Routing", "Models & Routing"), ("Usage", "Usage"), ("Privacy", "Privacy"),
-                           ("Support", "Support")):
-            app.click("push button", row)
-            page_titled(app, title)
+        for row in (ROUTING, "Usage", "Privacy", "Support"):
+            open_section(app, row)
             app.rest_pointer()
             app.screenshot(f"{row.lower().replace(' ', '-').replace('&', 'and')}-{scheme}")
     app.quit()
@@ -130,11 +115,7 @@ def keyboard_in_theme_studio(context):
     app = context.launch(home, "theme-studio-keyboard")
     pass_onboarding(app)
     smallest_window(app)
-    open_settings(app)
-    app.click("push button", "Customize appearance")
-    page_titled(app, "Appearance")
-    app.click("push button", "Theme Studio, Quorspan")
-    page_titled(app, "Theme Studio")
+    open_theme_studio(app)
     tab_to(app, "push button", "Export Theme JSON", "Theme Studio", limit=200)
     app.screenshot("theme-studio-export-focused")
     app.key("Return")

@@ -9,7 +9,7 @@ import subprocess
 import pyatspi
 
 from driver import StepFailed, _name, _poll, _text, _walk
-from journeys import MESSAGE_FIELDS, SPLASH, first_of, pass_onboarding, wait_past_splash
+from journeys import MESSAGE_FIELDS, SPLASH, first_of, open_theme_studio, pass_onboarding, wait_past_splash
 
 DRAFT = "Draft about the quarterly plan"
 
@@ -101,6 +101,8 @@ def open_page_waits_behind_the_lock(context, home, answers):
     """`--open providers` with the lock on: the lock screen is on top and nothing of the page is on
     the bus, through a refused password too, until a password is accepted; then the page shows."""
     answers.answer(False)
+    # Providers, of all pages, because it holds the keys: a page a launcher asks for must wait
+    # behind the lock like the chat does, not open over it.
     app = context.launch(home, "locked-open", args=["--open", "providers"], env=answers.env)
     expect_only_the_lock(app, (PROVIDERS_TITLE,), "opened with --open providers")
     app.screenshot("open-page-behind-lock")
@@ -168,4 +170,79 @@ def sheet_stays_behind_the_lock(context, home, answers):
     app.quit()
 
 
-ALL = [splash_then_lock]
+# The Midnight theme's accent in light and in dark; the default theme's is a warm yellow.
+MIDNIGHT_ACCENTS = ("#5B8DEF", "#7AA7FF")
+# The yellow of the app's icon, the splash's centre piece once it has come in.
+ICON_YELLOW = "#FFD550"
+
+
+def share_of_colour(shot, colour, crop, fuzz="6%"):
+    """The share of the pixels inside `crop` (WxH+X+Y) within `fuzz` of `colour`."""
+    done = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-fuzz", fuzz, "-fill", "black", "+opaque", colour,
+                           "-fill", "white", "+opaque", "black", "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+                          capture_output=True, text=True, check=True)
+    return float(done.stdout)
+
+
+def still_splash_frame(context, home, name):
+    """Starts the app and takes one screenshot while its splash shows. The still splash lasts
+    0.85 s, and a screenshot takes a good part of that on a busy machine: the app is started
+    again, at most three times, until one falls within the splash. Returns the shot and the app."""
+    for attempt in range(3):
+        frames = []
+
+        def one_frame(started):
+            started.find("animation", SPLASH, timeout=5)
+            shot = started.screenshot("splash")
+            if started.all_showing("animation", SPLASH):
+                frames.append(shot)
+
+        app = context.launch(home, f"{name}-{attempt + 1}", past_splash=False, on_bus_first=one_frame)
+        if frames:
+            wait_past_splash(app, shown_first=False)
+            return frames[0], app
+        app.quit()
+    raise StepFailed("in three starts, no screenshot fell within the splash")
+
+
+def splash_under_reduce_motion(context):
+    """A person picks the Midnight theme in the Theme Studio; with Reduce Motion on, the splash
+    holds its final frame still (two starts caught at different moments show the same frame),
+    drawn in Midnight's accent rather than the default theme's."""
+    home = context.home("splash-reduced")
+    context.seed(home)
+    app = context.launch(home, "splash-theme")
+    pass_onboarding(app)
+    open_theme_studio(app)
+    app.click("push button", "Midnight")
+    app.click("push button", "Apply")
+    app.find("push button", "Theme Studio, Midnight")
+    app.quit()
+
+    context.store_bool(home, "accessibility.reduceMotion", True)
+    first, app = still_splash_frame(context, home, "splash-reduced-a")
+    app.quit()
+    later, again = still_splash_frame(context, home, "splash-reduced-b")
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", again.window], env=again.environment(),
+                              capture_output=True, text=True, check=True).stdout
+    box = dict(line.split("=", 1) for line in geometry.split())
+    crop = f"{box['WIDTH']}x{box['HEIGHT']}+{box['X']}+{box['Y']}"
+    # Two starts, each caught at whatever moment of its splash: still, they show the same frame,
+    # but for a few pixels of the wordmark's smoothing (a moving splash changes thousands).
+    done = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%", "-extract", crop, first, later, "null:"],
+                          capture_output=True, text=True)
+    differing = float(done.stderr.split()[0])
+    if differing > int(box["WIDTH"]) * int(box["HEIGHT"]) / 10000:
+        raise StepFailed(f"the splash moved under Reduce Motion ({differing:.0f} pixels differ)")
+    # Caught as early as the window is on the bus, a moving splash has not brought its icon in yet.
+    icon = share_of_colour(first, ICON_YELLOW, crop, fuzz="12%")
+    if icon < 0.01:
+        raise StepFailed(f"the splash's first frame caught is not its final one (the icon covers {icon:.4f} of the window)")
+    accent = max(share_of_colour(first, colour, crop) for colour in MIDNIGHT_ACCENTS)
+    if accent < 0.0005:
+        raise StepFailed(f"the splash is not drawn in the theme's accent ({accent:.5f} of the window)")
+    again.find("push button", "Settings")
+    again.quit()
+
+
+ALL = [splash_then_lock, splash_under_reduce_motion]

@@ -9,8 +9,7 @@ import pyatspi
 
 from driver import _poll
 from journey_general_appearance import store_mode
-from journey_settings import open_settings, page_titled
-from journeys import pass_onboarding
+from journeys import open_settings, open_theme_studio, page_titled, pass_onboarding
 
 APP_ID = "org.quorspan.Quorspan"
 SEEDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "seeds", "theme_import")
@@ -33,12 +32,7 @@ def theme_studio_and_chat_background(context):
     context.seed(home)
     app = context.launch(home, "theme-editors")
     pass_onboarding(app)
-    open_settings(app)
-    app.click("push button", "Customize appearance")
-    page_titled(app, "Appearance")
-
-    app.click("push button", "Theme Studio, Quorspan")
-    page_titled(app, "Theme Studio")
+    open_theme_studio(app)
     app.click("push button", "Midnight")
     app.rest_pointer()
     app.keep("theme-studio", context.readme_shots)

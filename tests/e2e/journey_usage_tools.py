@@ -7,8 +7,7 @@ import time
 import pyatspi
 
 from driver import StepFailed, _poll
-from journeys import seeded_chat, send
-from journey_settings import open_settings, page_titled
+from journeys import open_settings, page_titled, seeded_chat, send
 
 # The local provider reports 1,250 prompt and 48 completion tokens for each streamed reply.
 TOOLS = (("Current Time", True), ("Calculator", True), ("Web Search", True), ("URL Reader", False))

@@ -210,20 +210,56 @@ def expect_key_masked(app, key_field, key):
             raise StepFailed(f"the key field's accessible {what} carries the key: {value!r}")
 
 
+def extents(acc):
+    """A control's place on the screen: x, y, width, height."""
+    import pyatspi
+    return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def page_titled(app, title):
+    """The page's title heading; a section of the page may carry the same words."""
+    from driver import _poll
+    return _poll(f"a page titled {title!r}", lambda: app.all_showing("heading", title) or None, 15)
+
+
+def open_settings(app):
+    """The chat header's "Settings" opens the window at General."""
+    app.click("push button", "Settings")
+    app.find("push button", "Done")
+    page_titled(app, "General")
+
+
+def open_theme_studio(app):
+    """From the chat: Settings, "Customize appearance", then the Theme Studio of the default theme."""
+    open_settings(app)
+    app.click("push button", "Customize appearance")
+    page_titled(app, "Appearance")
+    app.click("push button", "Theme Studio, Quorspan")
+    page_titled(app, "Theme Studio")
+
+
+def open_section(app, row):
+    """The settings sidebar's row `row`, and then its page, titled as the row."""
+    app.click("push button", row)
+    return page_titled(app, row)
+
+
+def settings_band(app, page):
+    """The screen rows between the title bar of the settings page titled `page` and the window's
+    "Done" bar, as (top, bottom): where a person sees, and a click reaches, the page's controls."""
+    # The page's title is the topmost heading of that name: a section may carry the same words.
+    _tx, title_y, _tw, title_h = min((extents(acc) for acc in page_titled(app, page)), key=lambda box: box[1])
+    _dx, done_y, _dw, _dh = extents(app.find("push button", "Done"))
+    return title_y + title_h, done_y
+
+
 def reveal_in_settings(app, role, name, page="Providers & API Keys"):
     """Turns the wheel over the settings page titled `page` until the control lies between the
     page's title bar and the window's "Done" bar, where a click reaches it."""
-    import pyatspi
     from driver import _poll
 
-    def extents(acc):
-        return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-
-    # The page's title is the topmost heading of that name: a section may carry the same words.
-    titles = _poll(f"a page titled {page!r}", lambda: app.all_showing("heading", page) or None, 15)
-    _tx, title_y, _tw, title_h = min((extents(acc) for acc in titles), key=lambda box: box[1])
-    _dx, done_y, _dw, _dh = extents(app.find("push button", "Done"))
-    top, bottom = title_y + title_h + 8, done_y - 20
+    title_bottom, done_y = settings_band(app, page)
+    top, bottom = title_bottom + 8, done_y - 20
 
     def probe():
         acc = app.find(role, name)
@@ -235,6 +271,53 @@ def reveal_in_settings(app, role, name, page="Providers & API Keys"):
         return None
 
     return _poll(f"{role} named {name!r} scrolled into the settings page", probe, 15)
+
+
+def switch_role(app, name):
+    """The role Qt gives a switch on the bus."""
+    from driver import _poll
+
+    def probe():
+        for role in ("check box", "toggle button", "push button"):
+            if len(app.all_showing(role, name)) == 1:
+                return role
+        return None
+    return _poll(f"a switch named {name!r}", probe, 15)
+
+
+def switch_on(app, name, shown):
+    """Turns the switch `name` on unless `shown` (a text only on screen while it is on) already
+    shows: finishing onboarding may turn Vidod Urara on by itself, a moment after it closes."""
+    role = switch_role(app, name)
+    for _attempt in range(3):
+        try:
+            app.wait_text(shown, timeout=3)
+            return
+        except StepFailed:
+            app.click(role, name)
+    app.wait_text(shown)
+
+
+ROUTING = "Models & Routing"
+PROFILE_FOOTER = "Profiles guide Vidod Urara. Every automatic choice stays explainable and overridable."
+CODING = "Coding. Optimize for software development"
+
+
+def open_routing(app):
+    """From Settings: Models & Routing, with Vidod Urara on (its profiles and rows come with it)."""
+    open_section(app, ROUTING)
+    switch_on(app, "Vidod Urara", "Routing Profile")
+
+
+def open_learned_preferences(app):
+    """From Settings: Models & Routing, then its Learned Preferences row."""
+    open_routing(app)
+    # The row comes with Vidod Urara, below the fold: scrolled to from the top down.
+    for role, name in (("push button", CODING), ("label", PROFILE_FOOTER), ("push button", "Allowed Providers"),
+                       ("push button", "Learned Preferences")):
+        reveal_in_settings(app, role, name, ROUTING)
+    app.click("push button", "Learned Preferences")
+    page_titled(app, "Learned Preferences")
 
 
 def connect_custom_endpoint(context, home, name):

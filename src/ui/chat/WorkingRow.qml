@@ -49,9 +49,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: text !== ""
             text: status.elapsedText
-            font.family: QuorTheme.caption.family
-            font.pointSize: QuorTheme.caption.pointSize
-            // Qt 6.4 has no font features; the desktop faces draw their digits at one width.
+            font: QuorKitRules.figures(QuorTheme.caption)
             color: QuorTheme.tertiaryStyle
             Accessible.ignored: true
         }

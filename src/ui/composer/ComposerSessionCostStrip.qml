@@ -49,9 +49,7 @@ Item {
             Text {
                 objectName: "costLabel"
                 text: cost.costLabel
-                font.family: QuorTheme.caption.family
-                font.pointSize: QuorTheme.caption.pointSize
-                font.weight: Font.Medium
+                font: QuorKitRules.figures(QuorKitRules.styledFont(QuorTheme.caption, Font.Medium))
                 color: cost.nearCap ? QuorTheme.orange : QuorTheme.secondaryText
                 Accessible.ignored: true
             }

@@ -116,7 +116,7 @@ Item {
             leftPadding: root.padding
             rightPadding: root.padding
             topPadding: root.padding
-            bottomPadding: 0
+            bottomPadding: root.padding
 
             Accessible.role: Accessible.EditableText
             Accessible.name: root.placeholder

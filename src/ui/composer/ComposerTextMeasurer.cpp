@@ -105,7 +105,10 @@ void ComposerTextMeasurer::publishHeight()
     m_document.setDefaultFont(m_font);
     m_document.setPlainText(m_text.isEmpty() ? QStringLiteral(" ") : m_text);
     m_document.setTextWidth(usableWidth);
-    const double textHeight = std::ceil(m_document.documentLayout()->documentSize().height());
+    // A multi-line editor keeps its text a padding away from its top and bottom edges: the height
+    // it needs counts both, or its last line would sit on the controls right under the editor.
+    const double padding = multiLine() ? 2 * multiLinePadding : 0;
+    const double textHeight = std::ceil(m_document.documentLayout()->documentSize().height()) + padding;
     // Ascent plus descent plus leading: the full line box.
     const double lineHeight = std::ceil(QFontMetricsF(m_font).lineSpacing());
 

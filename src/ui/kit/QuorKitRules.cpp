@@ -12,9 +12,12 @@
 #include "ui/kit/WindowActions.h"
 #include "ui/kit/WindowControl.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 ThemeColor fromQColor(const QColor& colour)
@@ -278,6 +281,34 @@ QString QuorKitRules::roundedRingPath(double width, double height, double radius
     const double inset = std::clamp(lineWidth, 0.0, std::min(width, height) / 2);
     return roundedRect(0, 0, width, height, radius) + u' '
            + roundedRect(inset, inset, width - 2 * inset, height - 2 * inset, std::max(radius - inset, 0.0));
+}
+
+bool QuorKitRules::hasEvenFigures(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (std::abs(metrics.horizontalAdvance(QLatin1Char(digit)) - zero) > 0.01)
+            return false;
+    }
+    return true;
+}
+
+QFont QuorKitRules::figures(const QFont& base, const QFont& fixed)
+{
+    if (hasEvenFigures(base))
+        return base;
+    QFont font = base;
+    font.setFamilies(fixed.families());
+    font.setFamily(fixed.family());
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QFont QuorKitRules::figures(const QFont& base)
+{
+    return figures(base, QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 QFont QuorKitRules::styledFont(const QFont& base, int weight, double letterSpacing, bool capitals)

@@ -68,6 +68,16 @@ public:
     // optionally shown in capitals (the text itself is not changed).
     Q_INVOKABLE static QFont styledFont(const QFont& base, int weight, double letterSpacing = 0, bool capitals = false);
 
+    // `base` for figures that change in place (amounts, counts, counters): its digits all of one
+    // width, so a changing number does not jiggle. Qt 6.4 cannot ask a face for its tabular
+    // figures; a face whose default figures are proportional gives way to the desktop's fixed
+    // face, at the same size and weight.
+    Q_INVOKABLE static QFont figures(const QFont& base);
+    // As `figures`, with the face to fall back on given.
+    static QFont figures(const QFont& base, const QFont& fixed);
+    // Whether the ten digits of `font` have one advance.
+    static bool hasEvenFigures(const QFont& font);
+
     // The side of a symbol set in `font` (its pixel size), as text of that font would be.
     Q_INVOKABLE static double symbolSize(const QFont& font);
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quorspan.Kit
 
 // The look of every settings-like list page: the active theme's plain chat background colour
@@ -17,6 +18,10 @@ Page {
         return inset === undefined ? 0 : inset
     }
 
+    // A control its host puts at the trailing end of the title bar (a sheet's "Done"), level
+    // with the title; none by default.
+    property Component trailingAction: null
+
     palette.highlight: QuorTheme.runtime.accent
 
     background: Rectangle {
@@ -29,16 +34,28 @@ Page {
         horizontalPadding: QuorKitRules.metrics.listScreenHeaderPadding
         leftPadding: QuorKitRules.metrics.listScreenHeaderPadding + root.leadingInset
         background: QuorMaterial {}
-        contentItem: Text {
-            objectName: "listScreenTitle"
-            text: root.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-            font: QuorTheme.headline
-            color: QuorTheme.primaryStyle
-            Accessible.role: Accessible.Heading
-            Accessible.name: root.title
+        contentItem: RowLayout {
+            spacing: 12
+            Text {
+                objectName: "listScreenTitle"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                text: root.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                font: QuorTheme.headline
+                color: QuorTheme.primaryStyle
+                Accessible.role: Accessible.Heading
+                Accessible.name: root.title
+            }
+            Loader {
+                objectName: "listScreenTrailingAction"
+                Layout.alignment: Qt.AlignVCenter
+                active: root.trailingAction !== null
+                visible: active
+                sourceComponent: root.trailingAction
+            }
         }
     }
 }

@@ -37,7 +37,7 @@ Item {
             objectName: "onboardingStepText"
             text: root.stepText
             textFormat: Text.PlainText
-            font: QuorTheme.subheadline
+            font: QuorKitRules.figures(QuorTheme.subheadline)
             color: QuorTheme.secondaryStyle
             Layout.alignment: Qt.AlignBaseline
             Accessible.role: Accessible.StaticText

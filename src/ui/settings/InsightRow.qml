@@ -4,15 +4,14 @@ import QtQuick.Layouts
 import Quorspan.Kit
 
 // One labelled value of a settings page: the label as plain text at the leading edge, the value
-// at the trailing edge (secondary, right-aligned, wrapping past 60 % of the row). One element
-// for a screen reader. The kit's sans face already sets its digits at one width, so counts line
-// up as they change.
+// at the trailing edge (secondary, right-aligned, wrapping past 60 % of the row), its digits all
+// of one width so counts line up as they change. One element for a screen reader.
 Item {
     id: row
 
     required property string label
     required property string value
-    property font valueFont: QuorTheme.subheadline
+    property font valueFont: QuorKitRules.figures(QuorTheme.subheadline)
     // The value's natural width, measured apart from the item so wrapping cannot feed back.
     readonly property real valueWidth: Math.min(Math.ceil(valueMetrics.advanceWidth) + 2, row.width * 0.6)
 

@@ -86,8 +86,7 @@ QuorFormScreen {
                 objectName: "instructionsCounter"
                 text: editor.counterText
                 textFormat: Text.PlainText
-                font.family: QuorTheme.monospaced.family
-                font.pointSize: QuorTheme.caption.pointSize
+                font: QuorKitRules.figures(QuorTheme.caption)
                 color: editor.counterWarning ? QuorTheme.danger : QuorTheme.secondaryStyle
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

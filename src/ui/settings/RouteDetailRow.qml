@@ -14,7 +14,8 @@ Item {
     required property string style
     readonly property font valueFont: row.style === "monospaced"
         ? Qt.font({family: QuorTheme.monospaced.family, pointSize: QuorTheme.caption.pointSize})
-        : row.style === "caption" || row.style === "pending" ? QuorTheme.caption : QuorTheme.body
+        : row.style === "caption" || row.style === "pending" ? QuorTheme.caption
+        : row.style === "amount" ? QuorKitRules.figures(QuorTheme.body) : QuorTheme.body
     readonly property real valueWidth: Math.min(Math.ceil(Math.max(valueMetrics.advanceWidth, noteMetrics.advanceWidth)) + 2,
                                                 row.width * 0.6)
 

@@ -50,7 +50,7 @@ RowLayout {
             Text {
                 anchors.centerIn: parent
                 text: row.number
-                font: QuorKitRules.styledFont(QuorTheme.caption, Font.Bold)
+                font: QuorKitRules.figures(QuorKitRules.styledFont(QuorTheme.caption, Font.Bold))
                 color: "white"
                 Accessible.ignored: true
             }

@@ -44,7 +44,7 @@ FocusScope {
             objectName: "sessionCapValue"
             text: root.model.spendCapLabel
             textFormat: Text.PlainText
-            font: QuorTheme.body
+            font: QuorKitRules.figures(QuorTheme.body)
             color: QuorTheme.secondaryStyle
             Accessible.ignored: true
         }

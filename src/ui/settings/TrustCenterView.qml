@@ -166,7 +166,7 @@ QuorListScreen {
                     delegate: InsightRow {
                         required property string style
                         valueFont: style === "monospaced" ? Qt.font({family: QuorTheme.monospaced.family, pointSize: QuorTheme.caption.pointSize})
-                                              : QuorTheme.caption
+                                              : QuorKitRules.figures(QuorTheme.caption)
                     }
                 }
             }

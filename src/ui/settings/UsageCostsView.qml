@@ -70,12 +70,14 @@ SettingsFormSurface {
             visible: !usage.showsEmptyState
             title: "This chat (session)"
             value: usage.sessionCostLabel
+            valueFont: QuorKitRules.figures(QuorTheme.body)
         }
         SettingsValueRow {
             objectName: "trackedTotalRow"
             visible: !usage.showsEmptyState
             title: "Estimated total (tracked)"
             value: usage.estimatedTotalLabel
+            valueFont: QuorKitRules.figures(QuorTheme.body)
         }
         SpendCapStepper {
             objectName: "sessionCapStepper"

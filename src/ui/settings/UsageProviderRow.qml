@@ -48,7 +48,7 @@ ColumnLayout {
             objectName: "promptTokens"
             text: root.promptText
             textFormat: Text.PlainText
-            font: QuorTheme.caption
+            font: QuorKitRules.figures(QuorTheme.caption)
             color: QuorTheme.secondaryStyle
             Accessible.ignored: true
         }
@@ -57,7 +57,7 @@ ColumnLayout {
             objectName: "completionTokens"
             text: root.completionText
             textFormat: Text.PlainText
-            font: QuorTheme.caption
+            font: QuorKitRules.figures(QuorTheme.caption)
             color: QuorTheme.secondaryStyle
             Accessible.ignored: true
         }
@@ -67,7 +67,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: root.estimateText
         textFormat: Text.PlainText
-        font: QuorTheme.subheadline
+        font: QuorKitRules.figures(QuorTheme.subheadline)
         color: QuorTheme.primaryStyle
         Accessible.ignored: true
     }

@@ -32,8 +32,7 @@ ColumnLayout {
             objectName: "sliderValue"
             text: root.valueText
             textFormat: Text.PlainText
-            font.family: QuorTheme.monospaced.family
-            font.pointSize: QuorTheme.caption.pointSize
+            font: QuorKitRules.figures(QuorTheme.caption)
             color: QuorTheme.secondaryStyle
         }
     }

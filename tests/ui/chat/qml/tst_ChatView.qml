@@ -85,7 +85,7 @@ TestCase {
         verify(!sheet.visible)
         view.viewModel[data.flag] = true
         tryVerify(() => sheet.opened)
-        const title = findChild(sheet.contentItem, "sheetTitle")
+        const title = findChild(sheet.contentItem, "sheetTitle") || findChild(sheet.contentItem, "listScreenTitle")
         compare(title ? title.text : "", data.title)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !sheet.visible)
@@ -187,6 +187,12 @@ TestCase {
         tryVerify(() => sheet.opened)
         const done = named(sheet.contentItem, "trustCenterDoneButton")
         compare(done.text, "Done")
+        // In the title bar, level with the title, as on every sheet: not in a band of its own.
+        const title = named(sheet.contentItem, "listScreenTitle")
+        const centreY = item => item.mapToItem(view, 0, item.height / 2).y
+        tryVerify(() => Math.abs(centreY(done) - centreY(title)) <= 1, 2000,
+                  "Done centred at " + centreY(done) + ", the title at " + centreY(title))
+        verify(done.mapToItem(view, 0, 0).x > title.mapToItem(view, 0, 0).x, "Done at the trailing end")
         mouseClick(done)
         tryVerify(() => !sheet.visible)
         compare(view.viewModel.showTrustCenter, false)

@@ -136,7 +136,33 @@ TestCase {
         compare(spy.count, 1);
         const field = fieldOf(editor);
         compare(field.width - field.leftPadding - field.rightPadding, 280);
-        compare(spy.signalArguments[0][0], Math.ceil(field.contentHeight));
+        compare(spy.signalArguments[0][0], Math.ceil(field.contentHeight) + field.topPadding + field.bottomPadding,
+                "the text and the padding around it");
+    }
+
+    // Given the height it asked for, a multi-line editor shows its last line whole, a padding
+    // above its bottom edge (the controls sit right under it), without scrolling.
+    function test_theHeightAskedForHoldsTheLastLine_data() {
+        return [
+            { tag: "two lines", draft: "first\nsecond" },
+            { tag: "five lines", draft: "one\ntwo\nthree\nfour\nfive" },
+            { tag: "a wrapped paragraph", draft: "The quick brown fox jumps over the lazy dog while the composer "
+                + "keeps measuring every line it wraps, word by word, until the paragraph ends." },
+        ];
+    }
+    function test_theHeightAskedForHoldsTheLastLine(data) {
+        const editor = makeEditor({ editorHeight: 52, width: 0, draft: data.draft });
+        const spy = spyOn(editor);
+        editor.width = 300;
+        compare(spy.count, 1);
+        editor.editorHeight = Math.max(52, spy.signalArguments[0][0]);
+        const field = fieldOf(editor);
+        const scroller = findChild(editor, "composerEditorScroller");
+        waitForRendering(editor);
+        verify(field.topPadding + field.contentHeight + 10 <= editor.height,
+               "last line ends at " + (field.topPadding + field.contentHeight) + " in " + editor.height);
+        compare(scroller.contentY, 0);
+        verify(!scroller.interactive, "nothing to scroll");
     }
 
     function test_layoutModes() {
@@ -152,6 +178,7 @@ TestCase {
         compare(field.leftPadding, 10);
         compare(field.rightPadding, 10);
         compare(field.topPadding, 10);
+        compare(field.bottomPadding, 10);
         compare(scroller.y, 0);
         compare(scroller.height, 52);
     }

@@ -5,6 +5,7 @@
 // A theme manager and the instructions store live on the temporary folder too.
 #include "FakeProviderServer.h"
 #include "ManualDebounceTimer.h"
+#include "ProportionalFiguresFont.h"
 #include "LoopbackOnly.h"
 #include "appearance/ThemeBackgroundStore.h"
 #include "appearance/ThemeManager.h"
@@ -28,6 +29,8 @@
 #include "ui/kit/QuorTheme.h"
 #include "ui/models/ActiveAgentEngine.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -91,10 +94,28 @@ public:
         emit m_engine->tokenStatsChanged();
     }
 
+    // The desktop's font becomes a face whose default figures are proportional (true), or goes
+    // back to what it was (false).
+    Q_INVOKABLE void setProportionalFigures(bool on)
+    {
+        static const int registered = QFontDatabase::addApplicationFontFromData(proportionalFiguresFont());
+        Q_ASSERT(registered >= 0);
+        if (!on) {
+            QGuiApplication::setFont(m_desktopFont);
+            return;
+        }
+        m_desktopFont = QGuiApplication::font();
+        QFont font = m_desktopFont;
+        font.setFamilies({::proportionalFiguresFamily});
+        QGuiApplication::setFont(font);
+    }
+    Q_INVOKABLE QString proportionalFiguresFamily() const { return ::proportionalFiguresFamily; }
+
 signals:
     void openedLinksChanged();
 
 private:
+    QFont m_desktopFont;
     FakeSystemAppearance* m_appearance;
     AgentEngine* m_engine;
     FakeDeviceAuthenticator* m_authenticator;
