@@ -564,7 +564,7 @@ bool AgentEngine::liveReroute(RunContext& run, const std::exception_ptr& error)
     // Only the first fallback left is considered: when it cannot be used, the run fails.
     const RoutingFallback fallback = run.fallbacks.first();
     const ProviderPtr next = provider(fallback.providerID);
-    if (!next || !(!ProviderID::needsKey(next->id()) || m_connectedProviderIDs.contains(next->id())))
+    if (!next || (ProviderID::needsKey(next->id()) && !m_connectedProviderIDs.contains(next->id())))
         return false;
 
     run.fallbacks.removeFirst();
