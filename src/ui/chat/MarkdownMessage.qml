@@ -132,8 +132,9 @@ Item {
     }
     // Runs `build` with the first block view at or under the top of the screen held where it is:
     // blocks built above it would otherwise move it by what their estimates were off. A list at
-    // its end keeps its end instead, and a moving one is not stopped for it. Whatever was built
-    // may have moved other stand-ins into reach: another pass follows.
+    // its end, or following it (`followsEnd`: its end may be a layout away, as when a reply grew
+    // in one step), keeps its end instead, and a moving one is not stopped for it. Whatever was
+    // built may have moved other stand-ins into reach: another pass follows.
     function keepingPlace(build) {
         const view = root.visibleArea()
         const top = view ? blockColumn.mapFromItem(view, 0, 0).y : 0
@@ -145,7 +146,8 @@ Item {
             return
         blockColumn.forceLayout()
         const shift = anchor ? anchor.y - before : 0
-        if (shift !== 0 && root.viewport && root.viewport.contentY !== undefined && !root.viewport.moving && !root.viewport.atYEnd)
+        if (shift !== 0 && root.viewport && root.viewport.contentY !== undefined && !root.viewport.moving && !root.viewport.atYEnd
+            && root.viewport.followsEnd !== true)
             root.viewport.contentY += shift
         root.reachLater()
     }

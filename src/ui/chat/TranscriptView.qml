@@ -24,6 +24,8 @@ ListView {
     readonly property TranscriptViewModel rows: rowModel
     // True while the view moves itself; such moves say nothing about where the user is.
     property bool pinning: false
+    // True while the list keeps its end in view: a reply that grows is followed, not held in place.
+    readonly property bool followsEnd: follow.atEnd
     property real scrollProgress: 0
     property real scrollFrom: 0
 

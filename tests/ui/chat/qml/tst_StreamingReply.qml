@@ -44,8 +44,14 @@ TestCase {
         }
     }
     Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+    Component {
         id: viewportComponent
         Flickable {
+            // As the transcript says while it keeps its end in view.
+            property bool followsEnd: false
             width: 600
             height: 400
             contentWidth: width
@@ -301,6 +307,26 @@ TestCase {
         scrollThrough(viewport, message, true)
         waitForSettled(viewport, message)
         compare(allNamed(message, "paragraphBlock").length, 151)
+        message.destroy()
+    }
+
+    // A list that follows its end brings the end of a reply that grew in one step into view by
+    // itself, a moment later: the reply must not hold what the list showed before in place
+    // meanwhile, or the list takes that move for the reader leaving the end and stops following.
+    function test_aListFollowingItsEndIsNotHeldInPlace() {
+        const text = everyKindReply(140)
+        const viewport = createTemporaryObject(viewportComponent, testCase, { followsEnd: true })
+        // The whole reply came in one read: the streaming form never laid out more than its start.
+        const message = messageComponent.createObject(viewport.contentItem, { text: "", streaming: true, viewport: viewport })
+        viewport.contentHeight = Qt.binding(() => message.height)
+        waitForRendering(viewport)
+        compare(viewport.contentY, 0)
+
+        const moves = createTemporaryObject(spyComponent, testCase, { target: viewport, signalName: "contentYChanged" })
+        message.text = text
+        finish(message, text)
+        waitForSettled(viewport, message)
+        compare(moves.count, 0, "the list is left where it was until it moves to its end")
         message.destroy()
     }
 
