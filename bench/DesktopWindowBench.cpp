@@ -32,9 +32,10 @@
 // start and end of the run and by each process.
 //
 // Run: taskset -c 2-7 build/bench/DesktopWindowBench [--processes=N] [--replies=N] [--tokens=N]
-//      [--blink=on|off|both] [--explain]
+//      [--blink=on|off|both] [--explain] [--log=FILE]
 // (--explain: for each key whose frame came 40 ms or more after its press, the deliveries of 4 ms or
-// more on the window's thread in between;
+// more on the window's thread in between; --log: the children's output is appended to FILE rather
+// than to a log in the temporary home, which goes with it;
 // two processes for each caret setting and three replies each by default, after one unmeasured
 // start that fills the fresh home's caches; Xvfb, dbus-daemon and curl on PATH)
 #include "AppWindowSupport.h"
@@ -380,6 +381,7 @@ int parent(int argc, char** argv)
     int tokenCount = DefaultTokens;
     QStringList blinks{QStringLiteral("on"), QStringLiteral("off")};
     bool explain = false;
+    QString keptLog;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (BenchSupport::numberOption(argv[i], "--processes=", processes) || BenchSupport::numberOption(argv[i], "--replies=", replies)
@@ -389,6 +391,8 @@ int parent(int argc, char** argv)
             blinks = {QString::fromLatin1(a.mid(8))};
         else if (a == "--explain")
             explain = true;
+        else if (a.startsWith("--log="))
+            keptLog = QString::fromLocal8Bit(a.mid(6));
     }
     std::srand(unsigned(getpid()) ^ unsigned(time(nullptr)));
     clock_.start();
@@ -433,7 +437,7 @@ int parent(int argc, char** argv)
     if (!busAddress.isEmpty())
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(busAddress));
     environment.insert(QStringLiteral("QUORSPAN_BENCH_XVFB_PID"), QString::number(xvfb));
-    const QString log = home.path() + QStringLiteral("/children.log");
+    const QString log = keptLog.isEmpty() ? home.path() + QStringLiteral("/children.log") : keptLog;
 
     std::printf("the whole window on xcb with OpenGL under Xvfb %s (1440x900), a fresh home, %s; a %d-token reply "
                 "(%lld bytes) as %zu events, one socket write each, from 127.0.0.1:%d\n",
