@@ -6,12 +6,17 @@
 
 #include <QDirIterator>
 #include <QHash>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 
@@ -71,6 +76,45 @@ OpenRequest openRequest(const QStringList& arguments)
         }
     }
     return request;
+}
+
+bool isSoftwareRenderer(const QByteArray& renderer)
+{
+    // Mesa's CPU rasterizers, and the one Windows' GPU-less virtual machines pass through to WSL.
+    static const char* const software[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "Microsoft Basic Render Driver"};
+    return std::any_of(std::begin(software), std::end(software),
+                       [&](const char* name) { return renderer.contains(name); });
+}
+
+namespace {
+// The renderer a window's OpenGL context would get; empty when there is no OpenGL.
+QByteArray openGLRenderer()
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface))
+        return {};
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    QByteArray renderer(name ? name : "");
+    context.doneCurrent();
+    return renderer;
+}
+}
+
+void chooseRenderLoop()
+{
+    // Qt picks its threaded render loop wherever OpenGL may be used from another thread. With
+    // a GPU that lets animations follow the display's refresh; with a CPU rasterizer every frame
+    // is drawn and copied to the display in software (10-20 ms for a whole window), and the
+    // window's thread waits at each frame for the previous one to be copied, so a key pressed
+    // while anything moves (a reply streaming, settling, a drawer sliding) waits for two frames.
+    // Drawn on the window's thread, it waits for at most the one under way.
+    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP") || !QQuickWindow::sceneGraphBackend().isEmpty()
+        || QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return;
+    if (isSoftwareRenderer(openGLRenderer()))
+        qputenv("QSG_RENDER_LOOP", "basic");
 }
 
 void configureEngine(QQmlApplicationEngine& engine)

@@ -2,6 +2,7 @@
 
 #include "ui/shell/RootState.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,6 +45,14 @@ void loadMainWindow(QQmlApplicationEngine& engine, RootState& root, const QUrl& 
 // in already. Answers that come later still reach the window, as changes.
 void loadMainWindowWhenSettled(QQmlApplicationEngine& engine, RootState& root, SystemAppearance* appearance,
                                const QUrl& page = {}, int maxWaitMs = 500);
+
+// Whether an OpenGL renderer string (GL_RENDERER) names a rasterizer that draws on the CPU, as on
+// virtual machines and remote desktops without a GPU.
+bool isSoftwareRenderer(const QByteArray& renderer);
+// The scene graph's render loop, chosen before the first window: on a software rasterizer the
+// window draws on its own thread, elsewhere Qt's choice stands. A render loop or scene graph the
+// user named in the environment is kept.
+void chooseRenderLoop();
 
 // Loads every QML file compiled into the application and reports the first error.
 // Returns the number of failures; each is printed to stderr.
