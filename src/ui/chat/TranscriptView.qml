@@ -87,12 +87,22 @@ ListView {
     // conversation opened over it is followed to its end. A move towards the end never leaves
     // it: the list nudges itself so while the bottom bar grows and the view shrinks under it.
     property real lastContentY: 0
+    property real lastContentHeight: 0
+    property real lastOriginY: 0
     onContentYChanged: {
         // The list rounds a fractional position to whole pixels as it lays out (a step back of
         // under a pixel, often while the bar below grows); only a real move away leaves the end.
         const towardsEnd = root.contentY > root.lastContentY - 1
+        // A move that comes with new measures while no hand is on the list is the list's own: it
+        // re-estimates the rows above the view as it builds them (a reply that grew by thousands
+        // of pixels at once moves it back by a few dozen). The pass that follows a new measure
+        // brings the end back into view.
+        const relaid = (root.contentHeight !== root.lastContentHeight || root.originY !== root.lastOriginY)
+                       && !root.moving && !(root.ScrollBar.vertical && root.ScrollBar.vertical.pressed)
         root.lastContentY = root.contentY
-        if (root.pinning || root.resetting || scroller.running)
+        root.lastContentHeight = root.contentHeight
+        root.lastOriginY = root.originY
+        if (root.pinning || root.resetting || scroller.running || relaid)
             return
         const atEnd = root.count === 0 || root.contentY >= root.endY() - 1
         if (atEnd || !towardsEnd)

@@ -147,6 +147,44 @@ TestCase {
         verify(view.viewModel.isNearBottom)
     }
 
+    // The list moves itself back as it re-estimates rows that changed height: that keeps the end.
+    // The same move with nothing re-measured is the reader's, and leaves it.
+    function test_aMoveBackLeavesTheEndOnlyWhenTheListWasNotRelaid_data() {
+        return [
+            { tag: "the last reply grew as the list moved back", grow: true, keepsEnd: true },
+            { tag: "a move back alone", grow: false, keepsEnd: false },
+        ]
+    }
+    function test_aMoveBackLeavesTheEndOnlyWhenTheListWasNotRelaid(data) {
+        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        const list = named(view, "transcript")
+        const conversation = longConversation("Camping")
+        ChatTest.seed(conversation)
+        tryCompare(list, "count", 24)
+        tryVerify(() => endInView(view), 3000, "the conversation at its end")
+        wait(200)
+        let moved = false
+        const moveBack = () => {
+            list.contentY -= 20
+            moved = true
+        }
+        if (data.grow) {
+            // In the same layout as the new height, as the list moves itself.
+            const once = () => {
+                list.contentHeightChanged.disconnect(once)
+                moveBack()
+            }
+            list.contentHeightChanged.connect(once)
+            ChatTest.setText(23, conversation[23].text + "\n\n" + conversation[23].text)
+            tryVerify(() => moved)
+        } else {
+            moveBack()
+        }
+        wait(200)
+        compare(endInView(view), data.keepsEnd)
+        compare(view.viewModel.isNearBottom, data.keepsEnd)
+    }
+
     function test_emptyConversationShowsTheWelcomeAndTheErrorLine() {
         const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
         const list = named(view, "transcript")
