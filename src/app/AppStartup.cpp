@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 // The screen modules are static libraries: their QML plugins are linked in, not loaded.
