@@ -30,9 +30,15 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    anchors.centerIn: parent
+    // Centred in the window. The window controls float above every sheet at the top-left corner:
+    // a sheet wide enough to reach them (in a small window) keeps clear of the title band they
+    // sit in, as far as its minimum height allows.
+    readonly property bool reachesControls: parent !== null && (parent.width - root.width) / 2 < QuorKitRules.metrics.windowControlsReserve
+    readonly property real verticalMargin: root.reachesControls ? QuorKitRules.metrics.titleBandHeight : 20
+    x: parent ? (parent.width - root.width) / 2 : 0
+    y: parent ? Math.max((parent.height - root.height) / 2, root.reachesControls ? Math.min(root.verticalMargin, parent.height - root.height) : 0) : 0
     width: parent ? Math.max(Math.min(root.idealWidth, parent.width - 40), Math.min(root.minimumWidth, parent.width)) : root.idealWidth
-    height: parent ? Math.max(Math.min(root.idealHeight, parent.height - 40), Math.min(root.minimumHeight, parent.height)) : root.idealHeight
+    height: parent ? Math.max(Math.min(root.idealHeight, parent.height - 2 * root.verticalMargin), Math.min(root.minimumHeight, parent.height)) : root.idealHeight
     padding: 0
     visible: root.shown
     onClosed: root.dismissed()
