@@ -13,6 +13,11 @@ import pyatspi
 DEFAULT_WAIT = 15.0
 # How long a control must keep its place before a careful click trusts where it is.
 STILL_FOR = 0.4
+# A menu's items can still move after they show on the bus: the menu takes its final place at
+# the window's next frame, once its list knows its height (one that opens upwards, from the
+# composer's chip, moves every item then), and on a loaded machine that frame can be the better
+# part of a second away.
+MENU_STILL_FOR = 1.0
 # How long a clicked field may take to show that it has the focus before it is clicked again.
 FOCUS_WAIT = 2.0
 
@@ -262,7 +267,12 @@ class App:
             except NotImplementedError:
                 return None
 
-        if still:
+        # A menu's items move as it opens (see MENU_STILL_FOR), and beside a control that may
+        # itself be moving (the composer grows as it takes the focus): a click at where an item
+        # first showed lands beside it, the menu closes and nothing is chosen.
+        if role == "menu item":
+            acc, (x, y, w, h) = self.still(role, name, contains, timeout, hold=MENU_STILL_FOR)
+        elif still:
             acc, (x, y, w, h) = self.still(role, name, contains, timeout)
         else:
             acc, (x, y, w, h) = _poll(f"a {role} that stays put to be clicked", placed, timeout)
@@ -275,8 +285,8 @@ class App:
         self._xdotool("click", button)
         return acc
 
-    def still(self, role, name=None, contains=None, timeout=DEFAULT_WAIT):
-        """The control and its extents once they have held for STILL_FOR seconds. A control
+    def still(self, role, name=None, contains=None, timeout=DEFAULT_WAIT, hold=STILL_FOR):
+        """The control and its extents once they have held for `hold` seconds. A control
         moves without being rebuilt when something beside it grows or shrinks (the composer
         collapsing as it loses focus moves the transcript, and a menu opened from a reply moves
         with it): a click at where it was a moment ago lands beside it. The window moves things
@@ -299,7 +309,7 @@ class App:
                 seen.update(box=box, since=now, readings=1)
                 return None
             seen["readings"] += 1
-            if seen["readings"] >= 3 and now - seen["since"] >= STILL_FOR:
+            if seen["readings"] >= 3 and now - seen["since"] >= hold:
                 return acc, box
             return None
 
