@@ -2,7 +2,8 @@
 reply that finishes with its end on screen and its top built after it."""
 
 from driver import _poll
-from journeys import MESSAGE_FIELDS, first_of, seeded_chat, send, wait_for_run_end
+from journey_general_appearance import choose
+from journeys import MESSAGE_FIELDS, first_of, open_section, open_settings, seeded_chat, send, wait_for_run_end
 
 SECRET = "sk-e2eplaceholder0123456789abcdefghij"
 
@@ -72,6 +73,15 @@ def long_reply(context):
     app.wait_text("Step 120 explains one part of the guide")
     app.rest_pointer()
     app.screenshot("long-reply-end")
+    # The same end in the dark scheme, chosen in the settings and left with Escape.
+    open_settings(app)
+    open_section(app, "General")
+    choose(app, "Dark")
+    app.key("Escape")
+    app.absent("push button", "Done")
+    app.wait_text("That was the last step.")
+    app.rest_pointer()
+    app.screenshot("long-reply-end-dark")
 
     def at_top():
         app.scroll_over(400, 300, clicks=-40)
