@@ -1,8 +1,17 @@
 #include "WireTestFixture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 using Reply = FakeProviderServer::Reply;
@@ -16,6 +25,102 @@ public:
 protected:
     qint64 bufferedBytes() const override { return 0; }
     void handleEvent(const QJsonObject& event) override { events.append(event); }
+};
+
+// A provider faster than any reader: on its own thread (so a busy main thread cannot slow it), it
+// answers one request with small events as fast as the connection takes them, until `cap` bytes
+// have gone or the reader closes the connection, and counts what it wrote.
+class FloodingServer {
+public:
+    static constexpr qint64 cap = 64LL * 1024 * 1024;
+
+    FloodingServer()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_listen, 1) == 0
+            && ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~FloodingServer()
+    {
+        ::shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    qint64 written() const { return m_written; }
+
+private:
+    void serve()
+    {
+        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        char request[4096];
+        QByteArray head;
+        while (!head.contains("\r\n\r\n")) {
+            const ssize_t n = ::recv(fd, request, sizeof request, 0);
+            if (n <= 0)
+                break;
+            head.append(request, n);
+        }
+        QByteArray block = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
+        QByteArray events;
+        while (events.size() < 64 * 1024)
+            events += "data: {\"choices\":[{\"delta\":{\"content\":\"a few more words\"}}]}\n\n";
+        for (bool first = true; m_written < cap; first = false) {
+            const QByteArray& piece = first ? block.append(events) : events;
+            const ssize_t n = ::send(fd, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            m_written += n;
+        }
+        ::close(fd);
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<qint64> m_written{0};
+    std::thread m_thread;
+};
+
+// Counts the events' bytes as the reply's text, so the stream ends at the buffer limit. The first
+// event holds the main thread for a while, as a window busy laying out a long reply does, and
+// notes what the server wrote and how much this process grew meanwhile.
+class SlowFirstReader final : public SseStreamParser {
+public:
+    explicit SlowFirstReader(const FloodingServer& server) : SseStreamParser(false), m_server(server) {}
+    qint64 aheadAfterPause = -1;
+    qint64 grewWhilePaused = -1;
+    static qint64 residentBytes()
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return -1;
+        return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+    }
+
+protected:
+    qint64 bufferedBytes() const override { return m_bytes; }
+    void handleEvent(const QJsonObject&) override
+    {
+        m_bytes += 60;
+        if (aheadAfterPause < 0) {
+            const qint64 before = residentBytes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            aheadAfterPause = m_server.written();
+            grewWhilePaused = residentBytes() - before;
+        }
+    }
+
+private:
+    const FloodingServer& m_server;
+    qint64 m_bytes = 0;
 };
 }
 
@@ -195,4 +300,28 @@ TEST_F(WireTest, TheIdleAllowanceCountsFromTheLastProgress)
         EXPECT_EQ(transport ? transport->code() : QNetworkReply::NoError, c.expected);
         EXPECT_EQ(collector.events.size(), c.events);
     }
+}
+
+TEST_F(WireTest, AFastServerWaitsForAReaderThatIsBehind)
+{
+    FloodingServer flood;
+    ASSERT_GT(flood.port(), 0);
+    SlowFirstReader reader(flood);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/v1/stream").arg(flood.port()));
+    const Outcome<bool> outcome = runCatching([&]() -> QCoro::Task<bool> {
+        co_await WireClient::stream(WireClient::chatRequest(url, {}), "{}", reader, {});
+        co_return true;
+    }());
+    // While the reader was held up, the connection took what the kernel's socket buffers and the
+    // reply's own bounded buffer hold, and the server waited; an unbounded read takes the whole
+    // flood into the process's memory.
+    ASSERT_GE(reader.aheadAfterPause, 0);
+    EXPECT_LT(reader.aheadAfterPause, 24LL * 1024 * 1024);
+    EXPECT_LT(reader.grewWhilePaused, 8LL * 1024 * 1024);
+    // The reader still reads up to the limit, which ends the stream as before.
+    std::optional<LLMError> error;
+    std::optional<TransportError> transport;
+    keepFailure(outcome.error, error, transport);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->payload(), WireClient::bufferLimitReason());
 }

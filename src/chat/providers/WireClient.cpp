@@ -30,6 +30,10 @@ constexpr std::chrono::milliseconds defaultRequestTimeout = 60s;
 // How much of a streamed body is read at a time: large enough that reads are few, small enough
 // that the buffer stays warm in cache and a reply that piled up is not copied whole.
 constexpr qint64 readPieceBytes = 64 * 1024;
+// How far Qt's network thread may read ahead of the main thread. Unbounded, a server faster than
+// the window fills memory with what the window has not read yet (hundreds of megabytes before the
+// stream limit is even noticed); bounded, the rest waits in the socket and TCP slows the server.
+constexpr qint64 readBufferBytes = 256 * 1024;
 constexpr std::chrono::milliseconds defaultChatTimeout = 240s;
 std::chrono::milliseconds requestTimeout = defaultRequestTimeout;
 std::chrono::milliseconds chatTimeout = defaultChatTimeout;
@@ -102,6 +106,10 @@ QNetworkReply* startRequest(QNetworkRequest request, const QByteArray& method, c
         reply = WireClient::network().post(request, body);
     else
         reply = WireClient::network().sendCustomRequest(request, method, body);
+    // Qt hands the bound to its network thread only once the request has started there, which for
+    // a request with a body happens on a later turn of this thread's loop; a bound set before then
+    // is lost. Set once the start is through, it is in place before the first byte of the answer.
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
     if (allowance.count() > 0)
         new IdleTimeout(reply, allowance);
     return reply;
