@@ -78,6 +78,7 @@ Item {
         // once; the assignment when the reply is complete replaces this binding.
         text: root.streaming ? root.text : ""
         width: root.width
+        viewport: root.viewport
         foreground: root.foreground
         lineHeight: Math.ceil(fontMetrics.lineSpacing + 3)
         onImplicitHeightChanged: if (root.streaming) root.streamedHeight = implicitHeight
