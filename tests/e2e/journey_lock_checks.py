@@ -1,5 +1,5 @@
 """The app lock against a program already running in the session and against a slow or talkative
-system: a "Copy code" held from before the lock does nothing while locked; every message the
+system: a "Copy code" and a "Session cap" held from before the lock do nothing while locked; every message the
 system gives during one check shows under the password field; a window locked again during a slow
 check takes the next password at once."""
 
@@ -11,7 +11,7 @@ import pyatspi
 from driver import StepFailed, _focused, _name, _poll, _walk
 from journey_reply_actions import SECRET
 from journey_splash_lock import LOCKED, PASSWORD_FIELD, PamAnswers, _root_window, expect_only_the_lock, submit_password
-from journeys import MESSAGE_FIELDS, first_of, pass_onboarding, send
+from journeys import MESSAGE_FIELDS, first_of, open_settings, page_titled, pass_onboarding, send
 
 MARKER = "clipboard before the lock"
 
@@ -57,60 +57,83 @@ def locked_window(context, name, answers):
     return app, answers_for_home
 
 
-def press(acc):
-    """Presses the control through the reference held, as a program on the bus would. False when
-    the reference no longer answers."""
+def act(acc, name="press"):
+    """Does the control's action through the reference held, as a program on the bus would.
+    False when the reference no longer answers."""
     try:
         action = acc.queryAction()
         for i in range(action.nActions):
-            if action.getName(i).lower() == "press":
+            if action.getName(i).lower() == name:
                 return action.doAction(i)
     except Exception:
         return False
     return False
 
 
+def _description(acc):
+    try:
+        return acc.description or ""
+    except Exception:
+        return ""
+
+
 def held_controls_do_nothing_while_locked(context):
-    """A program takes hold of a reply's "Copy code" while the window is open. The window locks
-    (it lost the focus): pressing the held button copies nothing, and a fresh look at the bus
-    finds no such button. Unlocked, the clipboard still holds what it held before the lock."""
+    """A program takes hold of a reply's "Copy code" and, in the settings left open, of "Session
+    cap" while the window is open. The window locks (it lost the focus): the held button copies
+    nothing, the held stepper steps nothing, and a fresh look at the bus finds neither. Unlocked,
+    the clipboard still holds what it held before the lock, and the cap is what it was."""
     app, answers = locked_window(context, "lock-held-controls", lambda home: PamAnswers(context, home))
     send(app, "Show me some code")
     app.wait_text("That is the whole script.", timeout=30)
     held = app.find("push button", "Copy code")
-    # Something else on the clipboard, put there through the composer.
     field = first_of(app, "text", MESSAGE_FIELDS)
-    app.click_into("text", field)
-    app.type(MARKER)
-    _poll("the composer to hold the marker", lambda: MARKER in app.text_of(app.find("text", field)), 10)
-    app.key("ctrl+a")
-    app.key("ctrl+c")
-    app.key("BackSpace")
-    if not press(held):
+
+    def put_marker_on_clipboard():
+        app.click_into("text", field)
+        app.type(MARKER)
+        _poll("the composer to hold the marker", lambda: MARKER in app.text_of(app.find("text", field)), 10)
+        app.key("ctrl+a")
+        app.key("ctrl+c")
+        app.key("BackSpace")
+
+    # Pressed while open, the held button copies: the step below would otherwise prove nothing.
+    if not act(held):
         raise StepFailed("the held \"Copy code\" did not answer while the window was open")
-    # Pressed while open, it copies: the step below would otherwise prove nothing. The marker goes
-    # back on the clipboard after.
     app.click_into("text", field)
     app.key("ctrl+v")
     _poll("the code pasted from the held button", lambda: "print(len(key))" in app.text_of(app.find("text", field)), 10)
     app.key("ctrl+a")
     app.key("BackSpace")
-    app.type(MARKER)
-    _poll("the composer to hold the marker", lambda: MARKER in app.text_of(app.find("text", field)), 10)
-    app.key("ctrl+a")
-    app.key("ctrl+c")
-    app.key("BackSpace")
+    put_marker_on_clipboard()
+
+    # The session cap, held in the settings left open over the chat; it steps while open.
+    open_settings(app)
+    app.click("push button", "Usage")
+    page_titled(app, "Usage")
+    cap = app.find("spin button", "Session cap")
+    before = _description(cap)
+    if not act(cap, "increase"):
+        raise StepFailed("the held \"Session cap\" did not answer while the window was open")
+    _poll("the held cap to step while open", lambda: _description(cap) not in ("", before), 10)
+    cap_before_lock = _description(cap)
 
     answers.answer(False)
     lose_focus(app)
-    expect_only_the_lock(app, ("Copy code",), "locked with a reply's code on screen")
-    press(held)
-    app.screenshot("held-copy-pressed-while-locked")
+    expect_only_the_lock(app, ("Copy code", "Session cap"), "locked with a reply's code and the usage page open")
+    act(held)
+    act(cap, "increase")
+    app.screenshot("held-controls-pressed-while-locked")
 
     come_back(app)
     answers.answer(True)
     submit_password(app, "right password")
     app.absent("heading", LOCKED)
+    cap = app.find("spin button", "Session cap")
+    if _description(cap) != cap_before_lock:
+        raise StepFailed(f"the held \"Session cap\" stepped while locked: {cap_before_lock!r} became "
+                         f"{_description(cap)!r}")
+    app.click("push button", "Done")
+    app.absent("push button", "Done")
     field = first_of(app, "text", MESSAGE_FIELDS)
     app.click_into("text", field)
     app.key("ctrl+v")
