@@ -71,47 +71,70 @@ void AppLock::cancel() { dropRequestInFlight(); }
 void AppLock::dropRequestInFlight()
 {
     ++m_generation;
-    // What the system said for the request given up; a failed check's text stays.
-    if (m_busy)
-        setSystemMessage({});
+    m_waiting.reset();
+    // What the system said for the request given up goes with it; a failed check's text stays.
+    if (m_busy) {
+        setSystemMessages({});
+        setBusy(false);
+    }
 }
 
 void AppLock::authenticate(const QString& password, Purpose purpose)
 {
     setBusy(true);
-    setSystemMessage({});
+    setSystemMessages({});
+    // The system still checks a request given up: this one follows when it ends.
+    if (m_asking)
+        m_waiting = Waiting{password, purpose};
+    else
+        ask(password, purpose);
+}
+
+void AppLock::ask(const QString& password, Purpose purpose)
+{
+    m_asking = true;
     const quint64 generation = m_generation;
     const auto done = [this, purpose, generation](const DeviceAuthResult& result) {
-        setBusy(false);
-        if (generation != m_generation)
-            return;
-        using Outcome = DeviceAuthResult::Outcome;
-        switch (result.outcome) {
-        case Outcome::Success:
-            setSystemMessage({});
-            if (purpose == Purpose::Enable)
-                store(true);
-            setUnlocked(true);
-            break;
-        case Outcome::Failed:
-            if (purpose == Purpose::Unlock)
-                setUnlocked(false);
-            setLastError(failedText);
-            break;
-        case Outcome::Unavailable:
-            setLastError(result.message.isEmpty() ? unavailableText : result.message);
-            qCCritical(lcAppLock, "canEvaluate failed: %s", qUtf8Printable(m_lastError));
-            break;
-        case Outcome::Error:
-            setLastError(result.message);
-            break;
+        m_asking = false;
+        if (generation == m_generation)
+            answered(result, purpose);
+        if (m_waiting) {
+            const Waiting next = std::move(*m_waiting);
+            m_waiting.reset();
+            ask(next.password, next.purpose);
         }
     };
     const auto notice = [this, generation](const DeviceAuthMessage& message) {
         if (generation == m_generation)
-            setSystemMessage(message);
+            addSystemMessage(message);
     };
     m_authenticator->authenticate(password, this, done, notice);
+}
+
+void AppLock::answered(const DeviceAuthResult& result, Purpose purpose)
+{
+    setBusy(false);
+    using Outcome = DeviceAuthResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::Success:
+        setSystemMessages({});
+        if (purpose == Purpose::Enable)
+            store(true);
+        setUnlocked(true);
+        break;
+    case Outcome::Failed:
+        if (purpose == Purpose::Unlock)
+            setUnlocked(false);
+        setLastError(failedText);
+        break;
+    case Outcome::Unavailable:
+        setLastError(result.message.isEmpty() ? unavailableText : result.message);
+        qCCritical(lcAppLock, "canEvaluate failed: %s", qUtf8Printable(m_lastError));
+        break;
+    case Outcome::Error:
+        setLastError(result.message);
+        break;
+    }
 }
 
 void AppLock::store(bool enabled)
@@ -137,12 +160,29 @@ void AppLock::setBusy(bool busy)
     emit isBusyChanged();
 }
 
-void AppLock::setSystemMessage(const DeviceAuthMessage& message)
+void AppLock::setSystemMessages(QList<DeviceAuthMessage> messages)
 {
-    if (m_systemMessage.text == message.text && m_systemMessage.kind == message.kind)
+    if (messages.isEmpty() && m_systemMessages.isEmpty())
         return;
-    m_systemMessage = message;
+    m_systemMessages = std::move(messages);
     emit systemMessageChanged();
+}
+
+void AppLock::addSystemMessage(const DeviceAuthMessage& message)
+{
+    if (m_systemMessages.size() >= messageLimit)
+        m_systemMessages.removeFirst();
+    m_systemMessages.append(message);
+    emit systemMessageChanged();
+}
+
+QVariantList AppLock::systemMessageRows() const
+{
+    QVariantList rows;
+    for (const DeviceAuthMessage& message : m_systemMessages)
+        rows.append(QVariantMap{{QStringLiteral("text"), message.text},
+                                {QStringLiteral("isError"), message.kind == DeviceAuthMessage::Kind::Error}});
+    return rows;
 }
 
 void AppLock::setLastError(const QString& text)

@@ -2,8 +2,11 @@
 
 #include "platform/DeviceAuthenticator.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+#include <optional>
 
 class PreferenceStore;
 
@@ -20,14 +23,19 @@ class AppLock : public QObject {
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     // Empty until the first failure; never cleared afterwards.
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
-    // The system's latest message during the running check, or after it failed ("Place your
-    // finger on the reader.", why the account is refused for now); empty otherwise. Never logged.
+    // What the system said during the running check, or after it failed ("Place your finger on
+    // the reader.", why the account is refused for now), oldest first; empty otherwise. Each entry
+    // is {text, isError}; only the last `messageLimit` are kept. Never logged.
+    Q_PROPERTY(QVariantList systemMessages READ systemMessageRows NOTIFY systemMessageChanged)
+    // The newest of them.
     Q_PROPERTY(QString systemMessage READ systemMessage NOTIFY systemMessageChanged)
     Q_PROPERTY(bool systemMessageIsError READ systemMessageIsError NOTIFY systemMessageChanged)
 public:
     static inline const QString defaultsKey = QStringLiteral("faceIDLockEnabled");
     static inline const QString failedText = QStringLiteral("Authentication failed.");
     static inline const QString unavailableText = QStringLiteral("Authentication is unavailable.");
+    // A module that talks on and on must not push the field off the screen.
+    static constexpr qsizetype messageLimit = 4;
 
     // Null arguments mean PreferenceStore::shared() and DeviceAuthenticator::shared().
     explicit AppLock(PreferenceStore* preferences = nullptr, DeviceAuthenticator* authenticator = nullptr,
@@ -39,15 +47,22 @@ public:
     bool isUnlocked() const { return m_unlocked; }
     // The stored Bool under "faceIDLockEnabled"; absent or not a Bool reads as off.
     bool isEnabled() const;
-    // An authentication is running; further requests are ignored until it answers, since each
-    // one would count against the account's failure limit.
+    // The current request is being checked, or waits for the system to finish one given up;
+    // further requests are ignored until it answers, since each one would count against the
+    // account's failure limit.
     bool isBusy() const { return m_busy; }
     QString lastError() const { return m_lastError; }
-    QString systemMessage() const { return m_systemMessage.text; }
-    bool systemMessageIsError() const { return m_systemMessage.kind == DeviceAuthMessage::Kind::Error; }
+    const QList<DeviceAuthMessage>& systemMessages() const { return m_systemMessages; }
+    QVariantList systemMessageRows() const;
+    QString systemMessage() const { return m_systemMessages.isEmpty() ? QString() : m_systemMessages.last().text; }
+    bool systemMessageIsError() const
+    {
+        return !m_systemMessages.isEmpty() && m_systemMessages.last().kind == DeviceAuthMessage::Kind::Error;
+    }
 
-    // Locks when the switch is on, unlocks when it is off. Locking drops the answer of the
-    // authentication in flight: a window that locked again opens only with a new password.
+    // Locks when the switch is on, unlocks when it is off. Locking gives up the request in
+    // flight at once: its answer is dropped (a window that locked again opens only with a new
+    // password), and the lock is no longer busy, so a new password can be given straight away.
     Q_INVOKABLE void lockIfNeeded();
     // With the switch off, unlocks at once without asking. Otherwise authenticates `password`:
     // success unlocks; a refusal locks and says "Authentication failed."; any other outcome
@@ -58,8 +73,9 @@ public:
     Q_INVOKABLE void enable(const QString& password);
     // Switches the lock off and unlocks, asking nothing.
     Q_INVOKABLE void disable();
-    // Drops the answer of the authentication in flight. The system's transaction still runs to
-    // its end, so the lock stays busy until then.
+    // Gives up the request in flight: its answer is dropped and the lock is no longer busy.
+    // The system's transaction still runs to its end; a request made meanwhile waits for it
+    // (busy), as the system checks one password at a time (a fingerprint reader serves one).
     Q_INVOKABLE void cancel();
 
 signals:
@@ -72,11 +88,14 @@ signals:
 private:
     enum class Purpose { Unlock, Enable };
     void authenticate(const QString& password, Purpose purpose);
+    void ask(const QString& password, Purpose purpose);
+    void answered(const DeviceAuthResult& result, Purpose purpose);
     void store(bool enabled);
     void setUnlocked(bool unlocked);
     void setBusy(bool busy);
     void setLastError(const QString& text);
-    void setSystemMessage(const DeviceAuthMessage& message);
+    void setSystemMessages(QList<DeviceAuthMessage> messages);
+    void addSystemMessage(const DeviceAuthMessage& message);
     void dropRequestInFlight();
 
     PreferenceStore* m_preferences;
@@ -84,7 +103,15 @@ private:
     bool m_unlocked = false;
     bool m_busy = false;
     QString m_lastError;
-    DeviceAuthMessage m_systemMessage;
+    QList<DeviceAuthMessage> m_systemMessages;
+    // A transaction of ours is at the system, the current request's or one given up.
+    bool m_asking = false;
+    // The current request, when it waits for a transaction given up to end.
+    struct Waiting {
+        QString password;
+        Purpose purpose;
+    };
+    std::optional<Waiting> m_waiting;
     // Moves on with every switch change, every lock and every cancel, so an answer (or a message)
     // that arrives after the switch was turned off, the window locked again or the request was
     // given up changes nothing.

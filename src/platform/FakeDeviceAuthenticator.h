@@ -40,7 +40,11 @@ public:
         for (Pending& pending : m_pending) {
             if (pending.context)
                 QMetaObject::invokeMethod(
-                    pending.context.data(), [done = std::move(pending.done), result = pending.result] { done(result); },
+                    pending.context.data(),
+                    [this, done = std::move(pending.done), result = pending.result] {
+                        ++m_answered;
+                        done(result);
+                    },
                     Qt::QueuedConnection);
         }
         m_pending.clear();
@@ -48,6 +52,8 @@ public:
 
     int requestCount() const { return int(m_passwords.size()); }
     qsizetype pendingCount() const { return m_pending.size(); }
+    // Answers that reached their requester, dropped there or not.
+    int answeredCount() const { return m_answered; }
     const QStringList& passwords() const { return m_passwords; }
 
 private:
@@ -61,4 +67,5 @@ private:
     QList<Pending> m_pending;
     QStringList m_passwords;
     bool m_holding = false;
+    int m_answered = 0;
 };

@@ -235,9 +235,10 @@ TEST_F(AppLockTest, AnAnswerArrivingAfterTheWindowLockedAgainIsDropped)
         authenticator.setHolding(true);
         fresh.unlock(QStringLiteral("hunter2"));
         fresh.lockIfNeeded();
-        EXPECT_TRUE(fresh.isBusy()) << "the system's transaction still runs";
+        EXPECT_FALSE(fresh.isBusy()) << "the screen takes a new password at once";
         authenticator.release();
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return !fresh.isBusy(); }));
+        ASSERT_TRUE(TestSupport::spinUntil(
+            [&] { return authenticator.answeredCount() == authenticator.requestCount(); }));
         EXPECT_FALSE(fresh.isUnlocked());
         EXPECT_TRUE(fresh.lastError().isEmpty());
 
@@ -298,10 +299,105 @@ TEST_F(AppLockTest, TheSystemsLatestMessageShowsWhileCheckingAndAfterAFailure)
     lock.unlock(QStringLiteral("hunter2"));
     lock.lockIfNeeded();
     authenticator.release();
-    settle();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return authenticator.answeredCount() == authenticator.requestCount(); }));
     EXPECT_EQ(lock.systemMessage(), QString());
 
     for (const QString& line : logs.lines().mid(from))
         EXPECT_FALSE(line.contains(finger) || line.contains(refused) || line.contains("hunter2")) << line.toStdString();
+}
+
+// The window locks again while the system still checks a password. The screen is not left busy
+// until that check ends: a new password is taken at once, and waits (busy) for the system to
+// finish the one given up, since the system checks one at a time.
+TEST_F(AppLockTest, LockedAgainDuringACheckANewPasswordIsTakenAtOnce)
+{
+    const struct {
+        const char* name;
+        bool lockedAgainWhileWaiting;
+        int requests;
+        bool unlocked;
+    } cases[] = {
+        {"the new password is checked once the old check ends", false, 2, true},
+        {"locked again while it waits: it is never asked", true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceAuthenticator system;
+        AppLock fresh(&preferences, &system);
+        switchOn();
+        fresh.lockIfNeeded();
+        system.script({{Outcome::Success, {}}});
+        system.setHolding(true);
+        fresh.unlock(QStringLiteral("slow"));
+        ASSERT_TRUE(fresh.isBusy());
+
+        fresh.lockIfNeeded();
+        EXPECT_FALSE(fresh.isBusy()) << "the screen takes a new password at once";
+        fresh.unlock(QStringLiteral("new"));
+        EXPECT_TRUE(fresh.isBusy());
+        EXPECT_EQ(system.requestCount(), 1) << "the system still checks the first";
+        if (c.lockedAgainWhileWaiting) {
+            fresh.lockIfNeeded();
+            EXPECT_FALSE(fresh.isBusy());
+        }
+
+        system.setHolding(false);
+        system.release();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return system.answeredCount() == c.requests; }));
+        EXPECT_FALSE(fresh.isBusy());
+        EXPECT_EQ(system.requestCount(), c.requests);
+        EXPECT_EQ(system.passwords().last(), c.requests == 2 ? QStringLiteral("new") : QStringLiteral("slow"));
+        EXPECT_EQ(fresh.isUnlocked(), c.unlocked) << "the first answer opens nothing";
+    }
+}
+
+// Every message the system gives during one check is kept, oldest first, up to the last few; a
+// new check starts without them.
+TEST_F(AppLockTest, EveryMessageOfTheCheckIsKeptInOrder)
+{
+    using Kind = DeviceAuthMessage::Kind;
+    const DeviceAuthMessage locked{Kind::Error, QStringLiteral("The account is locked due to 3 failed logins.")};
+    const DeviceAuthMessage wait{Kind::Error, QStringLiteral("(The account will be unlocked in 10 minutes)")};
+    const DeviceAuthMessage finger{Kind::Info, QStringLiteral("Place your finger on the reader")};
+    const auto texts = [](const QList<DeviceAuthMessage>& messages) {
+        QStringList out;
+        for (const DeviceAuthMessage& message : messages)
+            out.append((message.kind == Kind::Error ? "error:" : "info:") + message.text);
+        return out;
+    };
+    const struct {
+        const char* name;
+        QList<DeviceAuthMessage> said;
+        QList<DeviceAuthMessage> shown;
+    } cases[] = {
+        {"two reasons", {locked, wait}, {locked, wait}},
+        {"a notice, then two reasons", {finger, locked, wait}, {finger, locked, wait}},
+        {"only the last few",
+         {finger, {Kind::Info, "one"}, {Kind::Info, "two"}, {Kind::Info, "three"}, locked, wait},
+         {{Kind::Info, "two"}, {Kind::Info, "three"}, locked, wait}},
+    };
+    switchOn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lock.lockIfNeeded();
+        authenticator.scriptMessages(c.said);
+        authenticator.script({{Outcome::Failed, {}}});
+        authenticator.setHolding(true);
+        lock.unlock(QStringLiteral("hunter2"));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return lock.systemMessage() == wait.text; }));
+        EXPECT_EQ(texts(lock.systemMessages()), texts(c.shown));
+        const QVariantList rows = lock.systemMessageRows();
+        ASSERT_EQ(rows.size(), c.shown.size());
+        EXPECT_EQ(rows.first().toMap().value("text").toString(), c.shown.first().text);
+        EXPECT_EQ(rows.first().toMap().value("isError").toBool(), c.shown.first().kind == Kind::Error);
+        authenticator.release();
+        settle();
+        EXPECT_EQ(texts(lock.systemMessages()), texts(c.shown)) << "they stay after the refusal";
+    }
+    authenticator.scriptMessages({});
+    authenticator.setHolding(false);
+    lock.unlock(QStringLiteral("again"));
+    EXPECT_TRUE(lock.systemMessages().isEmpty()) << "a new check starts without them";
+    settle();
 }
 }

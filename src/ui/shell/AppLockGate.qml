@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quorspan.Kit
+import Quorspan.Shell
 
 // Covers the content with the lock screen while the app lock is on and not unlocked. The
 // content stays built underneath (a reply keeps streaming), but from the moment it locks it
@@ -75,6 +76,15 @@ Item {
         overlay.y = 0
         overlay.width = home.width
         overlay.height = home.height
+    }
+
+    // Out of the window, nothing of the content or the overlay is found by a fresh look at the
+    // accessibility tree; this makes sure a program that took hold of one of its controls before
+    // the lock cannot work it either, whatever kind of control it is.
+    AccessibleSeal {
+        objectName: "appLockSeal"
+        sealed: gate.locked
+        roots: gate.windowOverlay ? [contentHolder, gate.windowOverlay] : [contentHolder]
     }
 
     AppLockScreen {

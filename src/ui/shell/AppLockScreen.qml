@@ -129,21 +129,47 @@ Rectangle {
             onAccepted: screen.submit()
         }
 
-        // What the system says while it checks ("Place your finger on the reader."), and why it
-        // refused.
-        Text {
-            objectName: "appLockSystemMessage"
+        // While the password is checked: what the system says meanwhile ("Place your finger on the
+        // reader.") and why it refused, every message of this attempt in order, newest last.
+        Column {
+            objectName: "appLockSystemMessages"
             width: parent.width - 2 * 40
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: text !== ""
-            text: screen.lock ? screen.lock.systemMessage : ""
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-            font: QuorTheme.caption
-            color: screen.lock && screen.lock.systemMessageIsError ? QuorTheme.danger : QuorTheme.secondaryStyle
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            textFormat: Text.PlainText
+            spacing: 4
+            visible: (screen.lock !== null && screen.lock.isBusy) || messages.count > 0
+
+            Text {
+                id: checking
+                objectName: "appLockChecking"
+                width: parent.width
+                visible: screen.lock !== null && screen.lock.isBusy
+                text: "Checking…"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                font: QuorTheme.caption
+                color: QuorTheme.secondaryStyle
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
+            }
+            Repeater {
+                id: messages
+                model: screen.lock ? screen.lock.systemMessages : []
+                Text {
+                    required property var modelData
+                    objectName: "appLockSystemMessage"
+                    width: parent.width
+                    text: modelData.text
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    font: QuorTheme.caption
+                    color: modelData.isError ? QuorTheme.danger : QuorTheme.secondaryStyle
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+            }
         }
 
         Item {

@@ -231,7 +231,9 @@ TEST_F(PrivacyPagesTest, TheOpenPasswordFieldIsAPendingOnThatCanBeGivenUp)
         EXPECT_FALSE(privacy.lockSwitchOn());
         // The yes that comes after it was given up switches nothing on.
         authenticator.release();
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return !lock.isBusy(); }, 5000));
+        ASSERT_TRUE(TestSupport::spinUntil(
+            [&] { return authenticator.answeredCount() == authenticator.requestCount(); }, 5000));
+        EXPECT_FALSE(lock.isBusy());
         EXPECT_FALSE(privacy.lockEnabled());
         EXPECT_FALSE(prefs.contains(AppLock::defaultsKey));
         EXPECT_TRUE(lock.isUnlocked());

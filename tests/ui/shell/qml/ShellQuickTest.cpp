@@ -14,8 +14,10 @@
 #include "platform/Haptics.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneStateStore.h"
+#include "ui/shell/AccessibleSeal.h"
 #include "ui/kit/QuorTheme.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -85,6 +87,38 @@ public:
     Q_INVOKABLE QString lastPassword() const
     {
         return m_authenticator->passwords().isEmpty() ? QString() : m_authenticator->passwords().last();
+    }
+
+    // As a screen reader reaches the window: one listening, an item's accessible id (what a
+    // program holds on to), and an action done through an id the way the AT-SPI bridge does it
+    // ("Press", "Toggle", "Increase", "Decrease"; the last two through the value where the item
+    // has no such action). False when nothing answers to the id or the item has no such action.
+    Q_INVOKABLE void setScreenReaderListening(bool on) { AccessibleSeal::assumeListening(on); }
+    Q_INVOKABLE quint32 accessibleId(QObject* object) const
+    {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
+        return interface ? QAccessible::uniqueId(interface) : 0;
+    }
+    Q_INVOKABLE bool accessibleAction(quint32 id, const QString& action) const
+    {
+        QAccessibleInterface* interface = id ? QAccessible::accessibleInterface(id) : nullptr;
+        if (!interface || !interface->isValid())
+            return false;
+        const QString name = action.toLower();
+        if (QAccessibleActionInterface* actions = interface->actionInterface()) {
+            for (const QString& offered : actions->actionNames()) {
+                if (offered.toLower() == name) {
+                    actions->doAction(offered);
+                    return true;
+                }
+            }
+        }
+        QAccessibleValueInterface* value = interface->valueInterface();
+        if (!value || (name != QLatin1String("increase") && name != QLatin1String("decrease")))
+            return false;
+        const double step = value->minimumStepSize().toDouble() > 0 ? value->minimumStepSize().toDouble() : 1;
+        value->setCurrentValue(value->currentValue().toDouble() + (name == QLatin1String("increase") ? step : -step));
+        return true;
     }
 
 private:

@@ -54,6 +54,89 @@ Item {
         }
     }
 
+    // A stand-in for the chat and the settings as a program on the accessibility bus meets them:
+    // a reply's "Copy code", the session cap's stepper, a switch, a slider, a sheet's button, and
+    // a control the chat builds while the window is locked.
+    Component {
+        id: controlsGateComponent
+        AppLockGate {
+            anchors.fill: parent
+            lock: AppLock
+            content: Component {
+                Item {
+                    objectName: "lockedContent"
+                    property int copies: 0
+                    property int cap: 5
+                    property int sheetPresses: 0
+                    property int latePresses: 0
+                    property bool late: false
+                    property alias copyCode: copyCode
+                    property alias sessionCap: sessionCap
+                    property alias toggle: toggle
+                    property alias slider: slider
+                    property alias sheet: sheet
+                    property alias sheetButton: sheetButton
+                    property alias lateLoader: lateLoader
+                    Column {
+                        Item {
+                            id: copyCode
+                            width: 28
+                            height: 28
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Copy code"
+                            Accessible.onPressAction: copies += 1
+                        }
+                        FocusScope {
+                            id: sessionCap
+                            width: 200
+                            height: 30
+                            Accessible.role: Accessible.SpinBox
+                            Accessible.name: "Session cap"
+                            Accessible.onIncreaseAction: cap += 1
+                            Accessible.onDecreaseAction: cap -= 1
+                        }
+                        // Controls join the accessibility tree of their own only once a screen
+                        // reader listens, which the offscreen platform never has: named here.
+                        Switch { id: toggle; text: "Lock on"; Accessible.role: Accessible.CheckBox; Accessible.name: text }
+                        Slider {
+                            id: slider
+                            from: 0
+                            to: 10
+                            value: 5
+                            stepSize: 1
+                            Accessible.role: Accessible.Slider
+                            Accessible.name: "Size"
+                        }
+                        Loader {
+                            id: lateLoader
+                            active: late
+                            sourceComponent: Item {
+                                width: 20
+                                height: 20
+                                Accessible.role: Accessible.Button
+                                Accessible.name: "Built while locked"
+                                Accessible.onPressAction: latePresses += 1
+                            }
+                        }
+                    }
+                    Popup {
+                        id: sheet
+                        width: 200
+                        height: 100
+                        Item {
+                            id: sheetButton
+                            width: 40
+                            height: 20
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Done"
+                            Accessible.onPressAction: sheetPresses += 1
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     FileDialog { id: importer }
     // What the window controls above the lock screen show under the pointer.
     ToolTip { id: tip; text: "Minimize window" }
@@ -77,8 +160,68 @@ Item {
             ShellTest.releaseAnswers()
             ShellTest.scriptAnswers([])
             ShellTest.setReduceMotion(false)
+            ShellTest.setScreenReaderListening(false)
             ShellTest.setLockSwitch(false)
             AppLock.lockIfNeeded()
+        }
+
+        // Each control, the action a program does on it, and what it changes when it acts.
+        function actionCases(content) {
+            return [
+                { name: "copy code", item: content.copyCode, action: "Press", state: () => content.copies },
+                { name: "session cap", item: content.sessionCap, action: "Increase", state: () => content.cap },
+                { name: "switch", item: content.toggle, action: "Toggle", state: () => content.toggle.checked },
+                { name: "slider", item: content.slider, action: "Increase", state: () => content.slider.value },
+                { name: "sheet's button", item: content.sheetButton, action: "Press", state: () => content.sheetPresses },
+            ]
+        }
+
+        // A program that took hold of the content's controls (and an open sheet's) before the
+        // window locked can work none of them while it is locked, whatever kind of control, nor
+        // one it finds afresh, nor one the chat builds meanwhile. Unlocked, they all act again.
+        function test_heldControlsDoNothingWhileLocked() {
+            ShellTest.setScreenReaderListening(true)
+            const gate = createTemporaryObject(controlsGateComponent, root)
+            const content = contentOf(gate)
+            content.sheet.open()
+            tryVerify(() => content.sheet.opened)
+            const cases = actionCases(content)
+            // Unlocked, each action works: the check below would otherwise prove nothing.
+            for (const c of cases) {
+                const before = c.state()
+                verify(ShellTest.accessibleAction(ShellTest.accessibleId(c.item), c.action), c.name)
+                verify(c.state() !== before, c.name + " acts while unlocked")
+            }
+            const held = cases.map(c => ShellTest.accessibleId(c.item))
+
+            ShellTest.setLockSwitch(true)
+            AppLock.lockIfNeeded()
+            verify(gate.locked)
+            content.late = true
+            tryVerify(() => content.lateLoader.item !== null)
+            wait(0)
+            for (let i = 0; i < cases.length; ++i) {
+                const c = cases[i]
+                const before = c.state()
+                ShellTest.accessibleAction(held[i], c.action)
+                compare(c.state(), before, c.name + " acted through a reference held from before the lock")
+                ShellTest.accessibleAction(ShellTest.accessibleId(c.item), c.action)
+                compare(c.state(), before, c.name + " acted through a reference taken while locked")
+            }
+            ShellTest.accessibleAction(ShellTest.accessibleId(content.lateLoader.item), "Press")
+            compare(content.latePresses, 0, "a control built while locked acted")
+
+            ShellTest.scriptAnswers(["success"])
+            AppLock.unlock("x")
+            tryVerify(() => !gate.locked)
+            for (const c of cases) {
+                const before = c.state()
+                verify(ShellTest.accessibleAction(ShellTest.accessibleId(c.item), c.action), c.name)
+                verify(c.state() !== before, c.name + " acts again once unlocked")
+            }
+            verify(ShellTest.accessibleAction(ShellTest.accessibleId(content.lateLoader.item), "Press"))
+            compare(content.latePresses, 1)
+            content.sheet.close()
         }
 
         function test_lockOffShowsTheContentAndAsksNothing() {
