@@ -61,6 +61,7 @@ Item {
         height: Math.max(root.height, root.minimumHeight)
         // The window's tint.
         palette.highlight: QuorTheme.brandYellowStrong
+        palette.highlightedText: QuorKitRules.labelOn(QuorTheme.brandYellowStrong)
         palette.link: QuorTheme.brandYellowStrong
 
         background: Rectangle {
