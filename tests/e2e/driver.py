@@ -3,6 +3,7 @@ accessible role and name over AT-SPI, clicked and typed into with real X input, 
 from the screen. Every wait polls for what a person would see and names it when it gives up."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -24,6 +25,17 @@ FOCUS_WAIT = 2.0
 
 class StepFailed(AssertionError):
     pass
+
+
+# What the QML engine writes when a view is wrong: a binding loop, or a warning or error it
+# places in a QML file ("qrc:/qt/qml/Quorspan/Chat/ChatView.qml:57:5: ..."), which a person never
+# sees but which means a view does not do what it says.
+QML_PROBLEM = re.compile(r"Binding loop detected|\.qml:\d+(:\d+)?: |QQmlApplicationEngine failed|QML \w+ error")
+
+
+def qml_problems(text):
+    """The lines of an app log that report a QML problem."""
+    return [line for line in text.splitlines() if QML_PROBLEM.search(line)]
 
 
 def _poll(what, probe, timeout):
@@ -98,6 +110,8 @@ class App:
         self.root = None
         self.step = 0
         self.log_path = os.path.join(shots, f"{name}.log")
+        # Where this run's part of the log starts (an earlier app of the same name wrote before).
+        self.log_start = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
 
     # -- life cycle -------------------------------------------------------------------------
     def environment(self):
@@ -185,6 +199,14 @@ class App:
             self.proc.kill()
             self.proc.wait()
             raise StepFailed("quorspan did not quit within 10 s")
+
+    def log_problems(self):
+        """The QML problems this app has logged so far."""
+        if not os.path.exists(self.log_path):
+            return []
+        with open(self.log_path, errors="replace") as log:
+            log.seek(self.log_start)
+            return qml_problems(log.read())
 
     def kill(self):
         if self.proc is not None and self.proc.poll() is None:

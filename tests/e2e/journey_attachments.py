@@ -7,7 +7,7 @@ import subprocess
 import zlib
 
 from driver import _poll
-from journeys import MESSAGE_FIELDS, first_of, pass_onboarding, send
+from journeys import MESSAGE_FIELDS, first_of, pass_onboarding, send, wait_for_run_end
 
 NOTES = "trip-notes.txt"
 REPLY = "Your trip notes arrived"
@@ -99,13 +99,20 @@ def attach_photo_and_send(context):
     # 400 x 300 shown within 220 x 280 is 220 x 165 points, rounded corners aside.
     _poll("the sent photo's thumbnail in the transcript", lambda: _magenta_pixels(app, "photo-sent") > 30000, 15)
 
-    # Chosen by hand, the endpoint takes the photo.
+    # Chosen by hand, the endpoint takes the photo. The chip moves while the focused composer
+    # grows, so it is clicked once it keeps its place; and the photo goes out only once the chip
+    # names the model: sent while Vidod Urara still routes, it finds no route again and the reply
+    # never comes (which read as a reply slower than any fixed wait on two busy cores).
     app.click("text", first_of(app, "text", MESSAGE_FIELDS))
-    app.click("push button", app.find("push button", contains="Custom, ").name)
+    app.click("push button", app.find("push button", contains="Custom, ").name, still=True)
     app.click("menu item", "E2e Model")
+    _poll("the chip to name the chosen model",
+          lambda: [acc.name for acc in app.all_showing("push button", contains="Custom, ")] == ["Custom, e2e-model"], 15)
     _choose_photo(app)
-    send(app, "Here it is again")
-    app.wait_text("Your photo arrived", timeout=30)
+    # Watched on the send button alone until the run ends, as any reply whose length the machine
+    # decides: a walk of the window's tree every 50 ms would take the cores the reply needs.
+    wait_for_run_end(app, send(app, "Here it is again"))
+    app.wait_text("Your photo arrived")
     app.screenshot("photo-answered")
     app.quit()
 

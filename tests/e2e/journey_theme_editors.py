@@ -5,26 +5,17 @@ background editor, each named on the Appearance page afterwards."""
 import json
 import os
 
-import pyatspi
-
-from driver import _poll
-from journey_general_appearance import store_mode
-from journeys import open_settings, open_theme_studio, page_titled, pass_onboarding
+from journey_general_appearance import choose, store_mode, window_brightness
+from journeys import (open_settings, open_theme_studio, page_titled, pass_onboarding, seeded_chat, send,
+                      wait_for_run_end)
 
 APP_ID = "org.quorspan.Quorspan"
 SEEDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "seeds", "theme_import")
 
 
 def click_page_done(app):
-    """The page's own "Done" in its header, above the settings window's "Done" at the bottom."""
-    def both():
-        found = app.all_showing("push button", "Done")
-        return found if len(found) == 2 else None
-    buttons = _poll("the page's and the window's Done", both, 15)
-    extents = [b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for b in buttons]
-    x, y, w, h = min(extents, key=lambda e: e[1])
-    app._pointer_to(x + w // 2, y + h // 2)
-    app._xdotool("click", "1")
+    """The page's own "Done" in its title bar: the only one, the window's gives way to it."""
+    app.click("push button", "Done")
 
 
 def theme_studio_and_chat_background(context):
@@ -47,6 +38,45 @@ def theme_studio_and_chat_background(context):
     click_page_done(app)
     page_titled(app, "Appearance")
     app.find("push button", "Chat Background, Solid")
+    app.quit()
+
+
+def gradient_background_in_the_dark(context):
+    """Chat Background › Gradient › Done, then the dark scheme: the gradient the user chose stays
+    chosen, and the reply over it (its text, "MODEL RESPONSE", its list badges) reads as on the
+    dark chat background, under a veil the contrast engine measures against the gradient."""
+    app = seeded_chat(context, "gradient-dark")
+    wait_for_run_end(app, send(app, "Show me some code"))
+    app.wait_text("That is the whole script.")
+    open_settings(app)
+    app.click("push button", "Customize appearance")
+    page_titled(app, "Appearance")
+    app.click("push button", "Chat Background, None")
+    page_titled(app, "Chat Background")
+    app.click("radio button", "Gradient")
+    app.rest_pointer()
+    app.screenshot("chat-background-gradient")
+    click_page_done(app)
+    page_titled(app, "Appearance")
+    app.find("push button", "Chat Background, Gradient")
+    app.key("Escape")
+    app.absent("push button", "Done")
+    app.rest_pointer()
+    app.screenshot("gradient-light")
+
+    open_settings(app)
+    app.click("push button", "Customize appearance")
+    page_titled(app, "Appearance")
+    choose(app, "Dark")
+    app.key("Escape")
+    app.absent("push button", "Done")
+    app.wait_text("That is the whole script.")
+    app.rest_pointer()
+    # The pale gradient under a dark veil: the window reads dark, as the dark scheme's text needs.
+    brightness = window_brightness(app)
+    if brightness > 0.35:
+        raise AssertionError(f"the chat over the gradient is still light in the dark scheme: {brightness:.2f}")
+    app.screenshot("gradient-dark")
     app.quit()
 
 
@@ -107,4 +137,4 @@ def refused_theme_files(context):
         app.quit()
 
 
-ALL = [theme_studio_and_chat_background, refused_theme_files]
+ALL = [theme_studio_and_chat_background, refused_theme_files, gradient_background_in_the_dark]

@@ -57,6 +57,10 @@ def main():
         started = time.monotonic()
         try:
             journey(context)
+            # A journey whose window logged a binding loop or a QML error fails, whatever it saw.
+            problems = [f"{app.log_path}: {line}" for app in context.apps for line in app.log_problems()]
+            if problems:
+                raise AssertionError("the app logged QML problems:\n" + "\n".join(problems))
             passed += 1
             print(f"PASS {journey.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
         except Exception:

@@ -44,7 +44,8 @@ Column {
                         anchors.centerIn: parent
                         text: root.ordered ? String(root.badges[row.index]) : ""
                         font: QuorKitRules.styledFont(QuorTheme.caption2, Font.Bold)
-                        color: QuorTheme.accentOnAccent
+                        // The theme's own label colour while it reads on the badge's fill.
+                        color: QuorKitRules.labelOn(QuorTheme.accent, QuorTheme.accentOnAccent)
                     }
                 }
                 Rectangle {

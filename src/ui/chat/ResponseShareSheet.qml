@@ -16,29 +16,46 @@ QuorSheet {
     property int savingIndex: -1
 
     idealWidth: 520
-    idealHeight: 420
+    // As tall as what it offers (one row for a reply without images), up to what the window has.
+    idealHeight: titleBar.height + content.height + 20
     minimumWidth: 380
-    minimumHeight: 280
+    minimumHeight: 120
 
+    // The title bar: "Share" and the sheet's "Done".
+    Item {
+        id: titleBar
+        width: parent.width
+        height: 56
+        Text {
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Share"
+            font: QuorTheme.headline
+            color: QuorTheme.primaryStyle
+            Accessible.role: Accessible.Heading
+            Accessible.name: "Share"
+        }
+        QuorDoneButton {
+            objectName: "shareDoneButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            surface: root.backgroundColor
+            onClicked: root.model.showShareSheet = false
+        }
+    }
     Flickable {
         // The control Tab reaches is scrolled into view.
         FocusReveal.enabled: true
         anchors.fill: parent
-        contentHeight: content.implicitHeight + 40
+        anchors.topMargin: titleBar.height
+        contentHeight: content.height + 20
         clip: true
         Column {
             id: content
             x: 20
-            y: 20
             width: parent.width - 40
             spacing: 12
-            Text {
-                text: "Share"
-                font: QuorTheme.headline
-                color: QuorTheme.primaryStyle
-                Accessible.role: Accessible.Heading
-                Accessible.name: "Share"
-            }
             Repeater {
                 model: root.opened ? root.model.shareEntries : []
                 delegate: Rectangle {
@@ -75,12 +92,12 @@ QuorSheet {
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
-                        Button {
+                        QuorButton {
                             text: "Copy"
                             Accessible.name: "Copy " + entry.label
                             onClicked: root.model.copyShareEntry(entry.index)
                         }
-                        Button {
+                        QuorButton {
                             objectName: "shareEntrySave"
                             text: "Save\u2026"
                             Accessible.name: "Save " + entry.label

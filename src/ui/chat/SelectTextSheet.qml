@@ -28,13 +28,11 @@ QuorSheet {
             Accessible.role: Accessible.Heading
             Accessible.name: "Select text"
         }
-        Button {
+        QuorDoneButton {
             objectName: "selectTextDone"
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: title.verticalCenter
-            text: "Done"
-            Accessible.name: "Done"
             onClicked: root.model.showSelectText = false
         }
         ScrollView {

@@ -30,10 +30,9 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Button {
+            QuorDoneButton {
                 objectName: "sheetDoneButton"
                 text: root.doneText
-                Accessible.name: text
                 onClicked: root.done()
             }
         }

@@ -26,10 +26,8 @@ Item {
     }
     Component {
         id: doneAction
-        QuorButton {
+        QuorDoneButton {
             objectName: "trustCenterDoneButton"
-            kind: QuorButton.Prominent
-            text: "Done"
             onClicked: frame.done()
         }
     }

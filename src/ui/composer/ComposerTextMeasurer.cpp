@@ -89,13 +89,23 @@ void ComposerTextMeasurer::setEditorHeight(double height)
     emit editorHeightChanged();
     if (multiLine() != wasMultiLine) {
         emit multiLineChanged();
-        publishHeight();
+        // Measured once the new height has been taken everywhere: a report now would change
+        // the height while the editor's binding is still writing it (a binding loop), and the
+        // height it brings is decided from this very report.
+        if (!m_remeasurePending) {
+            m_remeasurePending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                if (m_remeasurePending)
+                    publishHeight();
+            }, Qt::QueuedConnection);
+        }
     }
 }
 
 void ComposerTextMeasurer::publishHeight()
 {
     m_applicationFontPending = false;
+    m_remeasurePending = false;
     if (!m_complete || !(m_measuredWidth > 0))
         return;
     const double deduction = multiLine() ? 2 * multiLinePadding : 0;

@@ -76,6 +76,7 @@ private:
     double m_editorHeight = 0;
     bool m_complete = true;
     bool m_applicationFontPending = false;
+    bool m_remeasurePending = false;
     // Kept between measurements so a report lays the text out once and allocates no new document.
     QTextDocument m_document;
 };

@@ -1,5 +1,6 @@
 #include "ui/kit/ChatBackgroundLayout.h"
 
+#include "theme/ContrastEngine.h"
 #include "ui/kit/OpacityFactor.h"
 
 #include <algorithm>
@@ -64,6 +65,78 @@ ChatOverlay ChatBackgroundLayout::readabilityOverlay(const ChatBackgroundConfig&
         break;
     }
     return {};
+}
+
+std::vector<ThemeColor> ChatBackgroundLayout::drawnColours(const ChatBackgroundConfig& config, bool includeImage,
+                                                          bool hasImage, bool darkScheme, bool reduceTransparency,
+                                                          ThemeColor chatBackground)
+{
+    const ChatFillLayer fill = fillLayer(config, includeImage, hasImage);
+    if (fill.kind == ChatFillLayer::Kind::photo)
+        return {};
+    const ThemeColor base = chatBackground.blended(whiteColour(1));
+    std::vector<ThemeColor> fills;
+    switch (fill.kind) {
+    case ChatFillLayer::Kind::nothing: fills = {base}; break;
+    case ChatFillLayer::Kind::color: fills = {fill.color.blended(base)}; break;
+    case ChatFillLayer::Kind::gradient: {
+        const ThemeColor a = fill.gradientStart;
+        const ThemeColor b = fill.gradientEnd;
+        const ThemeColor middle{(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, (a.a + b.a) / 2};
+        fills = {a.blended(base), middle.blended(base), b.blended(base)};
+        break;
+    }
+    case ChatFillLayer::Kind::photo: break;
+    }
+    const ChatOverlay overlay = readabilityOverlay(config, darkScheme, reduceTransparency);
+    if (overlay.kind == ChatOverlay::Kind::nothing)
+        return fills;
+    std::vector<ThemeColor> drawn;
+    for (const ThemeColor under : fills) {
+        for (const double opacity : overlay.opacities)
+            drawn.push_back(withOpacityFactor(overlay.color, opacity).blended(under));
+    }
+    return drawn;
+}
+
+ChatOverlay ChatBackgroundLayout::readabilityFloor(const ChatBackgroundConfig& config, bool includeImage,
+                                                   bool hasImage, bool darkScheme, bool reduceTransparency,
+                                                   ThemeColor chatBackground, std::span<const ChatText> texts)
+{
+    const std::vector<ThemeColor> drawn =
+        drawnColours(config, includeImage, hasImage, darkScheme, reduceTransparency, chatBackground);
+    if (drawn.empty() || texts.empty())
+        return {};
+    const ThemeColor plain = chatBackground.blended(whiteColour(1));
+    const auto ratio = [](const ChatText& text, ThemeColor under) {
+        return ContrastEngine::evaluate(text.foreground, text.backing.blended(under)).ratio;
+    };
+    std::vector<double> targets;
+    for (const ChatText& text : texts)
+        targets.push_back(std::min(bodyContrast, ratio(text, plain)));
+    // Away from the first text: its own contrast decides which pole it reads better on.
+    const bool lightText = ContrastEngine::evaluate(texts.front().foreground, blackColour(1)).ratio
+                           >= ContrastEngine::evaluate(texts.front().foreground, whiteColour(1)).ratio;
+    const ThemeColor pole = lightText ? blackColour(1) : whiteColour(1);
+    const auto readsAt = [&](double opacity) {
+        for (const ThemeColor under : drawn) {
+            const ThemeColor veiled = withOpacityFactor(pole, opacity).blended(under);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                // A hair of slack: the plain background's own ratio is a target reached exactly.
+                if (ratio(texts[i], veiled) < targets[i] - 1e-6)
+                    return false;
+            }
+        }
+        return true;
+    };
+    const int steps = int(std::lround(1 / floorStep));
+    int step = 0;
+    while (step < steps && !readsAt(step * floorStep))
+        ++step;
+    if (step == 0)
+        return {};
+    const double opacity = step * floorStep;
+    return {ChatOverlay::Kind::flat, pole, {opacity, opacity, opacity}};
 }
 
 std::optional<ChatPhotoPlacement> ChatBackgroundLayout::photoPlacement(QSizeF area, QSizeF picture,

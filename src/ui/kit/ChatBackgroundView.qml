@@ -79,12 +79,29 @@ Item {
             smooth: true
         }
     }
+    // Whatever colours the background holds, the texts over it read as on the plain chat
+    // background: a veil the contrast engine measures against what is drawn (none for a photo).
+    readonly property var readabilityFloor: QuorKitRules.chatReadabilityFloor(
+        root.theme.backgroundKind, root.theme.readability, root.theme.backgroundSolid,
+        root.theme.backgroundGradientStart, root.theme.backgroundGradientEnd, root.includeImage,
+        root.theme.backgroundImageUrl.toString() !== "", root.darkScheme, root.theme.reduceTransparency,
+        root.theme.chatBackground,
+        [root.theme.assistantBubbleForeground, root.theme.assistantBubbleBackground,
+         root.theme.userBubbleForeground, root.theme.userBubbleBackground,
+         root.theme.secondaryLabel, "transparent"])
+
     Rectangle {
         objectName: "chatBackgroundOverlay"
         anchors.fill: parent
         visible: root.overlay.kind !== "nothing"
         color: root.overlay.top
         gradient: root.overlay.kind === "verticalGradient" ? scrim : null
+    }
+    Rectangle {
+        objectName: "chatBackgroundReadabilityFloor"
+        anchors.fill: parent
+        visible: root.readabilityFloor.kind !== "nothing"
+        color: root.readabilityFloor.top
     }
     Gradient {
         id: scrim

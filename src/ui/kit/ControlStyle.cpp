@@ -19,6 +19,14 @@ ThemeColor withOpacity(ThemeColor colour, double opacity) { return {colour.r, co
 
 // The background as drawn: a translucent one over white, as the contrast engine reads it.
 ThemeColor opaque(ThemeColor colour) { return colour.blended(ThemeColor(1, 1, 1, 1)); }
+
+// Black or white, whichever reads better on `under` (opaque): the darker on a light one.
+ThemeColor betterPole(ThemeColor under)
+{
+    const ThemeColor black(0, 0, 0, 1);
+    const ThemeColor white(1, 1, 1, 1);
+    return ContrastEngine::evaluate(black, under).ratio >= ContrastEngine::evaluate(white, under).ratio ? black : white;
+}
 }
 
 ThemeColor readableOn(ThemeColor colour, ThemeColor background, double minimum)
@@ -26,12 +34,8 @@ ThemeColor readableOn(ThemeColor colour, ThemeColor background, double minimum)
     const ThemeColor under = opaque(background);
     if (ContrastEngine::evaluate(colour, under).ratio >= minimum)
         return colour;
-    const ThemeColor black(0, 0, 0, 1);
-    const ThemeColor white(1, 1, 1, 1);
-    // Away from the background: the darker of black and white on a light one.
-    const ThemeColor target = ContrastEngine::evaluate(black, under).ratio >= ContrastEngine::evaluate(white, under).ratio
-                                  ? black
-                                  : white;
+    // Away from the background.
+    const ThemeColor target = betterPole(under);
     const ThemeColor solid = colour.blended(under);
     for (int step = 1; step <= int(1 / mixStep); ++step) {
         const ThemeColor candidate = mixed(solid, target, step * mixStep);
@@ -39,6 +43,14 @@ ThemeColor readableOn(ThemeColor colour, ThemeColor background, double minimum)
             return candidate;
     }
     return target;
+}
+
+ThemeColor labelOn(ThemeColor fill, std::optional<ThemeColor> preferred)
+{
+    const ThemeColor under = opaque(fill);
+    if (preferred && ContrastEngine::evaluate(*preferred, under).ratio >= textContrast)
+        return *preferred;
+    return betterPole(under);
 }
 
 ButtonColours button(ButtonKind kind, bool flat, bool enabled, bool down, const ButtonTheme& theme)

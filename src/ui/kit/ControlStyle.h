@@ -2,6 +2,8 @@
 
 #include "theme/ThemeColor.h"
 
+#include <optional>
+
 // The colours of the kit's own buttons and switches. Every text colour reaches body-text contrast
 // (4.5:1) on what it is drawn on, and a switch's track the 3:1 of a control's parts, by the theme's
 // contrast engine: a theme colour that falls short is moved toward black (on light) or white (on
@@ -15,6 +17,12 @@ inline constexpr double disabledOpacity = 0.45;
 // `colour` when it reaches `minimum` on `background` (both composited as drawn), otherwise the
 // least mix toward black or white, in steps of 5 %, that does.
 ThemeColor readableOn(ThemeColor colour, ThemeColor background, double minimum = textContrast);
+
+// The colour of a label on a filled shape (a badge, a chip, a capsule button, a swipe action):
+// `preferred` when it reaches body-text contrast on `fill` (as drawn, over white when
+// translucent), otherwise whichever of black and white reads better there, which always reaches
+// it. Without a preferred colour, that better pole.
+ThemeColor labelOn(ThemeColor fill, std::optional<ThemeColor> preferred = std::nullopt);
 
 enum class ButtonKind { plain, prominent, destructive };
 

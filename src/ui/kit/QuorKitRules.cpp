@@ -195,6 +195,12 @@ QColor QuorKitRules::readableOn(const QColor& colour, const QColor& background, 
     return toQColor(ControlStyle::readableOn(fromQColor(colour), fromQColor(background), minimum));
 }
 
+QColor QuorKitRules::labelOn(const QColor& fill, const QColor& preferred)
+{
+    return toQColor(ControlStyle::labelOn(fromQColor(fill), preferred.isValid() ? std::optional(fromQColor(preferred))
+                                                                                 : std::nullopt));
+}
+
 double QuorKitRules::contrastRatio(const QColor& foreground, const QColor& background)
 {
     return ContrastEngine::evaluate(fromQColor(foreground), fromQColor(background)).ratio;
@@ -247,13 +253,9 @@ QVariantMap QuorKitRules::chatFillLayer(const QString& kind, const QColor& solid
     };
 }
 
-QVariantMap QuorKitRules::chatOverlay(const QString& kind, const QString& readability, bool darkScheme,
-                                      bool reduceTransparency)
+namespace {
+QVariantMap overlayMap(const ChatOverlay& overlay)
 {
-    ChatBackgroundConfig config;
-    config.kind = fromRawValue(allChatBackgroundKinds, kind).value_or(ChatBackgroundKind::none);
-    config.readability = fromRawValue(allChatReadabilityModes, readability).value_or(ChatReadabilityMode::automatic);
-    const ChatOverlay overlay = ChatBackgroundLayout::readabilityOverlay(config, darkScheme, reduceTransparency);
     static const char* const kinds[] = {"nothing", "verticalGradient", "flat"};
     return {
         {QStringLiteral("kind"), QString::fromLatin1(kinds[int(overlay.kind)])},
@@ -261,6 +263,35 @@ QVariantMap QuorKitRules::chatOverlay(const QString& kind, const QString& readab
         {QStringLiteral("middle"), toQColor(withOpacityFactor(overlay.color, overlay.opacities[1]))},
         {QStringLiteral("bottom"), toQColor(withOpacityFactor(overlay.color, overlay.opacities[2]))},
     };
+}
+} // namespace
+
+QVariantMap QuorKitRules::chatOverlay(const QString& kind, const QString& readability, bool darkScheme,
+                                      bool reduceTransparency)
+{
+    ChatBackgroundConfig config;
+    config.kind = fromRawValue(allChatBackgroundKinds, kind).value_or(ChatBackgroundKind::none);
+    config.readability = fromRawValue(allChatReadabilityModes, readability).value_or(ChatReadabilityMode::automatic);
+    return overlayMap(ChatBackgroundLayout::readabilityOverlay(config, darkScheme, reduceTransparency));
+}
+
+QVariantMap QuorKitRules::chatReadabilityFloor(const QString& kind, const QString& readability, const QColor& solid,
+                                               const QColor& gradientStart, const QColor& gradientEnd,
+                                               bool includeImage, bool hasImage, bool darkScheme,
+                                               bool reduceTransparency, const QColor& chatBackground,
+                                               const QVariantList& texts)
+{
+    ChatBackgroundConfig config;
+    config.kind = fromRawValue(allChatBackgroundKinds, kind).value_or(ChatBackgroundKind::none);
+    config.readability = fromRawValue(allChatReadabilityModes, readability).value_or(ChatReadabilityMode::automatic);
+    config.solid = fromQColor(solid);
+    config.gradientStart = fromQColor(gradientStart);
+    config.gradientEnd = fromQColor(gradientEnd);
+    std::vector<ChatText> pairs;
+    for (qsizetype i = 0; i + 1 < texts.size(); i += 2)
+        pairs.push_back({fromQColor(texts[i].value<QColor>()), fromQColor(texts[i + 1].value<QColor>())});
+    return overlayMap(ChatBackgroundLayout::readabilityFloor(config, includeImage, hasImage, darkScheme,
+                                                             reduceTransparency, fromQColor(chatBackground), pairs));
 }
 
 QVariant QuorKitRules::chatPhotoRect(double areaWidth, double areaHeight, double pictureWidth, double pictureHeight,

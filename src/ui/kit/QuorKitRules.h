@@ -44,6 +44,9 @@ public:
                                                const QColor& surface, const QColor& secondaryLabel);
     // `colour`, moved just far enough to reach `minimum` contrast on `background`.
     Q_INVOKABLE static QColor readableOn(const QColor& colour, const QColor& background, double minimum = 4.5);
+    // The colour of a label on a filled shape: `preferred` when it reads at body contrast on
+    // `fill`, else black or white, whichever reads better (an invalid `preferred`: that pole).
+    Q_INVOKABLE static QColor labelOn(const QColor& fill, const QColor& preferred = QColor());
     // The theme's contrast ratio of `foreground` drawn on `background` (1 ... 21).
     Q_INVOKABLE static double contrastRatio(const QColor& foreground, const QColor& background);
     // The wash over (or, with `blurred` false, instead of) the blurred backdrop.
@@ -60,6 +63,14 @@ public:
     // {kind: "nothing" | "verticalGradient" | "flat", top, middle, bottom} (colours with their opacity).
     Q_INVOKABLE static QVariantMap chatOverlay(const QString& kind, const QString& readability, bool darkScheme,
                                                bool reduceTransparency);
+    // The veil over the overlay that keeps the texts readable on the background as drawn
+    // (ChatBackgroundLayout::readabilityFloor), as `chatOverlay` gives an overlay. `texts` holds
+    // each text's colour followed by its backing's.
+    Q_INVOKABLE static QVariantMap chatReadabilityFloor(const QString& kind, const QString& readability,
+                                                        const QColor& solid, const QColor& gradientStart,
+                                                        const QColor& gradientEnd, bool includeImage, bool hasImage,
+                                                        bool darkScheme, bool reduceTransparency,
+                                                        const QColor& chatBackground, const QVariantList& texts);
     // The photo's frame in the area, or undefined when no photo is drawn.
     Q_INVOKABLE static QVariant chatPhotoRect(double areaWidth, double areaHeight, double pictureWidth,
                                               double pictureHeight, double scale, double offsetX, double offsetY);

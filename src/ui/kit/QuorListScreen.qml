@@ -23,6 +23,8 @@ Page {
     property Component trailingAction: null
 
     palette.highlight: QuorTheme.runtime.accent
+    // Selected text and highlighted buttons read on the accent.
+    palette.highlightedText: QuorKitRules.labelOn(QuorTheme.runtime.accent, QuorTheme.runtime.accentOnAccent)
 
     background: Rectangle {
         objectName: "listScreenBackdrop"

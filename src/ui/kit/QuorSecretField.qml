@@ -35,7 +35,7 @@ TextInput {
     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
     color: QuorTheme.primaryStyle
     selectionColor: QuorTheme.runtime.accent
-    selectedTextColor: QuorTheme.runtime.accentOnAccent
+    selectedTextColor: QuorKitRules.labelOn(QuorTheme.runtime.accent, QuorTheme.runtime.accentOnAccent)
     Accessible.role: Accessible.EditableText
     Accessible.description: field.placeholderText
 

@@ -71,7 +71,7 @@ Flickable {
                     text: chip.text
                     textFormat: Text.PlainText
                     font: QuorKitRules.styledFont(QuorTheme.caption, Font.DemiBold)
-                    color: chip.isSelected ? ModelVocabulary.selectedChipText : QuorTheme.primaryStyle
+                    color: chip.isSelected ? QuorKitRules.labelOn(QuorTheme.runtime.accent, "white") : QuorTheme.primaryStyle
                 }
             }
         }

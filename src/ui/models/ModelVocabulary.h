@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -12,13 +11,10 @@ class ModelVocabulary : public QObject {
     QML_SINGLETON
     // The filter raw values in chip order.
     Q_PROPERTY(QStringList filters READ filters CONSTANT)
-    // The text of the selected filter chip, white on the accent capsule in every theme.
-    Q_PROPERTY(QColor selectedChipText READ selectedChipText CONSTANT)
 public:
     explicit ModelVocabulary(QObject* parent = nullptr) : QObject(parent) {}
 
     static QStringList filters();
-    static QColor selectedChipText() { return QColor(Qt::white); }
     // Empty texts and false for a raw value that names no case.
     Q_INVOKABLE static QString filterTitle(const QString& filter);
     Q_INVOKABLE static QString capabilityTitle(const QString& capability);

@@ -42,13 +42,11 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 12
-            Button {
+            Item { Layout.fillWidth: true }
+            QuorDoneButton {
                 objectName: root.doneButtonName
-                text: "Done"
-                Accessible.name: text
                 onClicked: root.done()
             }
-            Item { Layout.fillWidth: true }
         }
         Loader {
             id: loader

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quorspan.Kit
-import Quorspan.Models
 
 // The glass bar under the picker with its "Done" button.
 Control {
@@ -23,30 +22,9 @@ Control {
     }
     contentItem: RowLayout {
         Item { Layout.fillWidth: true }
-        AbstractButton {
-            id: doneButton
+        QuorDoneButton {
             objectName: "pickerDoneButton"
-            QuorFocusRing {}
-            text: "Done"
-            hoverEnabled: true
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 7
-            bottomPadding: 7
             onClicked: root.done()
-            background: Rectangle {
-                radius: height / 2
-                color: QuorTheme.runtime.accent
-                opacity: doneButton.pressed ? 0.75 : 1
-            }
-            contentItem: Text {
-                text: doneButton.text
-                textFormat: Text.PlainText
-                font: QuorKitRules.styledFont(QuorTheme.body, Font.DemiBold)
-                color: ModelVocabulary.selectedChipText
-            }
         }
     }
 }

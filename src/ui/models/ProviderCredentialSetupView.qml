@@ -20,6 +20,7 @@ Page {
 
     title: page.displayName
     palette.highlight: QuorTheme.runtime.accent
+    palette.highlightedText: QuorKitRules.labelOn(QuorTheme.runtime.accent, QuorTheme.runtime.accentOnAccent)
 
     ProviderCredentialSetupModel {
         id: page

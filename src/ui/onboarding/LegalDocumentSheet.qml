@@ -44,16 +44,14 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Button {
+        QuorDoneButton {
             id: doneButton
             objectName: "legalSheetDoneButton"
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: "Done"
-            highlighted: true
+            surface: bar.color
             focus: true
-            Accessible.name: text
             onClicked: root.done()
         }
         Rectangle {

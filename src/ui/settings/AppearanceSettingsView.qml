@@ -54,43 +54,20 @@ QuorFormScreen {
 
                 Repeater {
                     model: appearance.modeLabels
-                    delegate: RadioButton {
+                    delegate: QuorRadioButton {
                         id: choice
                         required property string modelData
                         required property int index
                         readonly property bool chosen: appearance.modeIndex === choice.index
                         objectName: "modeRow-" + choice.modelData
                         Layout.fillWidth: true
-                        implicitHeight: 40
                         text: choice.modelData
                         checked: choice.chosen
-                        Accessible.name: choice.modelData
                         onClicked: {
                             appearance.modeIndex = choice.index
                             // A click sets `checked` by hand; the mode decides it again.
                             choice.checked = Qt.binding(() => choice.chosen)
                         }
-                        indicator: null
-                        contentItem: RowLayout {
-                            spacing: 12
-                            Text {
-                                Layout.fillWidth: true
-                                text: choice.modelData
-                                textFormat: Text.PlainText
-                                font: QuorTheme.body
-                                color: QuorTheme.primaryStyle
-                                Accessible.ignored: true
-                            }
-                            QuorIcon {
-                                objectName: "modeCheckmark"
-                                Layout.preferredWidth: 16
-                                Layout.preferredHeight: 16
-                                visible: choice.chosen
-                                name: "checkmark"
-                                color: QuorTheme.runtime.accent
-                            }
-                        }
-                        QuorFocusRing {}
                     }
                 }
             }

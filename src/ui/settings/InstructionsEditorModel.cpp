@@ -7,6 +7,8 @@
 #include "engine/ModelMemoryStore.h"
 #include "platform/Haptics.h"
 
+#include <algorithm>
+
 InstructionsEditorModel::InstructionsEditorModel(QObject* parent)
     : InstructionsEditorModel(nullptr, ModelMemoryStore::shared(), parent)
 {
@@ -99,6 +101,35 @@ void InstructionsEditorModel::setDraft(const QString& text)
         return;
     }
     setDraftValue(cut);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> InstructionsEditorModel::overflow(const QString& before,
+                                                                                const QString& after, qsizetype cursor)
+{
+    if (cursor < 0 || cursor > after.size() || GraphemeText::length(after) <= MaxCharacters)
+        return std::nullopt;
+    // What follows the caret was there before; what precedes the insertion too.
+    const qsizetype suffix = std::min(after.size() - cursor, before.size());
+    const qsizetype prefixLimit = std::min(cursor, before.size() - suffix);
+    qsizetype prefix = 0;
+    while (prefix < prefixLimit && before[prefix] == after[prefix])
+        ++prefix;
+    const QString inserted = after.mid(prefix, cursor - prefix);
+    const qsizetype room = MaxCharacters - GraphemeText::length(after.left(prefix) + after.mid(cursor));
+    if (inserted.isEmpty() || room < 0)
+        return std::nullopt;
+    const qsizetype kept = GraphemeText::left(inserted, room).size();
+    if (kept == inserted.size())
+        return std::nullopt;
+    return std::pair{prefix + kept, cursor};
+}
+
+QVariantList InstructionsEditorModel::overflowOf(const QString& text, int cursor) const
+{
+    const auto range = overflow(m_draft, text, cursor);
+    if (!range)
+        return {};
+    return {range->first, range->second};
 }
 
 void InstructionsEditorModel::setDraftValue(const QString& text)

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
+#include <optional>
+#include <utility>
 #include <qqmlintegration.h>
 
 class AgentEngine;
@@ -43,6 +46,17 @@ public:
     // Typing: a text of more than MaxCharacters characters keeps its first MaxCharacters, and
     // `draftChanged` follows every cut, also one that leaves the draft as it was.
     void setDraft(const QString& text);
+
+    // Where typing or a paste at the caret overflows the cap: the editor held `before` (the
+    // draft), now holds `after` with its caret at `cursor`, just after what was put in. The
+    // range [start, end) of `after` to take out again is the part of the insertion that does not
+    // fit (all of a key typed at the cap, the tail of a paste), so what was there before stays
+    // and the caret stays where the kept part ends. None (an empty list) when `after` fits, or
+    // when taking the insertion out would not bring it within the cap.
+    static std::optional<std::pair<qsizetype, qsizetype>> overflow(const QString& before, const QString& after,
+                                                                   qsizetype cursor);
+    // The same against the draft, for the editor: [start, end] or empty.
+    Q_INVOKABLE QVariantList overflowOf(const QString& text, int cursor) const;
 
     QString providerID() const;
     QString modelID() const;

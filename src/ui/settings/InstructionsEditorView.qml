@@ -114,7 +114,15 @@ QuorFormScreen {
                     selectByMouse: true
                     background: null
                     Accessible.name: "Instructions"
-                    onTextChanged: editor.draft = area.text
+                    // At the cap a key or a paste keeps only what fits, where it was typed:
+                    // the rest is taken out again there (its own change brings the draft over).
+                    onTextChanged: {
+                        const excess = editor.overflowOf(area.text, area.cursorPosition)
+                        if (excess.length === 2)
+                            area.remove(excess[0], excess[1])
+                        else
+                            editor.draft = area.text
+                    }
                 }
             }
         }

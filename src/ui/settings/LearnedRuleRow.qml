@@ -80,13 +80,25 @@ SwipeDelegate {
         // Nothing of it at rest, whatever the colours lying over it.
         opacity: row.swipe.position < 0 ? 1 : 0
         Button {
+            id: removeButton
             objectName: "swipeRemove"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             flat: true
             text: "Remove"
-            palette.buttonText: QuorTheme.chatBackground
             font: QuorKitRules.styledFont(QuorTheme.subheadline, Font.DemiBold)
+            Accessible.name: text
+            // A flat button takes no palette colour for its text: the label is drawn here, read
+            // against the red it lies on.
+            contentItem: Text {
+                text: removeButton.text
+                textFormat: Text.PlainText
+                font: removeButton.font
+                color: QuorKitRules.labelOn(QuorTheme.danger, "white")
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+            background: null
             onClicked: row.removeRequested(row.ruleID)
         }
     }

@@ -48,10 +48,8 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        QuorButton {
+        QuorDoneButton {
             objectName: "explanationDoneButton"
-            kind: QuorButton.Prominent
-            text: "Done"
             onClicked: root.done()
         }
     }

@@ -61,6 +61,7 @@ Item {
         height: Math.max(root.height, root.minimumHeight)
         // The window's tint.
         palette.highlight: QuorTheme.brandYellowStrong
+        palette.highlightedText: QuorKitRules.labelOn(QuorTheme.brandYellowStrong)
         palette.link: QuorTheme.brandYellowStrong
 
         background: Rectangle {
@@ -91,6 +92,9 @@ Item {
 
         footer: Control {
             objectName: "settingsBottomBar"
+            // A page with a "Done" of its own in its title bar (the chat background's, which
+            // applies its draft) is left through that one: two would ask which is meant.
+            visible: !(detail.currentItem && detail.currentItem.ownsDone === true)
             leftPadding: 24
             rightPadding: 24
             topPadding: 12
@@ -104,11 +108,9 @@ Item {
             }
             contentItem: RowLayout {
                 Item { Layout.fillWidth: true }
-                QuorButton {
+                QuorDoneButton {
                     objectName: "settingsDoneButton"
-                    kind: QuorButton.Prominent
                     surface: QuorTheme.secondaryWarmCanvas
-                    text: "Done"
                     onClicked: root.done()
                 }
             }

@@ -48,6 +48,8 @@ Dialog {
         text: dialog.sidebarModel.renameText
         onTextEdited: dialog.sidebarModel.renameText = text
         Accessible.name: "Title"
+        selectionColor: QuorTheme.runtime.accent
+        selectedTextColor: QuorKitRules.labelOn(QuorTheme.runtime.accent, QuorTheme.runtime.accentOnAccent)
         onAccepted: dialog.accept()
     }
 }

@@ -10,6 +10,8 @@ AbstractButton {
 
     property string iconName: ""
     property color tint: QuorTheme.accent
+    // White while it reads on the tint, else the pole that does.
+    readonly property color labelColor: QuorKitRules.labelOn(button.tint, "white")
 
     implicitWidth: 76
     Accessible.name: text
@@ -26,14 +28,14 @@ AbstractButton {
             Layout.preferredWidth: QuorKitRules.symbolSize(QuorTheme.body)
             Layout.preferredHeight: Layout.preferredWidth
             name: button.iconName
-            color: QuorTheme.accentOnAccent
+            color: button.labelColor
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: button.text
             textFormat: Text.PlainText
             font: QuorKitRules.styledFont(QuorTheme.caption, Font.DemiBold)
-            color: QuorTheme.accentOnAccent
+            color: button.labelColor
         }
     }
 

@@ -37,14 +37,15 @@ QuorListScreen {
     }
     Component.onDestruction: editor.leave()
 
-    ThemingToolbarButton {
+    // The page's own "Done" (it applies the draft) stands in the title bar; the window's "Done"
+    // gives way to it while the page is shown.
+    readonly property bool ownsDone: true
+    QuorDoneButton {
         parent: root.header
         anchors.right: parent ? parent.right : undefined
         anchors.rightMargin: 12
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         objectName: "doneButton"
-        text: "Done"
-        confirming: true
         onClicked: editor.done()
     }
 
@@ -87,16 +88,21 @@ QuorListScreen {
                     ButtonGroup { id: kindGroup }
                     Repeater {
                         model: editor.kindKeys
-                        delegate: RadioButton {
+                        delegate: QuorRadioButton {
                             id: kindButton
                             required property string modelData
                             required property int index
+                            readonly property bool chosen: editor.kind === kindButton.modelData
+                            objectName: "kindRow-" + kindButton.modelData
                             Layout.fillWidth: true
                             ButtonGroup.group: kindGroup
                             text: editor.kindNames[kindButton.index]
-                            font: QuorTheme.body
-                            checked: editor.kind === kindButton.modelData
-                            onClicked: editor.setKind(kindButton.modelData)
+                            checked: kindButton.chosen
+                            onClicked: {
+                                editor.setKind(kindButton.modelData)
+                                // A click sets `checked` by hand; the kind decides it again.
+                                kindButton.checked = Qt.binding(() => kindButton.chosen)
+                            }
                         }
                     }
                 }

@@ -126,6 +126,7 @@ Item {
                 highlighted: true
                 font: QuorTheme.caption
                 palette.highlight: QuorTheme.runtime.accent
+                palette.highlightedText: QuorKitRules.labelOn(QuorTheme.runtime.accent, QuorTheme.runtime.accentOnAccent)
                 onClicked: root.row.useRecommended()
             }
         }

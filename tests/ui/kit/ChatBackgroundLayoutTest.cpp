@@ -1,7 +1,14 @@
 #include "KitTestColors.h"
+#include "theme/ContrastEngine.h"
+#include "theme/ResolvedTheme.h"
+#include "theme/ThemePresets.h"
 #include "ui/kit/ChatBackgroundLayout.h"
+#include "ui/kit/OpacityFactor.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 using KitTest::expectColor;
 
@@ -141,4 +148,80 @@ TEST(ChatBackgroundLayout, PhotoPlacement)
     // An empty area or picture places nothing.
     EXPECT_FALSE(ChatBackgroundLayout::photoPlacement(QSizeF(0, 900), picture, {}));
     EXPECT_FALSE(ChatBackgroundLayout::photoPlacement(area, QSizeF(), {}));
+}
+
+// Whatever background the editor allows (the default gradient, a preset's, a solid of any
+// lightness, a photo kind without its photo), under whatever readability mode is stored, the
+// scheme's texts read over it as well as on the plain chat background colour, up to 4.5:1: in
+// the dark scheme over the default light gradient too. The veil is laid only where needed, so
+// the plain background and a light gradient under dark text stay as the user chose them.
+TEST(ChatBackgroundLayout, TextsReadOnEveryBackgroundAsDrawn)
+{
+    const ThemeColor white = ThemeColor::fromHex(u"FFFFFF", 1);
+    const ThemeColor black = ThemeColor::fromHex(u"000000", 1);
+    const ThemeColor grey = ThemeColor::fromHex(u"777777", 1);
+    const ChatBackgroundConfig defaultGradient = [] {
+        ChatBackgroundConfig value = ChatBackgroundConfig::none();
+        value.kind = ChatBackgroundKind::gradient;
+        return value;
+    }();
+    const auto solid = [](ChatBackgroundKind kind, ThemeColor colour) {
+        ChatBackgroundConfig value = ChatBackgroundConfig::none();
+        value.kind = kind;
+        value.solid = colour;
+        return value;
+    };
+    std::vector<std::pair<std::string, ChatBackgroundConfig>> backgrounds = {
+        {"default gradient", defaultGradient},
+        {"ocean gradient", ThemePresets::ocean().background},
+        {"white", solid(ChatBackgroundKind::solid, white)},
+        {"black", solid(ChatBackgroundKind::solid, black)},
+        {"grey", solid(ChatBackgroundKind::solid, grey)},
+        {"photo kind without its photo", solid(ChatBackgroundKind::image, black)},
+    };
+    for (const ThemePresetID preset : allThemePresetIDs) {
+        for (const bool dark : {false, true}) {
+            const ResolvedTheme theme = ResolvedTheme::build(ThemePresets::theme(preset), dark, false, false);
+            const std::array texts{ChatText{theme.assistantBubbleForeground, theme.assistantBubbleBackground},
+                                   ChatText{theme.userBubbleForeground, theme.userBubbleBackground},
+                                   ChatText{theme.secondaryLabel, clearColour()}};
+            for (auto [name, background] : backgrounds) {
+                for (const ChatReadabilityMode mode : allChatReadabilityModes) {
+                    background.readability = mode;
+                    const std::string where = rawValue(preset).toStdString() + (dark ? " dark, " : " light, ") + name
+                                              + ", " + rawValue(mode).toStdString();
+                    const ChatOverlay floor = ChatBackgroundLayout::readabilityFloor(
+                        background, true, false, dark, false, theme.chatBackground, texts);
+                    const ThemeColor plain = theme.chatBackground.blended(white);
+                    for (const ThemeColor drawn :
+                         ChatBackgroundLayout::drawnColours(background, true, false, dark, false, theme.chatBackground)) {
+                        const ThemeColor shown = floor.kind == ChatOverlay::Kind::nothing
+                                                     ? drawn
+                                                     : withOpacityFactor(floor.color, floor.opacities[0]).blended(drawn);
+                        for (const ChatText& text : texts) {
+                            const double wanted = std::min(
+                                4.5, ContrastEngine::evaluate(text.foreground, text.backing.blended(plain)).ratio);
+                            EXPECT_GE(ContrastEngine::evaluate(text.foreground, text.backing.blended(shown)).ratio,
+                                      wanted - 1e-6)
+                                << where << ": " << text.foreground.hexString().toStdString();
+                        }
+                    }
+                }
+            }
+            const ChatOverlay none = ChatBackgroundLayout::readabilityFloor(ChatBackgroundConfig::none(), true, false,
+                                                                            dark, false, theme.chatBackground, texts);
+            EXPECT_EQ(none.kind, ChatOverlay::Kind::nothing) << rawValue(preset).toStdString();
+        }
+    }
+    // Dark text on the default light gradient needs no veil; the photo's scrim is its setting's.
+    const ResolvedTheme light = ResolvedTheme::build(ThemePresets::theme(ThemePresetID::quorspan), false, false, false);
+    const std::array lightTexts{ChatText{light.assistantBubbleForeground, light.assistantBubbleBackground}};
+    EXPECT_EQ(ChatBackgroundLayout::readabilityFloor(defaultGradient, true, false, false, false, light.chatBackground,
+                                                     lightTexts)
+                  .kind,
+              ChatOverlay::Kind::nothing);
+    EXPECT_EQ(ChatBackgroundLayout::readabilityFloor(solid(ChatBackgroundKind::image, white), true, true, true, false,
+                                                     light.chatBackground, lightTexts)
+                  .kind,
+              ChatOverlay::Kind::nothing);
 }

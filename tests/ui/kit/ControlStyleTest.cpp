@@ -84,3 +84,36 @@ TEST(ControlStyle, everyPresetsControlsReachTheirContrast)
         }
     }
 }
+
+// A label on a filled shape (a list badge, a chip, a capsule button, a swipe action) reads at body
+// contrast on its fill in every preset, light and dark: the theme's own label colour while it
+// reads there, else the pole that does, whatever the fill.
+TEST(ControlStyle, labelsOnFillsReadInEveryPreset)
+{
+    const ThemeColor white = hex("#FFFFFF");
+    for (const ThemePresetID preset : allThemePresetIDs) {
+        for (const bool dark : {false, true}) {
+            const AppTheme appTheme = ThemePresets::theme(preset);
+            const ThemePalette& palette = dark ? appTheme.dark : appTheme.light;
+            const ResolvedTheme theme = ResolvedTheme::build(appTheme, dark, false, false);
+            const ThemeColor fills[] = {theme.accent, palette[ThemeRole::accent], theme.drawerAccent,
+                                        Theme::danger().resolved(dark), Theme::primaryActionFill().resolved(dark)};
+            for (const ThemeColor fill : fills) {
+                for (const ThemeColor preferred : {theme.accentOnAccent, palette[ThemeRole::accentOnAccent], white}) {
+                    const ThemeColor label = ControlStyle::labelOn(fill, preferred);
+                    EXPECT_GE(ratio(label, fill), ControlStyle::textContrast)
+                        << rawValue(preset).toStdString() << (dark ? " dark " : " light ")
+                        << preferred.hexString().toStdString() << " on " << fill.hexString().toStdString();
+                    if (ratio(preferred, fill) >= ControlStyle::textContrast) {
+                        EXPECT_EQ(label, preferred);
+                    }
+                }
+            }
+        }
+    }
+    // Any fill at all: one of the poles always reads.
+    for (int grey = 0; grey <= 255; grey += 5) {
+        const ThemeColor fill(grey / 255.0, grey / 255.0, grey / 255.0, 1);
+        EXPECT_GE(ratio(ControlStyle::labelOn(fill), fill), ControlStyle::textContrast) << grey;
+    }
+}

@@ -170,6 +170,39 @@ TEST_F(InstructionsEditorTest, EveryCutAtTheCapIsAnnounced)
     }
 }
 
+// What a key or a paste at the caret adds beyond the cap is the part taken out again, counted
+// in characters as the person sees them: the text around it is never touched.
+TEST(InstructionsEditorOverflow, TakesOutOnlyWhatDoesNotFitOfTheInsertion)
+{
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    const QString full = repeated("a", 1000) + repeated("b", 1000);
+    const QString almost = repeated("a", 995) + repeated("b", 1000);
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+        qsizetype cursor;
+        std::optional<std::pair<qsizetype, qsizetype>> expected;
+    };
+    const Case cases[] = {
+        {"within the cap", "ab", "axb", 2, std::nullopt},
+        {"a key in the middle at the cap", full, repeated("a", 1000) + "z" + repeated("b", 1000), 1001,
+         std::pair<qsizetype, qsizetype>{1000, 1001}},
+        {"a key at the end at the cap", full, full + "z", 2001, std::pair<qsizetype, qsizetype>{2000, 2001}},
+        {"a key doubling the letter before it", full, repeated("a", 1001) + repeated("b", 1000), 1001,
+         std::pair<qsizetype, qsizetype>{1000, 1001}},
+        {"a paste with room for five", almost, repeated("a", 995) + "0123456789" + repeated("b", 1000), 1005,
+         std::pair<qsizetype, qsizetype>{1000, 1005}},
+        {"a paste of families with room for two", repeated("a", 1998),
+         repeated("a", 1000) + repeated(family, 3) + repeated("a", 998), 1000 + 3 * family.size(),
+         std::pair<qsizetype, qsizetype>{1000 + 2 * family.size(), 1000 + 3 * family.size()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(InstructionsEditorModel::overflow(c.before, c.after, c.cursor), c.expected);
+    }
+}
+
 TEST_F(InstructionsEditorTest, EveryWayOfSavingStoresAndRewritesThePrompt)
 {
     enum class Action { Save, Clear, Leave, Destroy };

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Quorspan.Chat
+import Quorspan.Kit
 import Quorspan.Models
 import Quorspan.ChatTest
 
@@ -18,6 +19,12 @@ TestCase {
             width: testCase.width
             height: testCase.height
         }
+    }
+
+    // The chat's views lay out without feeding back on themselves: a binding loop (the
+    // composer's editor height asked for while it was being written) fails the test.
+    function init() {
+        failOnWarning(/Binding loop detected/)
     }
 
     function makeView(connected) {
@@ -187,6 +194,7 @@ TestCase {
         tryVerify(() => sheet.opened)
         const done = named(sheet.contentItem, "trustCenterDoneButton")
         compare(done.text, "Done")
+        verify(done instanceof QuorDoneButton, "the kit's Done")
         // In the title bar, level with the title, as on every sheet: not in a band of its own.
         const title = named(sheet.contentItem, "listScreenTitle")
         const centreY = item => item.mapToItem(view, 0, item.height / 2).y

@@ -58,6 +58,11 @@ TestCase {
         const ordered = named(message, "orderedListBlock")
         const badges = allNamed(ordered, "listBadge").filter(badge => badge.visible)
         compare(badges.map(badge => badge.children[0].text), ["1", "2"])
+        // Its digits take their colour from the contrast engine against the badge's fill.
+        for (const badge of badges) {
+            verify(Qt.colorEqual(badge.children[0].color, QuorKitRules.labelOn(badge.color, QuorTheme.accentOnAccent)))
+            verify(QuorKitRules.contrastRatio(badge.children[0].color, badge.color) >= 4.5)
+        }
         compare(allNamed(named(message, "unorderedListBlock"), "listBullet").filter(dot => dot.visible).length, 2)
 
         // Levels 1 and 2 sit 2 points lower; level 3 does not.

@@ -154,7 +154,9 @@ TestCase {
         const sheet = named(found.bar, "selectTextSheet")
         tryVerify(() => sheet.opened)
         compare(findChild(sheet.contentItem, "selectableReply").text, text)
-        mouseClick(findChild(sheet.contentItem, "selectTextDone"))
+        const done = findChild(sheet.contentItem, "selectTextDone")
+        verify(done instanceof QuorDoneButton, "the kit's Done")
+        mouseClick(done)
         tryVerify(() => !sheet.visible)
         compare(found.bar.model.showSelectText, false)
     }
@@ -185,6 +187,24 @@ TestCase {
         verify(entries[0].modelData.text.indexOf("sk-live") < 0)
         compare(found.bar.model.shareTick, 1)
         keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        compare(found.bar.model.showShareSheet, false)
+    }
+
+    // One row's sheet is as tall as its title and the row (not a box with room for more), and
+    // closes with the kit's "Done" in its title bar.
+    function test_shareSheetFitsItsRowAndClosesWithDone() {
+        const found = barFor("A short reply")
+        tryVerify(() => found.bar.model.revealed)
+        mouseClick(named(found.bar, "shareButton"))
+        const sheet = named(found.bar, "responseShareSheet")
+        tryVerify(() => sheet.opened)
+        const entry = allNamed(sheet.contentItem, "shareEntry")[0]
+        const done = findChild(sheet.contentItem, "shareDoneButton")
+        verify(done instanceof QuorDoneButton, "the kit's Done")
+        verify(entry.visible)
+        verify(sheet.height < 180, "the sheet is " + sheet.height + " high for one row")
+        mouseClick(done)
         tryVerify(() => !sheet.visible)
         compare(found.bar.model.showShareSheet, false)
     }

@@ -96,12 +96,14 @@ TestCase {
         const editor = makeEditor({ width: width, draft: metrics.text });
         const spy = spyOn(editor);
         editor.editorHeight = 52;
-        compare(spy.count, 1, "single-line to multi-line");
+        // Measured once the new height has been taken, not while it is being written.
+        tryCompare(spy, "count", 1, 5000, "single-line to multi-line");
         const twoLines = spy.signalArguments[0][0];
         editor.editorHeight = 60;
+        wait(0);
         compare(spy.count, 1, "no crossing, no measurement");
         editor.editorHeight = 34;
-        compare(spy.count, 2, "multi-line to single-line");
+        tryCompare(spy, "count", 2, 5000, "multi-line to single-line");
         const oneLine = spy.signalArguments[1][0];
         verify(twoLines > oneLine, "the multi-line width is 20 points narrower: " + twoLines + " vs " + oneLine);
     }

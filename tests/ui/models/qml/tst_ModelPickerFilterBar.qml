@@ -24,7 +24,8 @@ TestCase {
             raw => findChild(bar, "filterChip_" + raw))
     }
 
-    function test_allSelectedGivesOneAccentChipWithWhiteText() {
+    // The selected chip's label reads on the accent capsule (white only where white reads).
+    function test_allSelectedGivesOneAccentChipWithAReadableLabel() {
         const bar = createTemporaryObject(barComponent, testCase)
         const all = chips(bar)
         compare(all.length, 6)
@@ -35,7 +36,8 @@ TestCase {
             const text = findChild(chip, "chipText")
             if (Qt.colorEqual(capsule.color, QuorTheme.runtime.accent)) {
                 ++accentChips
-                verify(Qt.colorEqual(text.color, "white"))
+                const ratio = QuorKitRules.contrastRatio(text.color, capsule.color)
+                verify(ratio >= 4.5, text.color + " on " + capsule.color + ": " + ratio.toFixed(2))
                 compare(chip.text, "All")
             } else {
                 verify(Qt.colorEqual(capsule.color, QuorTheme.runtime.chipFill))

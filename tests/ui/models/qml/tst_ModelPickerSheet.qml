@@ -71,7 +71,11 @@ TestCase {
         verify(!named(sheet, "profileDescription").visible)
         // The active provider ("anthropic") starts open without a key.
         tryVerify(() => findChild(sheet, "modelRow-m") !== null)
-        mouseClick(named(sheet, "pickerDoneButton"))
+        // The kit's "Done", its label read against its fill.
+        const done = named(sheet, "pickerDoneButton")
+        compare(done.kind, QuorButton.Prominent)
+        verify(QuorKitRules.contrastRatio(findChild(done, "buttonText").color, findChild(done, "buttonFill").color) >= 4.5)
+        mouseClick(done)
         compare(doneSpy.count, 1)
         keyClick(Qt.Key_Escape)
         compare(doneSpy.count, 2)

@@ -92,6 +92,8 @@ TestCase {
         doneSpy.clear()
         const done = findChild(sheet, "legalSheetDoneButton")
         compare(done.text, "Done")
+        verify(done instanceof QuorDoneButton, "the kit's Done, not a plain grey block")
+        verify(QuorKitRules.contrastRatio(findChild(done, "buttonText").color, findChild(done, "buttonFill").color) >= 4.5)
         mouseClick(done)
         compare(doneSpy.count, 1)
     }

@@ -168,6 +168,48 @@ TestCase {
         compare(counter.text, "2000/2000")
     }
 
+    // What a paste takes from: the clipboard, filled by copying from a field of its own.
+    TextEdit {
+        id: clipboardSource
+        visible: false
+    }
+
+    // At the cap a key typed in the middle is refused where it is typed, and the caret stays
+    // there, so the next keys land where the person is writing; a paste keeps what fits at the
+    // caret, and the caret stands after it. The text around stays as it was.
+    function test_atTheCapOnlyWhatFitsGoesInAtTheCaret_data() {
+        return [
+            { tag: "a key in the middle at the cap", before: 1000, after: 1000, keys: "zx", paste: "",
+              expected: "a".repeat(1000) + "b".repeat(1000), caret: 1000 },
+            { tag: "a paste of ten with room for five", before: 995, after: 1000, keys: "", paste: "0123456789",
+              expected: "a".repeat(995) + "01234" + "b".repeat(1000), caret: 1000 },
+            { tag: "a paste at the cap", before: 1000, after: 1000, keys: "", paste: "0123",
+              expected: "a".repeat(1000) + "b".repeat(1000), caret: 1000 },
+        ]
+    }
+    function test_atTheCapOnlyWhatFitsGoesInAtTheCaret(data) {
+        const view = createTemporaryObject(editorComponent, testCase)
+        const area = view.editorArea
+        tryVerify(() => area.activeFocus)
+        area.text = "a".repeat(data.before) + "b".repeat(data.after)
+        area.cursorPosition = data.before
+        if (data.paste !== "") {
+            clipboardSource.text = data.paste
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            keySequence(StandardKey.Paste)
+        }
+        typeText(data.keys)
+        compare(area.text, data.expected)
+        compare(area.cursorPosition, data.caret, "the caret stays where the text went in")
+        compare(view.model.draft, data.expected)
+        // Room made again, the next key goes in at the caret.
+        keyClick(Qt.Key_Backspace)
+        keyClick("q")
+        compare(area.text.charAt(data.caret - 1), "q")
+        compare(area.length, data.expected.length)
+    }
+
     function test_longCalloutWrapsWithItsIconAtTheTop() {
         const callout = createTemporaryObject(calloutComponent, testCase, {
             text: "Quorspan keeps provider credentials in the system keyring, routes requests directly to the selected provider, and does not require a Quorspan account."

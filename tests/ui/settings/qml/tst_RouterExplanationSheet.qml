@@ -35,7 +35,9 @@ TestCase {
     function test_doneEmitsDone() {
         const sheet = createTemporaryObject(sheetComponent, testCase)
         const spy = spies(sheet)
-        mouseClick(findChild(sheet, "explanationDoneButton"))
+        const done = findChild(sheet, "explanationDoneButton")
+        verify(done instanceof QuorDoneButton, "the kit's Done")
+        mouseClick(done)
         compare(spy.done.count, 1)
         compare(spy.changeModel.count + spy.avoidModel.count + spy.openTrust.count, 0)
     }

@@ -93,8 +93,11 @@ TestCase {
     }
     function test_doneAndEscapeClose(data) {
         const host = openHost()
-        if (data.tag === "Done")
-            mouseClick(findChild(host.view, "settingsDoneButton"))
+        if (data.tag === "Done") {
+            const done = findChild(host.view, "settingsDoneButton")
+            verify(done instanceof QuorDoneButton, "the kit's Done")
+            mouseClick(done)
+        }
         else
             keyClick(Qt.Key_Escape)
         tryCompare(host, "showSettings", false)

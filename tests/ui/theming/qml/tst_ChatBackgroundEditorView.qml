@@ -67,4 +67,25 @@ TestCase {
         compare(ThemingTestScene.managerError(), "")
         compare(page.model.alertText, "")
     }
+
+    // The style choices are the kit's radio rows: the chosen one alone carries the checkmark, and
+    // a click moves it. "Done" is the kit's, in the title bar.
+    function test_styleChoicesAreKitRadioRowsAndDoneIsTheKits() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        const kinds = ["none", "solid", "gradient", "image"].map(kind => findChild(page, "kindRow-" + kind))
+        for (const row of kinds)
+            verify(row instanceof QuorRadioButton, "a kit radio row")
+        const checked = () => kinds.filter(row => row.checked).map(row => row.text)
+        const marks = () => kinds.filter(row => findChild(row, "radioCheckmark").visible).map(row => row.text)
+        compare(checked(), [page.model.kindNames[page.model.kindKeys.indexOf(page.model.kind)]])
+        mouseClick(kinds[2])
+        tryCompare(page.model, "kind", "gradient")
+        compare(checked(), ["Gradient"])
+        compare(marks(), ["Gradient"])
+        const mark = findChild(kinds[2], "radioCheckmark")
+        verify(QuorKitRules.contrastRatio(mark.color, kinds[2].surface) >= 3)
+        const done = findChild(page, "doneButton")
+        verify(done !== null, "Done in the title bar")
+        verify(done instanceof QuorDoneButton, "the kit's Done: " + done)
+    }
 }
