@@ -9,20 +9,35 @@ QList<StreamingTextModel::Piece> StreamingTextModel::cut(QStringView text, qsize
 {
     QList<Piece> pieces;
     qsizetype start = from;
-    for (qsizetype at = text.indexOf(u'\n', from); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'\n', at)) {
-        if (text.at(at + 1) == u'\n') {
-            pieces.append(Piece{start, at - start, spaced});
-            start = at + 2;
-            spaced = true;
-            at = start;
-        } else if (at - start >= LongPiece) {
-            pieces.append(Piece{start, at - start, spaced});
-            start = at + 1;
-            spaced = false;
-            at = start;
-        } else {
-            ++at;
+    qsizetype lineStart = from;
+    const auto cutAt = [&](qsizetype end, qsizetype next, bool nextSpaced) {
+        pieces.append(Piece{start, end - start, spaced});
+        start = lineStart = next;
+        spaced = nextSpaced;
+    };
+    for (;;) {
+        const qsizetype lineFeed = text.indexOf(u'\n', lineStart);
+        const qsizetype lineEnd = lineFeed >= 0 ? lineFeed : text.size();
+        if (lineEnd - lineStart > LongLine) {
+            const qsizetype space = text.indexOf(u' ', lineStart + LongLine);
+            const qsizetype hard = lineStart + 2 * LongLine;
+            if (space >= 0 && space < std::min(lineEnd, hard + 1) && space + 1 < text.size()) {
+                cutAt(space, space + 1, false);
+                continue;
+            }
+            if ((space < 0 || space > hard) && hard < lineEnd) {
+                cutAt(hard, hard, false);
+                continue;
+            }
         }
+        if (lineFeed < 0 || lineFeed + 1 >= text.size())
+            break;
+        if (text.at(lineFeed + 1) == u'\n')
+            cutAt(lineFeed, lineFeed + 2, true);
+        else if (lineFeed - start >= LongPiece)
+            cutAt(lineFeed, lineFeed + 1, false);
+        else
+            lineStart = lineFeed + 1;
     }
     pieces.append(Piece{start, text.size() - start, spaced});
     return pieces;

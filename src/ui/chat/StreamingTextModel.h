@@ -9,12 +9,16 @@
 // refresh lays out only what changed: the pieces before the last are final and never change
 // while the text grows; only the last one (the tail) does, and new pieces are appended after it.
 //
-// The text is cut only at line feeds, so each piece holds whole lines and the stack, laid out at
-// one width, shows exactly what one plain text item holding the whole text would:
+// The text is cut at line feeds, so each piece holds whole lines and the stack, laid out at one
+// width, shows what one plain text item holding the whole text would:
 //   - at every blank line ("\n\n"): the next piece starts `spaced`, one empty line below;
 //   - at a single line feed once the piece has reached `LongPiece` characters, so a long run of
-//     lines without a blank one (a code listing) still settles; the next piece is not spaced.
-// A line feed at the very end decides nothing until the next character arrives. A cut depends
+//     lines without a blank one (a code listing) still settles; the next piece is not spaced;
+//   - in a line longer than `LongLine` characters, at its first space from there on, which becomes
+//     the line break that wrapping would have made near it, or, in a word that runs on for twice
+//     that, at `2 * LongLine` characters; the next piece is not spaced. A reply of one endless
+//     paragraph then settles as well, instead of being laid out whole at every refresh.
+// A line feed or space at the very end decides nothing until the next character arrives. A cut depends
 // only on the text before and just after it, so text that grows at its end never moves an
 // earlier cut; any other change recomputes the pieces and announces only the rows that differ.
 //
@@ -29,6 +33,7 @@ public:
     Q_ENUM(Role)
 
     static constexpr qsizetype LongPiece = 2000;
+    static constexpr qsizetype LongLine = 4000;
 
     struct Piece {
         qsizetype start = 0; // in the text, UTF-16 code units

@@ -82,6 +82,40 @@ TEST(StreamingTextModel, piecesAreTheTextCutAtLineFeeds)
     }
 }
 
+TEST(StreamingTextModel, anEndlessLineSettlesAtASpaceOrInAnEndlessWord)
+{
+    const qsizetype L = StreamingTextModel::LongLine;
+    // One paragraph with no line feed at all, as a model that never breaks lines writes it: cut at
+    // the first space past LongLine characters of each line, the space giving way to the break.
+    const QString flat = QStringLiteral("seven w").repeated(int(3 * L / 7));
+    const QList<Piece> pieces = StreamingTextModel::cut(flat);
+    ASSERT_GE(pieces.size(), 3);
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        EXPECT_GE(pieces[i].length, L);
+        EXPECT_LT(pieces[i].length, L + 7);
+        EXPECT_FALSE(pieces[i].spaced);
+        EXPECT_EQ(flat.at(pieces[i].start + pieces[i].length), u' ');
+        EXPECT_EQ(pieces[i + 1].start, pieces[i].start + pieces[i].length + 1);
+    }
+    EXPECT_EQ(pieces.last().start + pieces.last().length, flat.size());
+    // A word longer than twice that is cut inside, losing nothing; a space after the cut starts over.
+    const QString word = QString(2 * L + 10, u'z') + QStringLiteral(" tail");
+    EXPECT_EQ(StreamingTextModel::cut(word), (QList<Piece>{{0, 2 * L, false}, {2 * L, 15, false}}));
+    // Lines that end in time are cut only at their line feeds.
+    const QString lines = (QString(L - 10, u'a') + u' ' + QString(9, u'a') + u'\n').repeated(2) + QStringLiteral("b");
+    EXPECT_EQ(StreamingTextModel::cut(lines), (QList<Piece>{{0, L, false}, {L + 1, L, false}, {2 * L + 2, 1, false}}));
+
+    // Growing in steps lands on the same pieces as the whole text at once.
+    StreamingTextModel grown, whole;
+    QAbstractItemModelTester tester(&grown, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (qsizetype at = 0; at < flat.size(); at += 37)
+        grown.setText(flat.left(at));
+    grown.setText(flat);
+    whole.setText(flat);
+    EXPECT_EQ(rows(grown), rows(whole));
+    EXPECT_EQ(grown.rowCount(), pieces.size());
+}
+
 TEST(StreamingTextModel, growingTextChangesOnlyTheTailRowAndAddsRowsAtTheEnd)
 {
     const QString reply = awkwardReply();

@@ -169,6 +169,34 @@ TestCase {
         fail("never reached the reply's " + (down ? "end" : "top"))
     }
 
+    // A reply that streams for minutes draws what is within a screen of the view, not every piece
+    // it has written: the others keep their place and height but leave the scene, and come back
+    // as the reader scrolls to them.
+    function test_onlyPiecesNearTheViewAreDrawnWhileStreaming() {
+        const text = longReply(150)
+        const viewport = createTemporaryObject(viewportComponent, testCase)
+        const message = messageComponent.createObject(viewport.contentItem, { text: text, streaming: true, viewport: viewport })
+        viewport.contentHeight = Qt.binding(() => message.height)
+        viewport.contentY = viewport.contentHeight - viewport.height
+        waitForRendering(viewport)
+
+        const drawn = () => allNamed(message, "streamingSettledText").filter(piece => piece.visible)
+        const pieces = allNamed(message, "streamingSettledText")
+        verify(pieces.length > 100, pieces.length)
+        verify(drawn().length > 3 && drawn().length < 40, drawn().length)
+        verify(named(message, "streamingTailText").visible)
+        // The stack keeps its height: hidden pieces still hold their words' place.
+        const reference = createTemporaryObject(referenceComponent, testCase, { text: text, textWidth: named(message, "streamingPieces").width })
+        compare(named(message, "streamingPieces").implicitHeight, reference.children[0].implicitHeight)
+
+        // At the top, the first pieces are drawn and the end is not.
+        viewport.contentY = 0
+        tryVerify(() => pieces[0].visible)
+        verify(!named(message, "streamingTailText").visible)
+        verify(drawn().length < 40, drawn().length)
+        message.destroy()
+    }
+
     function test_finishingAtTheEndBuildsTheEndFirst() {
         const text = longReply(150)
         const viewport = createTemporaryObject(viewportComponent, testCase)
