@@ -1,6 +1,8 @@
 #include "app/AppStartup.h"
 
 #include "appearance/ThemeManager.h"
+#include "engine/AgentEngine.h"
+#include "platform/HeapRelease.h"
 #include "platform/SystemAppearance.h"
 #include "routing/CandidateCatalogBuilder.h"
 
@@ -31,6 +33,10 @@ Q_IMPORT_QML_PLUGIN(Quorspan_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorspan_ShellPlugin)
 
 namespace AppStartup {
+// From a run's end to giving its free pages back: after the reply's switch to its finished form
+// and the drop of what showed it while it streamed.
+constexpr int ReleaseAfterRunMs = 1000;
+
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
 
 namespace {
@@ -162,8 +168,21 @@ int instantiate(QQmlComponent& component)
 
 std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::EngineFactory engineFactory)
 {
+    HeapRelease::configure();
     ThemeManager::shared()->bootstrap();
-    auto root = std::make_unique<RootState>(std::move(engineFactory), &preferences);
+    // A run leaves free pages between live ones (a long reply's raw text, its copies and the views
+    // that showed it while it streamed, dropped a moment after it ends): they go back once the
+    // reply has switched to its finished form.
+    RootState::EngineFactory releasing = [engineFactory = std::move(engineFactory)] {
+        std::unique_ptr<AgentEngine> engine = engineFactory();
+        AgentEngine* raw = engine.get();
+        QObject::connect(raw, &AgentEngine::isRunningChanged, raw, [raw] {
+            if (!raw->isRunning())
+                QTimer::singleShot(ReleaseAfterRunMs, raw, &HeapRelease::releaseSoon);
+        });
+        return engine;
+    };
+    auto root = std::make_unique<RootState>(std::move(releasing), &preferences);
     CandidateCatalogBuilder::bootstrapFromBundledIfNeeded();
     return root;
 }
