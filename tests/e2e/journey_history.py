@@ -8,6 +8,14 @@ from journey_learned_preferences import same_area
 from journeys import GREETING, pass_onboarding, send, slow_swipe
 
 
+def conversation_row(app):
+    """The history's one row, found by its title: the first words sent, or the title the model
+    gave it a moment later (the date after it moves on)."""
+    return _poll("the conversation's row", lambda: next(
+        iter(acc for acc in app.all_showing("list item") if (acc.name or "").startswith(("Hello, ", "Journey chat, "))),
+        None), 15)
+
+
 def partial_swipe_on_a_history_row(context):
     for mode in ("light", "dark"):
         home = context.home("history-swipe-" + mode)
@@ -19,8 +27,7 @@ def partial_swipe_on_a_history_row(context):
         app.wait_text(GREETING, timeout=60)
         app.click("push button", "New Conversation")
         app.click("push button", "Open chats")
-        row = _poll("the conversation's row", lambda: next(
-            iter(acc for acc in app.all_showing("list item") if (acc.name or "").startswith("Hello, ")), None), 15)
+        row = conversation_row(app)
         name = row.name
         app.rest_pointer()
         before = app.screenshot("history-row-before-swipe-" + mode)
@@ -37,7 +44,7 @@ def partial_swipe_on_a_history_row(context):
         app._xdotool("click", "1")
         app.absent("list item", name)
         app.click("push button", "Open chats")
-        app.find("list item", name)
+        conversation_row(app)
         app.quit()
 
 
