@@ -177,38 +177,13 @@ Item {
         }
     }
 
-    // A menu opens under its button and closes when the button moves (the list scrolls or is
-    // laid out anew), as desktop menus do, rather than float over whatever comes there. Opened by
-    // a click, it leaves the keys where they are: taking them from the composer would fold its
-    // card and move the transcript's end, with this bar, away under a pointer already on its way
-    // to an item. Opened from the keyboard it takes them.
-    property Menu shownMenu: null
-    property Item shownMenuButton: null
-    property point shownMenuButtonAt
+    // A menu opens under its button and then stays where it opened. Opening it takes the focus
+    // from the composer, whose card shrinks a moment later and moves the transcript's end, with
+    // this bar, down under a pointer already on its way to an item.
     function openMenu(menu: Menu, button: Item) {
         const content = root.Window.contentItem
         const at = button.mapToItem(content, 0, button.height)
-        menu.focus = button.activeFocus
-        root.shownMenu = menu
-        root.shownMenuButton = button
-        root.shownMenuButtonAt = button.mapToItem(null, 0, 0)
         menu.popup(content, at.x, at.y)
-    }
-    function closeMenuIfMoved() {
-        const menu = root.shownMenu
-        const button = root.shownMenuButton
-        if (menu === null || !menu.visible)
-            return
-        // A pixel's settling (a spring coming to rest, a rounded layout) leaves it where it is.
-        const at = button.mapToItem(null, 0, 0)
-        if (Math.abs(at.x - root.shownMenuButtonAt.x) > 4 || Math.abs(at.y - root.shownMenuButtonAt.y) > 4
-                || !button.visible || button.Window.window === null)
-            menu.close()
-    }
-    // Looked at every frame the window draws while a menu is open.
-    Connections {
-        target: root.shownMenu !== null && root.shownMenu.visible ? root.Window.window : null
-        function onAfterAnimating() { root.closeMenuIfMoved() }
     }
 
     component BarMenuItem: MenuItem {

@@ -22,9 +22,7 @@ AbstractButton {
     implicitWidth: 38
     implicitHeight: 36
     padding: 0
-    // Reached by Tab; a click leaves the keys where they are (in the composer), as a desktop
-    // button does, so pressing an action does not fold the composer and move this bar.
-    focusPolicy: Qt.TabFocus
+    focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: root.text

@@ -96,16 +96,15 @@ TestCase {
         tryCompare(found.bar.model, "isRunning", false)
     }
 
-    // A bar's menu opened by a click leaves the keys in the composer, so its card does not fold
-    // and move the bar away under the pointer: the menu's items stay put. Once the bar moves
-    // anyway (the list scrolls), the menu closes rather than float over another reply.
-    function test_anOpenMenuStaysByItsButtonOrCloses_data() {
+    // Opening a bar's menu takes the focus from the composer, whose card then shrinks and moves
+    // the transcript's end, with this bar, a moment later: the open menu's items must stay put.
+    function test_anOpenMenuStaysWhereItOpened_data() {
         return [
             {tag: "rating", button: "rateButton", menu: "ratingMenu", item: "Good response"},
             {tag: "more", button: "moreButton", menu: "moreMenu", item: "Select text"},
         ]
     }
-    function test_anOpenMenuStaysByItsButtonOrCloses(data) {
+    function test_anOpenMenuStaysWhereItOpened(data) {
         // A reply taller than the transcript: its bar sits at the transcript's end, by the composer.
         const found = barFor(Array.from({length: 40}, (_, i) => "Paragraph " + (i + 1)).join("\n\n"))
         verify(ChatTest.connectProvider("openai"))
@@ -121,15 +120,6 @@ TestCase {
         }, 3000, "the focused card grown and at rest")
         tryVerify(() => found.bar.model.revealed && found.bar.opacity === 1, 2000)
         const button = named(found.bar, data.button)
-        // The list follows its end as the card grows: the bar at rest too.
-        let buttonY = -1
-        let stillFor = 0
-        tryVerify(() => {
-            const y = button.mapToItem(null, 0, 0).y
-            stillFor = Math.abs(y - buttonY) < 0.5 ? stillFor + 1 : 0
-            buttonY = y
-            return stillFor >= 6
-        }, 5000, "the bar at rest")
         mouseClick(button)
         const menu = named(found.bar, data.menu)
         tryVerify(() => menu.opened)
@@ -140,7 +130,7 @@ TestCase {
         verify(entry, data.item)
         const buttonAt = button.mapToItem(null, 0, 0)
         const entryAt = entry.mapToItem(null, 0, 0)
-        // Watched frame by frame for the time the card would take to fold.
+        // While the card shrinks and the bar moves, the entry is watched frame by frame.
         let barMoved = 0
         let entryMoved = 0
         for (let elapsed = 0; elapsed < 800; elapsed += 20) {
@@ -150,15 +140,11 @@ TestCase {
             barMoved = Math.max(barMoved, Math.abs(b.y - buttonAt.y))
             entryMoved = Math.max(entryMoved, Math.abs(e.x - entryAt.x), Math.abs(e.y - entryAt.y))
         }
-        verify(menu.visible, "the menu is still open")
-        verify(found.view.viewModel.composerFocused, "the composer keeps the keys")
-        fuzzyCompare(card.height, cardHeight, 0.5)
-        verify(barMoved < 2, "the bar moved by " + barMoved)
+        verify(card.height < collapsedHeight + 1, "the card shrank")
+        verify(barMoved > 5, "the bar moved by " + barMoved)
         verify(entryMoved < 0.5, "the menu item moved by " + entryMoved)
-
-        const list = named(found.view, "transcript")
-        list.contentY -= 120
-        tryVerify(() => !menu.visible, 2000, "the menu closes once its button moves")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !menu.visible)
     }
 
     function test_selectTextShowsTheReplyAsWrittenAndDoneCloses() {
