@@ -2,19 +2,19 @@
 back after "Reset all learned preferences" is confirmed."""
 
 import subprocess
-import time
 
-import pyatspi
-
-from driver import _poll
+from driver import StepFailed, _poll
 from journey_general_appearance import settings_in_mode
-from journeys import open_learned_preferences, open_settings, pass_onboarding, reveal_in_settings, switch_role
+from journeys import (extents, focused_control, open_learned_preferences, open_settings, pass_onboarding,
+                      reveal_in_settings, slow_swipe, switch_role)
 
 CONTINUITY_RULE = ("Keep the current model during follow-ups, When the current route still meets hard "
                    "requirements, Vidod Urara prefers it.")
 EMPTY = ("No learned preferences yet. Manually choosing a model after Vidod Urara can teach a preference "
          "for similar tasks.")
 SWITCH = "Keep current model on follow-ups"
+# The chat's own controls, under the Settings sheet.
+CHAT_CONTROLS = ("Open chats", "Home", "New Conversation", "Follow up\u2026", "Send message", "Add attachment")
 
 
 def undo_and_reset(context):
@@ -53,18 +53,11 @@ def partial_swipe(context):
         app = settings_in_mode(context, "learned-swipe-" + mode, mode)
         open_learned_preferences(app)
         row = app.find("list item", CONTINUITY_RULE)
-        x, y, w, h = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         app.rest_pointer()
         before = app.screenshot("rule-before-swipe-" + mode)
 
         # Dragged a fifth of the way, slowly, then let go.
-        start, middle = x + w - 30, y + h // 2
-        app._pointer_to(start, middle)
-        app._xdotool("mousedown", "1")
-        for step in range(1, 9):
-            app._xdotool("mousemove", "--sync", str(start - step * (w // 40)), str(middle))
-            time.sleep(0.05)  # a person's pace: a fast flick opens the row all the way
-        app._xdotool("mouseup", "1")
+        x, y, w, h = slow_swipe(app, row, -(extents(row)[2] // 40))
         app.rest_pointer()
         app.find("list item", CONTINUITY_RULE)
         crop = f"{w - 8}x{h - 8}+{x + 4}+{y + 4}"
@@ -80,4 +73,24 @@ def same_area(first, second, crop):
     return done.stderr.strip() == "0"
 
 
-ALL = [undo_and_reset, partial_swipe]
+def remove_rule_keeps_the_keys(context):
+    """"Remove rule" from a rule's context menu, then Tab, Tab, Tab: the keys stay on the
+    Learned Preferences page, and nothing behind Settings (the chat's "Open chats") takes them."""
+    app = settings_in_mode(context, "learned-remove-keys", "light")
+    open_learned_preferences(app)
+    app.click("list item", CONTINUITY_RULE, button="3")
+    app.click("menu item", "Remove rule")
+    app.absent("list item", CONTINUITY_RULE)
+    app.wait_text(EMPTY)
+    for _ in range(4):
+        app.key("Tab")
+        control = _poll("a control with the keys", lambda: focused_control(app), 10)
+        name = control.name or ""
+        if name in CHAT_CONTROLS:
+            raise StepFailed(f"Tab went to the chat's {name!r} behind Settings")
+    app.find("push button", "Done")
+    app.screenshot("learned-after-remove-tab")
+    app.quit()
+
+
+ALL = [undo_and_reset, partial_swipe, remove_rule_keeps_the_keys]

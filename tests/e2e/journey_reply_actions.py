@@ -1,9 +1,10 @@
 """A finished reply: its Markdown as blocks, its code block's copy, and the action bar; a long
 reply that finishes with its end on screen and its top built after it."""
 
-from driver import _poll
+from driver import StepFailed, _poll
 from journey_general_appearance import choose
-from journeys import MESSAGE_FIELDS, first_of, open_section, open_settings, seeded_chat, send, wait_for_run_end
+from journeys import (MESSAGE_FIELDS, extents, first_of, open_section, open_settings, seeded_chat, send,
+                      wait_for_run_end)
 
 SECRET = "sk-e2eplaceholder0123456789abcdefghij"
 
@@ -96,4 +97,34 @@ def long_reply(context):
     app.quit()
 
 
-ALL = [reply_actions, long_reply]
+def stop_keeps_the_end(context):
+    """Below a reply far taller than the window, a slow story streams and "Stop generating" is
+    pressed after its first lines: the list stays at its end, the stopped reply's action bar at
+    the bottom above the composer, not scrolled away under the header."""
+    app = seeded_chat(context, "stop-keeps-end")
+    wait_for_run_end(app, send(app, "Write the long guide"))
+    app.wait_text("That was the last step.")
+    send(app, "Tell a slow story")
+    app.wait_text("line 3 of the story", timeout=30)
+    app.click("push button", "Stop generating")
+    app.find("push button", "Send message")
+    field = app.find("text", "Follow up\u2026")
+    composer_top = extents(field)[1]
+
+    def bar_at_the_bottom():
+        bars = [extents(acc) for acc in app.all_showing("push button", "Rate response")]
+        if not bars:
+            return None
+        lowest = max(bars, key=lambda box: box[1])
+        return lowest if composer_top - 200 < lowest[1] and lowest[1] + lowest[3] <= composer_top else None
+
+    _poll("the stopped reply's action bar at the bottom, above the composer", bar_at_the_bottom, 15)
+    # And it stays there once everything has settled.
+    app.rest_pointer()
+    app.screenshot("stopped-reply-end")
+    if not bar_at_the_bottom():
+        raise StepFailed("the stopped reply's action bar left the bottom of the list")
+    app.quit()
+
+
+ALL = [reply_actions, long_reply, stop_keeps_the_end]

@@ -216,6 +216,30 @@ def extents(acc):
     return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
+def slow_swipe(app, acc, step, steps=8):
+    """Presses near the control's trailing end, moves `steps` times by `step` pixels across at a
+    person's pace (a fast flick moves on its own) and lets go. Returns its extents before."""
+    import time
+    x, y, w, h = extents(acc)
+    start, middle = x + w - 30, y + h // 2
+    app._pointer_to(start, middle)
+    app._xdotool("mousedown", "1")
+    for i in range(1, steps + 1):
+        app._xdotool("mousemove", "--sync", str(start + i * step), str(middle))
+        time.sleep(0.05)
+    app._xdotool("mouseup", "1")
+    return x, y, w, h
+
+
+def focused_control(app):
+    """The showing control that has the keyboard focus, if one has."""
+    from driver import _focused, _showing, _walk
+    for acc in _walk(app.root):
+        if _focused(acc) and _showing(acc):
+            return acc
+    return None
+
+
 def page_titled(app, title):
     """The page's title heading; a section of the page may carry the same words."""
     from driver import _poll

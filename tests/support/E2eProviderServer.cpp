@@ -121,6 +121,13 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
         return toolCall();
     if (content.contains(QLatin1String("code"), Qt::CaseInsensitive))
         return pacedText(QString::fromLatin1(markdownReply), 20);
+    if (content.contains(QLatin1String("slow story"), Qt::CaseInsensitive)) {
+        // Streams for half a minute: long enough to be stopped by hand midway.
+        QString story = QStringLiteral("Once upon a time");
+        for (int line = 1; line <= 30; ++line)
+            story += QStringLiteral(" line %1 of the story goes on for a while,").arg(line);
+        return pacedText(story + QStringLiteral(" and that was the end."), 120);
+    }
     if (content.contains(QLatin1String("long guide"), Qt::CaseInsensitive)) {
         // Far taller than the window, so that it finishes with only the blocks on screen built;
         // code blocks and tables among the steps, the dearest blocks to build.

@@ -40,6 +40,29 @@ Item {
 
     implicitHeight: stack.implicitHeight + 8
 
+    // The keys are in the composer while its field, one of its controls or a menu one of them
+    // opened holds them. Moving them from the field to another control of the card (Shift+Tab to
+    // the model chip) keeps the card open with every control it shows, rather than folding it and
+    // hiding the control the keys land on; the card folds once the keys leave it.
+    readonly property Item keyHolder: root.Window.activeFocusItem
+    readonly property bool menuOpen: attachSlot.openMenu !== null || modelChip.openMenu !== null
+    function holdsKeys(): bool {
+        if (root.menuOpen)
+            return true
+        for (let at = root.keyHolder; at; at = at.parent) {
+            if (at === card)
+                return true
+        }
+        return false
+    }
+    function checkKeys() {
+        if (composer.focused && !editor.hasKeys && !root.holdsKeys())
+            composer.editFocus(false)
+    }
+    onKeyHolderChanged: root.checkKeys()
+    // A closed menu hands the keys back on the next turn.
+    onMenuOpenChanged: Qt.callLater(root.checkKeys)
+
     // The attach-and-tools menu and the model chip with its quick menu.
     ComposerMenus {
         id: menus
@@ -160,24 +183,28 @@ Item {
                             spacing: 8
 
                             ComposerAttachMenu {
+                                id: attachSlot
                                 objectName: "attachMenuSlot"
                                 menus: menus
                                 labelColor: composer.labelColor
                             }
                             // Gives way to every other control of the row: its title elides first.
                             ComposerModelChip {
+                                id: modelChip
                                 objectName: "modelChipSlot"
                                 visible: root.expanded
                                 // What the row leaves: the plus button and the hide-keyboard button
                                 // (40 each, spacing 8), the grid's two column gaps, the trailing
                                 // buttons.
                                 width: Math.min(implicitWidth, Math.max(40, rows.width - trailingControls.width
-                                                                        - (composer.focused ? 112 : 64)))
+                                                                        - (composer.focused && editor.hasKeys ? 112 : 64)))
                                 menus: menus
                                 ink: QuorTheme.composerForeground
                             }
+                            // Only while the field itself has the keys, and never a Tab stop: the
+                            // keys reaching it would leave the field and fold it away.
                             HideKeyboardButton {
-                                visible: root.expanded && composer.focused
+                                visible: root.expanded && composer.focused && editor.hasKeys
                                 labelColor: composer.labelColor
                                 onClicked: composer.hideKeyboard()
                             }
@@ -203,7 +230,12 @@ Item {
                                     composer.handlePrimaryAction();
                             }
                             onDraftEdited: text => composer.editDraft(text)
-                            onFocusEdited: focused => composer.editFocus(focused)
+                            // The keys leaving the field for a control of the card keep it open
+                            // (`keyHolder` reports when they leave the card).
+                            onFocusEdited: focused => {
+                                if (focused || !root.holdsKeys())
+                                    composer.editFocus(focused)
+                            }
                         }
                         Item {
                             Layout.row: 1

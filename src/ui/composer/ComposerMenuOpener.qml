@@ -20,10 +20,17 @@ QtObject {
         if (built === null)
             return
         opener.openMenu = built
+        // The keys go back where they were when the menu opened (the field, or the control that
+        // opened it), unless what the menu did gave them to something else (a sheet).
+        const keysBefore = opener.anchor.Window.activeFocusItem
+        const content = opener.anchor.Window.contentItem
         built.closed.connect(() => {
             if (opener && opener.openMenu === built)
                 opener.openMenu = null
             built.destroy()
+            const now = content ? content.Window.activeFocusItem : null
+            if (keysBefore && keysBefore.visible && keysBefore.enabled && (now === null || now === content))
+                keysBefore.forceActiveFocus(Qt.PopupFocusReason)
         })
         // The menu lays its items out after it opens: it keeps to its side of the anchor at the
         // height it finally takes.

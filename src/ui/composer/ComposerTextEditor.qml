@@ -26,6 +26,8 @@ Item {
     property bool submitsOnReturn: false
 
     readonly property alias caretBlink: blink
+    // Whether the field itself has the keys.
+    readonly property bool hasKeys: field.activeFocus
 
     // The field's text and focus go back to the owner of the draft and the focus.
     signal draftEdited(string text)

@@ -11,6 +11,9 @@ ComposerCircularButton {
 
     objectName: "hideKeyboardButton"
     text: "Hide keyboard"
+    // It ends the field's text entry, so it shows only while the field has the keys: Tab never
+    // stops on it (Tab or Escape leave the field by keyboard), nor does a click take the keys.
+    focusPolicy: Qt.NoFocus
 
     contentItem: Item {
         Rectangle {

@@ -43,6 +43,46 @@ Popup {
     visible: root.shown
     onClosed: root.dismissed()
 
+    // The keys stay in the sheet while it is open. A control that goes away while it holds the
+    // focus, or a menu that closes, can hand the focus to the window's content under the sheet,
+    // where Tab and Space would work controls the sheet covers: the sheet takes it back, to the
+    // control inside it that last held it or, when that is gone, to its first control. Another
+    // popup (a menu, a sheet or dialog above this one) keeps the focus it takes.
+    property Item lastFocusInside: null
+    readonly property Item windowFocus: root.opened ? root.contentItem.Window.activeFocusItem : null
+    onWindowFocusChanged: root.keepFocusInside()
+    function isWithin(item: Item, ancestor: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+    function keepFocusInside() {
+        const item = root.windowFocus
+        if (item === null)
+            return
+        if (root.isWithin(item, root.contentItem))
+            root.lastFocusInside = item
+        else if (!root.isWithin(item, root.parent))
+            Qt.callLater(root.takeFocusBack)
+    }
+    function takeFocusBack() {
+        const item = root.windowFocus
+        if (!root.opened || item === null || root.isWithin(item, root.parent))
+            return
+        const last = root.lastFocusInside
+        if (last !== null && last.visible && root.isWithin(last, root.contentItem)) {
+            last.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+        const first = root.contentItem.nextItemInFocusChain(true)
+        if (first !== null && root.isWithin(first, root.contentItem))
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else
+            root.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     background: Rectangle {
         radius: root.cornerRadius
         color: root.backgroundColor

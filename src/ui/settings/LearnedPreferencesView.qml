@@ -78,11 +78,13 @@ QuorListScreen {
                     Accessible.name: text
                 }
                 Repeater {
+                    id: ruleRows
                     model: learned.rules
                     delegate: LearnedRuleRow {
                         id: ruleRow
-                        onRemoveRequested: (ruleID) => learned.removeRule(ruleID)
-                        onContextMenuRequested: (x, y) => ruleMenu.openFor(ruleRow.ruleID, ruleRow, x, y)
+                        required property int index
+                        onRemoveRequested: (ruleID) => root.removeRule(ruleID, ruleRow.index)
+                        onContextMenuRequested: (x, y) => ruleMenu.openFor(ruleRow.ruleID, ruleRow.index, ruleRow, x, y)
                     }
                 }
             }
@@ -126,19 +128,35 @@ QuorListScreen {
         }
     }
 
+    // A removed rule's row takes the keyboard focus with it: the focus goes to the row that takes
+    // its place (or the one above it), or to the page when no rule is left, once the menu that
+    // asked for the removal has closed and handed the focus back.
+    function removeRule(ruleID: string, index: int) {
+        learned.removeRule(ruleID)
+        Qt.callLater(root.focusRuleAt, index)
+    }
+    function focusRuleAt(index: int) {
+        if (ruleRows.count > 0)
+            ruleRows.itemAt(Math.min(index, ruleRows.count - 1)).forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
+
     Menu {
         id: ruleMenu
         objectName: "learnedRuleMenu"
         property string ruleID: ""
-        function openFor(ruleID, item, x, y) {
+        property int ruleIndex: -1
+        function openFor(ruleID, index, item, x, y) {
             ruleMenu.ruleID = ruleID
+            ruleMenu.ruleIndex = index
             ruleMenu.popup(item, x, y)
         }
         MenuItem {
             objectName: "removeRuleItem"
             text: "Remove rule"
             palette.windowText: QuorTheme.danger
-            onTriggered: learned.removeRule(ruleMenu.ruleID)
+            onTriggered: root.removeRule(ruleMenu.ruleID, ruleMenu.ruleIndex)
         }
     }
 

@@ -7,7 +7,7 @@ import Quorspan.Kit
 // One learned rule: its title over its detail. Swiping it from the trailing edge offers
 // "Remove", which a full swipe also runs; the context menu (right click, the menu key,
 // Shift+F10) offers "Remove rule". Both ask for the removal through `removeRequested`.
-SwipeDelegate {
+QuorSwipeRow {
     id: row
 
     required property string ruleID
@@ -25,7 +25,10 @@ SwipeDelegate {
     focusPolicy: Qt.StrongFocus
     Accessible.name: row.title + ", " + row.detail
 
-    swipe.onCompleted: row.removeRequested(row.ruleID)
+    trailingActionText: "Remove"
+    trailingActionTint: QuorTheme.danger
+    actionRadius: 8
+    onTrailingActionTriggered: row.removeRequested(row.ruleID)
     Keys.onMenuPressed: row.contextMenuRequested(row.width / 2, row.height / 2)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
@@ -38,8 +41,7 @@ SwipeDelegate {
         onTapped: (eventPoint) => row.contextMenuRequested(eventPoint.position.x, eventPoint.position.y)
     }
 
-    // The row is drawn in its card's own colour, so the red action behind it shows only where the
-    // swipe has uncovered it, and a swipe let go early leaves the row as it was.
+    // The row is drawn in its card's own colour.
     background: Rectangle {
         color: cardFill.color
     }
@@ -69,37 +71,6 @@ SwipeDelegate {
             font: QuorTheme.caption
             color: QuorTheme.secondaryStyle
             Accessible.ignored: true
-        }
-    }
-
-    // The whole row's width, so only a swipe across most of it completes (and removes).
-    swipe.right: Rectangle {
-        anchors.fill: parent
-        radius: 8
-        color: QuorTheme.danger
-        // Nothing of it at rest, whatever the colours lying over it.
-        opacity: row.swipe.position < 0 ? 1 : 0
-        Button {
-            id: removeButton
-            objectName: "swipeRemove"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            flat: true
-            text: "Remove"
-            font: QuorKitRules.styledFont(QuorTheme.subheadline, Font.DemiBold)
-            Accessible.name: text
-            // A flat button takes no palette colour for its text: the label is drawn here, read
-            // against the red it lies on.
-            contentItem: Text {
-                text: removeButton.text
-                textFormat: Text.PlainText
-                font: removeButton.font
-                color: QuorKitRules.labelOn(QuorTheme.danger, "white")
-                verticalAlignment: Text.AlignVCenter
-                Accessible.ignored: true
-            }
-            background: null
-            onClicked: row.removeRequested(row.ruleID)
         }
     }
 

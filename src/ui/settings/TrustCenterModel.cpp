@@ -22,16 +22,50 @@ void TrustCenterModel::setEngine(AgentEngine* engine)
     if (m_engine.follow(engine, this,
                         {&AgentEngine::activeProviderIDChanged, &AgentEngine::smartRoutingEnabledChanged,
                          &AgentEngine::routingStrategyRawChanged, &AgentEngine::connectedProviderIDsChanged,
-                         &AgentEngine::customBaseURLChanged, &AgentEngine::customModelChanged},
+                         &AgentEngine::customBaseURLChanged, &AgentEngine::customModelChanged,
+                         &AgentEngine::lastRoutingDecisionChanged},
                         [this] { emit changed(); }))
         emit changed();
 }
 
 QString TrustCenterModel::activeProviderID() const
 {
+    AgentEngine* e = engine();
+    if (!e)
+        return QStringLiteral("anthropic");
     // The provider a request is handed to, as the engine resolves the stored choice (a stored
     // provider that is not offered gives way to the engine's default), not the stored text.
-    return engine() ? engine()->activeProvider()->id() : QStringLiteral("anthropic");
+    const QString manual = e->activeProvider()->id();
+    if (!e->smartRoutingEnabled())
+        return manual;
+    QStringList offered;
+    for (const auto& provider : e->availableProviders()) {
+        if (e->isAllowed(provider->id()))
+            offered.append(provider->id());
+    }
+    const auto& decision = e->lastRoutingDecision();
+    return destinationProviderID(true, decision ? decision->providerID : QString(), manual, offered,
+                                 e->connectedProviderIDs());
+}
+
+QString TrustCenterModel::destinationProviderID(bool routed, const QString& lastRouteProviderID,
+                                                const QString& manualID, const QStringList& offeredIDs,
+                                                const QSet<QString>& connectedProviderIDs)
+{
+    if (!routed)
+        return manualID;
+    const auto connected = [&](const QString& id) {
+        return !id.isEmpty() && ProviderReadiness::isConnected(id, connectedProviderIDs);
+    };
+    if (connected(lastRouteProviderID))
+        return lastRouteProviderID;
+    if (connected(manualID))
+        return manualID;
+    for (const QString& id : offeredIDs) {
+        if (connected(id))
+            return id;
+    }
+    return manualID;
 }
 
 bool TrustCenterModel::hasConnectedProvider() const

@@ -4,15 +4,17 @@
 #include "ui/settings/LabeledRowsModel.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include "engine/AgentEngine.h"
 
 // The "Trust" page: how keys, requests, routing and costs are treated, and three live facts
-// of the engine (where requests for the active provider really go: the provider the engine
-// resolves, whether it is connected, or that none is; whether Vidod Urara is on and with which
-// profile) beside the routing release stamp. Read-only: nothing here changes any state.
+// of the engine (where the next request really goes: the provider the engine would hand it to,
+// whether it is connected, or that none is; whether Vidod Urara is on and with which profile)
+// beside the routing release stamp. Read-only: nothing here changes any state.
 class TrustCenterModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,9 +38,16 @@ public:
     AgentEngine* engine() const { return m_engine.engine(); }
     void setEngine(AgentEngine* engine);
 
-    // The engine's active provider as it resolves the stored choice; "anthropic" while no engine
-    // is given, as for an engine with nothing stored.
+    // The provider the next request goes to (see `destinationProviderID`); "anthropic" while no
+    // engine is given, as for an engine with nothing stored.
     QString activeProviderID() const;
+    // Where the next request goes. By hand, the active provider as the engine resolves the stored
+    // choice (`manualID`). With Vidod Urara on, which routes only to connected providers: the
+    // provider its last decision took while that one is still connected, else the active provider
+    // when connected, else the first connected provider the engine offers; with none connected,
+    // the active provider, which the page then reports as not connected.
+    static QString destinationProviderID(bool routed, const QString& lastRouteProviderID, const QString& manualID,
+                                         const QStringList& offeredIDs, const QSet<QString>& connectedProviderIDs);
     // Whether any provider is connected: without one the page says nothing is sent.
     bool hasConnectedProvider() const;
     bool isActiveProviderConnected() const;

@@ -9,7 +9,7 @@ import Quorspan.Shell
 // metadata line. A click opens it; the context menu (right click, the menu key) and the swipes
 // carry its actions: from the leading edge pin or unpin and archive, or unarchive; from the
 // trailing edge delete, run by a full swipe.
-SwipeDelegate {
+QuorSwipeRow {
     id: row
 
     required property HistorySidebarModel sidebarModel
@@ -31,7 +31,16 @@ SwipeDelegate {
     bottomPadding: 2 + 10
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    swipe.enabled: true
+    actionHorizontalInset: 12
+    actionVerticalInset: 2
+    actionRadius: 14
+    leadingActions: row.isArchived
+        ? [{text: "Unarchive", iconName: "tray.and.arrow.up", tint: QuorTheme.drawerAccent}]
+        : [{text: row.isPinned ? "Unpin" : "Pin", iconName: row.isPinned ? "pin.slash" : "pin", tint: HistorySidebarStyle.orange(QuorTheme.dark)},
+           {text: "Archive", iconName: "archivebox", tint: HistorySidebarStyle.indigo(QuorTheme.dark)}]
+    trailingActionText: "Delete"
+    trailingActionIcon: "trash"
+    trailingActionTint: QuorTheme.danger
 
     // A row of the "Chats" list: Qt's delegates report themselves as list items whatever role
     // is declared here, which also suits the selected state a screen reader announces.
@@ -41,15 +50,16 @@ SwipeDelegate {
     Accessible.selectable: true
     Accessible.selected: row.isCurrent
 
-    onClicked: {
-        if (row.swipe.position === 0)
-            row.sidebarModel.open(row.conversationId)
+    onActivated: row.sidebarModel.open(row.conversationId)
+    onLeadingActionTriggered: (text) => {
+        if (text === "Unarchive")
+            row.sidebarModel.unarchive(row.conversationId)
+        else if (text === "Archive")
+            row.sidebarModel.archive(row.conversationId)
+        else
+            row.sidebarModel.togglePin(row.conversationId)
     }
-    swipe.onCompleted: {
-        // Only the trailing side runs on a full swipe; the leading buttons wait for a click.
-        if (row.swipe.position < 0)
-            row.sidebarModel.remove(row.conversationId)
-    }
+    onTrailingActionTriggered: row.sidebarModel.remove(row.conversationId)
     Keys.onMenuPressed: row.contextMenuRequested(row.width / 2, row.height / 2)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
@@ -161,62 +171,6 @@ SwipeDelegate {
                     }
                 }
             }
-        }
-    }
-
-    swipe.left: Row {
-        objectName: "historyRowLeadingActions"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.leftMargin: 12
-        anchors.topMargin: 2
-        anchors.bottomMargin: 2
-        spacing: 0
-
-        Repeater {
-            model: row.isArchived ? ["Unarchive"] : [row.isPinned ? "Unpin" : "Pin", "Archive"]
-            delegate: HistorySwipeButton {
-                required property string modelData
-                height: parent.height
-                text: modelData
-                iconName: modelData === "Unarchive" ? "tray.and.arrow.up"
-                        : modelData === "Unpin" ? "pin.slash"
-                        : modelData === "Pin" ? "pin" : "archivebox"
-                tint: modelData === "Unarchive" ? QuorTheme.drawerAccent
-                    : modelData === "Archive" ? HistorySidebarStyle.indigo(QuorTheme.dark)
-                    : HistorySidebarStyle.orange(QuorTheme.dark)
-                onClicked: {
-                    row.swipe.close()
-                    if (modelData === "Unarchive")
-                        row.sidebarModel.unarchive(row.conversationId)
-                    else if (modelData === "Archive")
-                        row.sidebarModel.archive(row.conversationId)
-                    else
-                        row.sidebarModel.togglePin(row.conversationId)
-                }
-            }
-        }
-    }
-
-    // The whole row's width, so that only a swipe across most of it completes (and deletes).
-    swipe.right: Rectangle {
-        objectName: "historyRowTrailingActions"
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        anchors.topMargin: 2
-        anchors.bottomMargin: 2
-        radius: 14
-        color: QuorTheme.danger
-
-        HistorySwipeButton {
-            anchors.right: parent.right
-            height: parent.height
-            text: "Delete"
-            iconName: "trash"
-            tint: QuorTheme.danger
-            onClicked: row.sidebarModel.remove(row.conversationId)
         }
     }
 

@@ -3,7 +3,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Quorspan.Kit
 
-// The splash's words, one under the other 14 apart: the product name word by word, the tagline
+// The splash's words, one under the other 14 apart: the product name in two halves, the tagline
 // in the brand gradient and the typing indicator with its connector. Every piece follows `splash`
 // (the splash's state) and starts nothing of its own.
 Column {
@@ -18,7 +18,7 @@ Column {
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
 
     // The one-line row at its natural size fits the width offered.
-    readonly property bool compact: measureQuor.implicitWidth + 7 + measureSpan.implicitWidth > stage.availableWidth
+    readonly property bool compact: measureQuor.implicitWidth + measureSpan.implicitWidth > stage.availableWidth
     // A dot's progress: 0 until 0.22 × i, complete 0.45 later.
     function dotProgress(progress, index) {
         return Math.max(0, Math.min(1, (progress - 0.22 * index) / 0.45))
@@ -42,8 +42,9 @@ Column {
         id: wordmark
         objectName: stage.compact ? "splashWordmarkCompact" : "splashWordmarkLine"
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 7
-        readonly property real wordWidth: stage.compact ? (stage.availableWidth - 7) / 2 : -1
+        // The two words are one name: each slides in on its own, and they meet as "Quorspan".
+        spacing: 0
+        readonly property real wordWidth: stage.compact ? stage.availableWidth / 2 : -1
 
         WordText {
             objectName: "splashQuor"

@@ -116,3 +116,47 @@ TEST_F(TrustCenterModelTest, VidodUraraRowFollowsTheSwitchAndProfile)
     // The switch, each profile and the provider each told the page to redraw.
     EXPECT_GE(changes.count(), 6);
 }
+
+// With Vidod Urara on the page names where it sends the next request, which is never a provider
+// without a key only because it is the stored or the default choice.
+TEST_F(TrustCenterModelTest, WithVidodUraraOnTheDestinationIsWhereItRoutes)
+{
+    ASSERT_TRUE(engine->setProviderAPIKey(QStringLiteral("sk-1"), QStringLiteral("custom")));
+    engine->setSmartRoutingEnabled(true);
+    EXPECT_EQ(trust.activeProviderID(), QStringLiteral("custom"));
+    EXPECT_EQ(trust.providerName(), QStringLiteral("Custom"));
+    EXPECT_EQ(trust.destination(), QStringLiteral("Direct to your custom endpoint"));
+    EXPECT_EQ(trust.requestsPillarDetail(), QStringLiteral("Example path right now: Direct to your custom endpoint."));
+
+    // Switched off, the manual choice holds again, connected or not.
+    engine->setSmartRoutingEnabled(false);
+    EXPECT_EQ(trust.activeProviderID(), QStringLiteral("anthropic"));
+    EXPECT_FALSE(trust.isActiveProviderConnected());
+}
+
+TEST_F(TrustCenterModelTest, DestinationProviderFollowsTheRouteThenTheConnectedChoice)
+{
+    struct Case {
+        const char* what;
+        bool routed;
+        const char* lastRoute; // "" without a decision
+        const char* manual;
+        QSet<QString> connected;
+        const char* expected;
+    };
+    const QStringList offered{"anthropic", "openai", "custom"};
+    const Case cases[] = {
+        {"by hand: the manual provider, connected or not", false, "openai", "anthropic", {"openai"}, "anthropic"},
+        {"routed: the provider of the last decision", true, "openai", "anthropic", {"openai", "anthropic"}, "openai"},
+        {"routed: a decision's provider since disconnected", true, "openai", "anthropic", {"anthropic"}, "anthropic"},
+        {"routed, no decision: the manual provider when connected", true, "", "openai", {"custom", "openai"}, "openai"},
+        {"routed, no decision, manual not connected: the first connected", true, "", "anthropic", {"custom"}, "custom"},
+        {"routed, nothing connected: the manual provider", true, "", "anthropic", {}, "anthropic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TrustCenterModel::destinationProviderID(c.routed, QString::fromUtf8(c.lastRoute), QString::fromUtf8(c.manual),
+                                                          offered, c.connected),
+                  QString::fromUtf8(c.expected));
+    }
+}

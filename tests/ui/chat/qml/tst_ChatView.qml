@@ -225,6 +225,62 @@ TestCase {
         view.viewModel.draft = ""
     }
 
+    // The composer by keyboard with an empty draft: from the field, Shift+Tab reaches the model
+    // chip and the attach button and Tab the microphone, the card staying open meanwhile with
+    // every control it shows; the keys never rest on a control that is hidden (the hide-keyboard
+    // button is no Tab stop), and the card folds once they leave it. The chip's menu opened from
+    // the keyboard gives the keys back to the chip when it closes.
+    function test_everyControlOfTheComposerIsReachedByTab() {
+        const view = makeView(["openai"])
+        view.dictation = ChatTest.newDictation()
+        const field = named(view, "composerField")
+        mouseClick(field)
+        tryVerify(() => view.viewModel.composerFocused)
+        const chip = named(view, "modelChipSlot")
+        const attach = named(view, "attachMenuSlot")
+        tryVerify(() => chip.visible)
+        const holder = () => testCase.Window.activeFocusItem
+        const shownWithKeys = () => {
+            for (let at = holder(); at; at = at.parent) {
+                if (!at.visible)
+                    return false
+            }
+            return true
+        }
+
+        keyClick(Qt.Key_Backtab)
+        compare(holder(), chip, "Shift+Tab from the field reaches the chip")
+        wait(0)
+        verify(view.viewModel.composerFocused, "the card stays open")
+        verify(chip.visible && shownWithKeys())
+        verify(!named(view, "hideKeyboardButton").visible)
+
+        // Its menu, opened by keys, hands them back to it.
+        keyClick(Qt.Key_Space)
+        tryVerify(() => chip.openMenu !== null && chip.openMenu.opened)
+        verify(view.viewModel.composerFocused)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => chip.openMenu === null)
+        tryVerify(() => holder() === chip, 2000, "the chip has the keys back")
+        verify(chip.visible)
+
+        keyClick(Qt.Key_Backtab)
+        compare(holder(), attach, "then the attach button")
+        verify(chip.visible && shownWithKeys())
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Tab)
+        compare(holder(), field, "Tab comes back to the field")
+        keyClick(Qt.Key_Tab)
+        compare(holder().objectName, "composerVoiceButton", "then the microphone")
+        verify(shownWithKeys())
+
+        // Out of the composer: the card folds.
+        for (let i = 0; i < 6 && view.viewModel.composerFocused; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(!view.viewModel.composerFocused, "the card folds once the keys leave it")
+        verify(shownWithKeys(), "the keys rest on a shown control")
+    }
+
     function test_withoutAProviderThePanelShowsEvenWithADraft() {
         const view = makeView([])
         view.viewModel.draft = "hello" // shared text arrives before any provider is connected

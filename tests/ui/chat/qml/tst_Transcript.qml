@@ -185,6 +185,61 @@ TestCase {
         compare(view.viewModel.isNearBottom, data.keepsEnd)
     }
 
+    // "Stop generating" at the end of a long conversation: the stopped reply turns from its
+    // streaming form into Markdown, its action bar comes in and the working row goes, all in the
+    // next moments; the list keeps its end in view through all of it, the bar in view at the
+    // bottom, above the composer.
+    function test_aStoppedReplyKeepsTheEndInView_data() {
+        return [
+            { tag: "a reply of a few lines", paragraphs: 2, reduceMotion: false },
+            { tag: "a reply taller than the window", paragraphs: 14, reduceMotion: false },
+            { tag: "a reply taller than the window, Reduce Motion", paragraphs: 14, reduceMotion: true },
+        ]
+    }
+    function test_aStoppedReplyKeepsTheEndInView(data) {
+        ChatTest.setReduceMotion(data.reduceMotion)
+        const engine = ChatTest.newEngine()
+        const view = createTemporaryObject(chatComponent, testCase, { engine: engine })
+        const list = named(view, "transcript")
+        ChatTest.seed(longConversation("Camping"))
+        tryCompare(list, "count", 24)
+        tryVerify(() => endInView(view), 3000, "the conversation at its end")
+        verify(ChatTest.startHangingRun())
+        tryCompare(list, "count", 26)
+        tryVerify(() => engine.isRunning)
+        // The reply streams in, a paragraph at a time, the list following it.
+        const paragraph = "Streaming: a line of the kind a real reply holds, **long** enough to wrap across the card. ".repeat(4)
+        let text = ""
+        for (let i = 0; i < data.paragraphs; ++i) {
+            text += (i > 0 ? "\n\n" : "") + paragraph
+            ChatTest.setText(25, text)
+            tryVerify(() => endInView(view), 3000, "the streaming reply followed, paragraph " + i)
+        }
+        waitForRendering(list)
+        engine.cancel()
+        tryVerify(() => !engine.isRunning)
+        const stoppedBar = () => {
+            const bars = allNamed(list.contentItem, "responseActionBar")
+            bars.sort((a, b) => b.mapToItem(list.contentItem, 0, 0).y - a.mapToItem(list.contentItem, 0, 0).y)
+            const bar = bars.length > 0 ? bars[0] : null
+            return bar && bar.mapToItem(list.contentItem, 0, 0).y > named(list, "transcriptEnd").mapToItem(list.contentItem, 0, 0).y - 400 ? bar : null
+        }
+        tryVerify(() => stoppedBar() !== null && stoppedBar().model.revealed && stoppedBar().opacity === 1, 3000,
+                  "the stopped reply's action bar shown")
+        // Watched for a while, through every relayout the stop brings: the list rests at its
+        // end, neither short of it nor past it over blank space.
+        const atItsEnd = () => endInView(view) && Math.abs(list.contentY - list.endY()) <= 1
+        for (let elapsed = 0; elapsed < 1200; elapsed += 40) {
+            wait(40)
+            if (!list.moving)
+                verify(atItsEnd(), "at the end " + elapsed + " ms after the bar showed: at " + list.contentY + ", end " + list.endY())
+        }
+        const barY = stoppedBar().mapToItem(list, 0, 0).y
+        verify(barY > list.height / 2 && barY + stoppedBar().height <= list.height, "the bar at the bottom, at " + barY)
+        verify(view.viewModel.isNearBottom)
+        compare(view.viewModel.showJumpToLatest, false)
+    }
+
     function test_emptyConversationShowsTheWelcomeAndTheErrorLine() {
         const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
         const list = named(view, "transcript")

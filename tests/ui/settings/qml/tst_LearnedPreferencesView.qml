@@ -81,6 +81,9 @@ TestCase {
         tryVerify(() => ruleRow(page, "continuity") === null)
         verify(!page.model.keepContinuityDuringFollowUps)
         verify(ruleRow(page, "fast-short") !== null)
+        // The removed row's neighbour takes the keys.
+        tryVerify(() => ruleRow(page, "fast-short").activeFocus, 2000, "the next rule has the keys")
+
     }
 
     function test_dialogsShowTheirTitlesAndNoMessage_data() {

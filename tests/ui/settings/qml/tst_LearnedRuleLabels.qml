@@ -43,12 +43,12 @@ TestCase {
         mousePress(row, x, y)
         for (let step = 1; step <= 4; ++step)
             mouseMove(row, x - step * 12, y, 70)
-        verify(row.swipe.rightItem)
-        const remove = findChild(row.swipe.rightItem, "swipeRemove")
+        const remove = findChild(row, "swipeTrailingButton")
         verify(remove)
-        const fill = row.swipe.rightItem.color
-        const ratio = QuorKitRules.contrastRatio(remove.contentItem.color, fill)
-        verify(ratio >= 4.5, remove.contentItem.color + " on " + fill + ": " + ratio.toFixed(2))
+        compare(remove.text, "Remove")
+        const fill = remove.tint
+        const ratio = QuorKitRules.contrastRatio(remove.labelColor, fill)
+        verify(ratio >= 4.5, remove.labelColor + " on " + fill + ": " + ratio.toFixed(2))
         mouseRelease(row, x - 48, y)
     }
 }

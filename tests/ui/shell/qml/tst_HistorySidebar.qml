@@ -296,6 +296,33 @@ TestCase {
         compare(rowTitles(sidebar), ["Keep"])
     }
 
+    // A swipe towards "Delete" let go early, at a person's pace: the row goes back to rest with
+    // nothing of the red action over it, and a click on it then opens the conversation.
+    function test_aShortTrailingSwipeLeavesTheRowAsItWas() {
+        const keep = HistoryTest.add("Keep", 1)
+        const sidebar = make()
+        const row = rowFor(sidebar, keep)
+        const y = row.height / 2
+        const x = row.width - 20
+        mousePress(row, x, y)
+        for (let step = 1; step <= 8; ++step)
+            mouseMove(row, x - step * 15, y, 70)
+        verify(row.swipe.position < 0, "the swipe uncovered the action")
+        mouseRelease(row, x - 120, y, Qt.LeftButton, Qt.NoModifier, 70)
+        tryCompare(row.swipe, "position", 0)
+        waitForRendering(row)
+        const image = grabImage(row)
+        const danger = QuorTheme.danger
+        for (let px = 0; px < row.width; px += 4) {
+            const c = image.pixel(px, y)
+            verify(Math.abs(c.r - danger.r) + Math.abs(c.g - danger.g) + Math.abs(c.b - danger.b) > 0.2,
+                   "no red left at " + px)
+        }
+        mouseClick(row, row.width - 40, y)
+        tryVerify(() => rowFor(sidebar, keep).isCurrent)
+        verify(HistoryTest.exists(keep))
+    }
+
     function test_renameSavesOrCancels() {
         const id = HistoryTest.add("  Old name ", 1)
         const sidebar = make()

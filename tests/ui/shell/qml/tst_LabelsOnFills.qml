@@ -19,7 +19,7 @@ TestCase {
 
     Component {
         id: swipeButtonComponent
-        HistorySwipeButton {
+        QuorSwipeButton {
             width: 76
             height: 60
             text: "Archive"

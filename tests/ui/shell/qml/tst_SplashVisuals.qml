@@ -36,6 +36,15 @@ Item {
 
     Component { id: iconStage; SplashIconStage { splash: splashState; accent: "#3366ff" } }
     Component { id: wordStage; SplashWordmarkStage { splash: splashState; accent: "#3366ff" } }
+    Component {
+        id: wholeName
+        Text {
+            text: "Quorspan"
+            font.pointSize: 38
+            font.weight: Font.Black
+            font.letterSpacing: -1.15
+        }
+    }
     Component { id: backdrop; SplashBackground { width: 900; height: 700; accent: "#3366ff" } }
 
     TestCase {
@@ -142,6 +151,25 @@ Item {
             compare(sparkle.rotation, 12)
             splashState.haloTrim = 0
             splashState.haloRotation = -45
+        }
+
+        // Each half slides in on its own; once in place they read as one word, as wide as the
+        // name set in one piece.
+        function test_theTwoHalvesMeetAsOneWord() {
+            // In place, where the halves end their slide.
+            splashState.quorOffset = 0
+            splashState.spanOffset = 0
+            const words = createTemporaryObject(wordStage, root, {availableWidth: 600})
+            const whole = createTemporaryObject(wholeName, root)
+            const quor = findChild(words, "splashQuor")
+            const span = findChild(words, "splashSpan")
+            const left = quor.mapToItem(root, 0, 0).x
+            const right = span.mapToItem(root, span.width, 0).x
+            verify(Math.abs((right - left) - whole.implicitWidth) <= 1.5,
+                   "the halves span " + (right - left) + ", the name " + whole.implicitWidth)
+            compare(span.mapToItem(root, 0, 0).x, quor.mapToItem(root, quor.width, 0).x)
+            splashState.quorOffset = -18
+            splashState.spanOffset = 18
         }
 
         function test_aNarrowWidthGivesTheCompactRow() {
