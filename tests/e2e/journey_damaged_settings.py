@@ -1,15 +1,17 @@
 """A settings file damaged while the app was closed: cut short, it is reset and the window says so
 once, naming where the old file was kept, and the lock is on; one value that does not decode is
 left out alone and the chat, the custom endpoint and the rest open as they were; the lock's own
-value lost starts the window locked."""
+value lost starts the window locked. And a custom endpoint's key whose base URL is gone reads
+as needing one, never as connected to some default host."""
 
 import glob
 import json
 import os
 
-from driver import StepFailed
+from driver import StepFailed, _poll
 from journey_splash_lock import LOCKED, PamAnswers, submit_password
-from journeys import GREETING, MESSAGE_FIELDS, first_of, pass_first_run_pages, pass_onboarding, send, skip_intro
+from journeys import (CUSTOM_ROW, GREETING, MESSAGE_FIELDS, first_of, pass_first_run_pages, pass_onboarding,
+                      reveal_in_settings, send, skip_intro)
 
 NOTICE = "Your settings could not be read, so Quorspan started with its defaults."
 
@@ -111,4 +113,29 @@ def one_bad_value_keeps_the_rest(context):
     locked.quit()
 
 
-ALL = [reset_settings_are_said_once, one_bad_value_keeps_the_rest]
+def custom_key_without_base_url(context):
+    """The custom endpoint's key stays in the keyring while its base URL is gone from the settings:
+    the chat asks for a provider instead of offering to send, and the endpoint's row asks for a
+    base URL instead of reading connected; the field is empty and the section says "not set"."""
+    home = seeded_past_onboarding(context, "custom-key-no-address")
+    rewrite_values(home, lambda values: values.pop("customBaseURL"))
+    app = context.launch(home, "custom-key-no-address-again")
+    app.wait_text("Connect a provider to send a message")
+    app.click("push button", "Settings")
+    app.click("push button", "Providers")
+    app.find("heading", "Providers & API Keys")
+    row = CUSTOM_ROW + ", not connected: enter a base URL"
+    app.reveal("push button", row)
+    reveal_in_settings(app, "push button", row)
+    if app.all_showing("push button", CUSTOM_ROW + ", connected"):
+        raise StepFailed("the custom endpoint reads connected without a base URL")
+    field = reveal_in_settings(app, "text", "Custom base URL")
+    _poll("an empty base URL field", lambda: app.text_of(field) == "", 10)
+    app.find("label", "Currently not set")
+    app.screenshot("custom-needs-base-url")
+    app.click("push button", "Done")
+    app.absent("heading", "Providers & API Keys")
+    app.quit()
+
+
+ALL = [reset_settings_are_said_once, one_bad_value_keeps_the_rest, custom_key_without_base_url]
