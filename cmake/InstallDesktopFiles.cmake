@@ -20,18 +20,24 @@ configure_file("${QUORSPAN_DESKTOP_IN}" "${QUORSPAN_STAGING}/${QUORSPAN_DESKTOP_
 file(INSTALL DESTINATION "${prefix}/share/applications" TYPE FILE
   FILES "${QUORSPAN_STAGING}/${QUORSPAN_DESKTOP_NAME}")
 
-# The app lock's PAM service goes where PAM reads it: GNUInstallDirs' system configuration
-# folder for this prefix (/etc for /usr and /, /etc/opt/<name> for /opt/<name>, <prefix>/etc
-# otherwise). GNUInstallDirs works that out from the configured prefix only, so it is worked out
-# again here from the prefix of this install.
+# The app lock's PAM service goes where PAM reads it, /etc/pam.d, for any prefix outside the home
+# folder of whoever installs (/usr, /usr/local, /opt/<name>: an install for every account). PAM
+# reads no other folder, so a prefix-relative one (<prefix>/etc, or /etc/opt/<name> as
+# GNUInstallDirs has it) would leave the service unread. A per-user prefix cannot write to /etc:
+# its copy goes to <prefix>/etc/pam.d, unread, for the user to copy by hand (docs/desktop.md). A
+# system configuration folder configured as an absolute path is taken as given.
 set(sysconfdir "${QUORSPAN_SYSCONFDIR}")
 if(NOT IS_ABSOLUTE "${sysconfdir}")
-  if(prefix MATCHES "^(/usr)?$")
-    set(sysconfdir "/${sysconfdir}")
-  elseif(prefix MATCHES "^/opt/" AND NOT prefix MATCHES "^/opt/homebrew")
-    set(sysconfdir "/${sysconfdir}${prefix}")
-  else()
+  set(home "$ENV{HOME}")
+  string(REGEX REPLACE "/+$" "" home "${home}")
+  set(per_user FALSE)
+  if(IS_ABSOLUTE "${home}" AND NOT home STREQUAL "")
+    cmake_path(IS_PREFIX home "${prefix}" NORMALIZE per_user)
+  endif()
+  if(per_user)
     set(sysconfdir "${prefix}/${sysconfdir}")
+  else()
+    set(sysconfdir "/${sysconfdir}")
   endif()
 endif()
 file(INSTALL DESTINATION "${sysconfdir}/pam.d" TYPE FILE FILES "${QUORSPAN_PAM_SERVICE}")

@@ -24,7 +24,7 @@ void checkImported(const ThemeStorageService::Imported& imported, const char* fr
     const std::optional<QString>& name = theme.background.imageFileName;
     FuzzSupport::check(!name || ThemeBackgroundStore::isStoredFileName(*name), "only a stored photo name is kept",
                        name.value_or(QString()));
-    FuzzSupport::check(ThemeBounds::nameFits(theme.name), "the name is bounded", from);
+    FuzzSupport::check(ThemeBounds::nameProblem(theme.name).isEmpty(), "the name is bounded", from);
     auto inRange = [](const ThemeColor& c) {
         return c == ThemeColor::clamped(c.r, c.g, c.b, c.a);
     };

@@ -6,6 +6,8 @@
 #   scripts/fuzz.sh --time 600 openai_stream     one target (fuzz_ prefix optional) for ten minutes
 #   scripts/fuzz.sh --runs 1000000               every target until it has run a million inputs
 #   scripts/fuzz.sh --list                       the targets' names
+#   scripts/fuzz.sh --jobs 2 --runs 1000000      at most two cores: two targets at a time, and a
+#                                                build two wide (default: every core)
 #   scripts/fuzz.sh -- -jobs=4 -workers=4        arguments after -- go to libFuzzer
 # Each target's corpus grows in build-asan-core/corpus/<target>/ from run to run. It starts from
 # fuzz/seeds/<target>/ and, for the readers of provider replies, from the recorded streams in the
@@ -19,24 +21,27 @@ root=$(pwd)
 targets_all=(sse_line_reader openai_stream anthropic_stream gemini_stream provider_replies saved_conversation
              preferences theme_import url_policy conversation_title secret_redactor markdown)
 limit=(-max_total_time=5)
+cores=$(nproc)
 targets=()
 extra=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) limit=(-max_total_time="$2"); shift 2 ;;
     --runs) limit=(-runs="$2"); shift 2 ;;
+    --jobs) cores="$2"; shift 2 ;;
     --list) printf '%s\n' "${targets_all[@]}"; exit 0 ;;
     --) shift; extra=("$@"); break ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("${1#fuzz_}"); shift ;;
   esac
 done
+[[ "$cores" =~ ^[1-9][0-9]*$ ]] || { echo "--jobs takes a number of cores, 1 or more" >&2; exit 2; }
 [ ${#targets[@]} -gt 0 ] || targets=("${targets_all[@]}")
 
 "./scripts/install-deps.sh"
 build=build-asan-core
 cmake -S . -B "$build" -G Ninja -C cmake/SanitizeCore.cmake >/dev/null
-cmake --build "$build" --target fuzzers --parallel "$(nproc)"
+cmake --build "$build" --target fuzzers --parallel "$cores"
 
 wire="${QUORSPAN_WIRE_FIXTURES:-$root/../shared/fixtures/wire}"
 wire_seeds="$build/wire-seeds"
@@ -111,7 +116,6 @@ fuzz_one() {
   echo "fuzz_$t: ${runs:-?} inputs in $(( $(date +%s) - start )) s, no failure" >"$build/fuzz-$t.result"
 }
 
-cores=$(nproc)
 for t in "${targets[@]}"; do
   rm -f "$build/fuzz-$t.result"
   while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do

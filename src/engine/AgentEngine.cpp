@@ -220,7 +220,7 @@ QString AgentEngine::routingStrategyRaw() const { return stringSetting(Keys::rou
 void AgentEngine::setRoutingStrategyRaw(const QString& value) { prefs().setValue(Keys::routingStrategy, value); }
 QString AgentEngine::allowListRaw() const { return stringSetting(Keys::allowList, QString()); }
 void AgentEngine::setAllowListRaw(const QString& value) { prefs().setValue(Keys::allowList, value); }
-QString AgentEngine::customBaseURL() const { return stringSetting(Keys::customBaseURL, defaultCustomBaseURL()); }
+QString AgentEngine::customBaseURL() const { return stringSetting(Keys::customBaseURL, QString()); }
 void AgentEngine::setCustomBaseURL(const QString& value) { prefs().setValue(Keys::customBaseURL, value); }
 QString AgentEngine::customModel() const { return stringSetting(Keys::customModel, QStringLiteral("gpt-4o-mini")); }
 void AgentEngine::setCustomModel(const QString& value) { prefs().setValue(Keys::customModel, value); }

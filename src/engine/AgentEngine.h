@@ -159,6 +159,8 @@ public:
     void setRoutingStrategyRaw(const QString& value);
     QString allowListRaw() const;
     void setAllowListRaw(const QString& value);
+    // The base URL the user stored, as typed; empty when none was. There is no default address:
+    // the key of a private endpoint must never go to a public host because a setting was lost.
     QString customBaseURL() const;
     void setCustomBaseURL(const QString& value);
     QString customModel() const;
@@ -175,6 +177,8 @@ public:
     void setUrlReaderToolEnabled(bool value);
     double storedSpendCapUSD() const;
     void setStoredSpendCapUSD(double value);
+    // An OpenAI-compatible public base URL, shown as the base URL field's placeholder; never an
+    // address a request goes to.
     static QString defaultCustomBaseURL();
     // Why the stored custom base URL cannot be used: empty when it can, or when none is set.
     QString customBaseURLProblem() const;

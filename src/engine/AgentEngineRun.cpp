@@ -309,13 +309,17 @@ bool AgentEngine::prepareRun(RunContext& run)
     const bool routed = smartRoutingEnabled();
     if (!routed) {
         setLastRoutingDecision(std::nullopt);
-        // The user chose the custom endpoint, but its address is no web address: say which one,
+        // The user chose the custom endpoint, but it has no address, or no web address: say so,
         // rather than send the request somewhere else or nowhere.
-        if (activeProviderID() == QLatin1String("custom") && !customBaseURLProblem().isEmpty()) {
+        if (activeProviderID() == QLatin1String("custom") && !customEndpointURL(customBaseURL())) {
             setState(AgentState::Failed);
-            setLastError(QStringLiteral("The custom endpoint\u2019s base URL \u201C") + customBaseURL().trimmed()
-                         + QStringLiteral("\u201D is not an http:// or https:// address, so nothing was sent. "
-                                          "Correct it in Providers & API Keys."));
+            if (customBaseURL().trimmed().isEmpty())
+                setLastError(QStringLiteral("The custom endpoint has no base URL, so nothing was sent. "
+                                            "Enter one in Providers & API Keys."));
+            else
+                setLastError(QStringLiteral("The custom endpoint\u2019s base URL \u201C") + customBaseURL().trimmed()
+                             + QStringLiteral("\u201D is not an http:// or https:// address, so nothing was sent. "
+                                              "Correct it in Providers & API Keys."));
             return false;
         }
     } else {

@@ -20,6 +20,13 @@ AppLock::AppLock(PreferenceStore* preferences, DeviceAuthenticator* authenticato
         if (key == defaultsKey)
             emit isEnabledChanged();
     });
+    // A settings file that lost the switch (its value, or the whole file, did not decode) may
+    // have lost an "on": the switch is stored on again, so the window starts locked and stays
+    // so at later starts, rather than a damaged file opening it.
+    if (m_preferences->lostValueOf(defaultsKey)) {
+        qCWarning(lcAppLock, "the stored switch could not be read; the lock is on");
+        store(true);
+    }
 }
 
 AppLock* AppLock::shared()

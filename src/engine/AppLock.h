@@ -15,7 +15,9 @@ class PreferenceStore;
 // owner with the password typed into the lock screen. Main thread only.
 //
 // The switch is turned on only by a successful authentication (`enable`), so a system where
-// authentication cannot work never ends up with a window that stays locked at every start.
+// authentication cannot work never ends up with a window that stays locked at every start. The
+// one exception is a settings file that lost the switch's value: the lock may have been on, so
+// it is switched on (off is one click in Privacy once unlocked).
 class AppLock : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isUnlocked READ isUnlocked NOTIFY isUnlockedChanged)

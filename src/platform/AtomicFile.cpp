@@ -38,15 +38,30 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-QString moveAside(const QString& path)
+namespace {
+// "<path>.damaged-<time>", with a number after it when a file of that name is already there.
+QString damagedName(const QString& path)
 {
-    if (!QFile::exists(path))
-        return {};
     const QString stamp = Clock::shared()->now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString target = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 1; QFile::exists(target); ++n)
         target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    return target;
+}
+}
+
+QString moveAside(const QString& path)
+{
+    if (!QFile::exists(path))
+        return {};
+    const QString target = damagedName(path);
     return QFile::rename(path, target) ? target : QString();
+}
+
+QString keepCopy(const QString& path, const QByteArray& bytes)
+{
+    const QString target = damagedName(path);
+    return write(target, bytes) ? target : QString();
 }
 
 int removeLeftovers(const QString& folder, const std::function<bool(QStringView name)>& isOwnName)

@@ -16,6 +16,9 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // Keeps a file that could not be decoded: renames it beside itself with a ".damaged-<time>"
 // suffix, so a later write cannot destroy what it held. Returns the new path, or empty.
 QString moveAside(const QString& path);
+// Keeps `bytes`, what the file at `path` held, beside it under the same ".damaged-<time>" name
+// (mode 0600), leaving the file itself in place. Returns the copy's path, or empty.
+QString keepCopy(const QString& path, const QByteArray& bytes);
 
 // A write killed between its temporary file and the rename leaves "<name>.XXXXXX" (six letters
 // or digits) beside the target, and nothing else would ever remove it. Removes exactly those in

@@ -315,7 +315,7 @@ QByteArray PreferenceStore::toJson(const QVariantMap& values)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<QVariantMap> PreferenceStore::fromJson(const QByteArray& bytes)
+std::optional<QVariantMap> PreferenceStore::fromJson(const QByteArray& bytes, QStringList* dropped)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
@@ -327,10 +327,11 @@ std::optional<QVariantMap> PreferenceStore::fromJson(const QByteArray& bytes)
     QVariantMap values;
     const QJsonObject members = root.value(QStringLiteral("values")).toObject();
     for (auto it = members.begin(); it != members.end(); ++it) {
-        auto value = decode(it.value());
-        if (!value)
-            return std::nullopt;
-        values.insert(it.key(), *value);
+        // One value that does not decode costs that value alone, never every other setting.
+        if (auto value = decode(it.value()))
+            values.insert(it.key(), *value);
+        else if (dropped)
+            dropped->append(it.key());
     }
     return values;
 }
@@ -342,19 +343,34 @@ JsonPreferenceStore::JsonPreferenceStore(QString filePath, QObject* parent)
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QVariantMap> values;
+    QStringList dropped;
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        file.close();
+        values = fromJson(bytes, &dropped);
+    } else {
         qCWarning(lcPrefs, "load failed: %s", qPrintable(file.errorString()));
+    }
+    if (!values) {
+        // Moved, not left: the first change would otherwise write over what it held.
+        const QString kept = AtomicFile::moveAside(m_path);
+        qCWarning(lcPrefs, "load failed: the settings file does not decode; kept aside as %s", qPrintable(kept));
+        setLoadLoss({true, {}, kept});
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (auto values = fromJson(bytes)) {
-        replaceAll(*values);
+    replaceAll(*values);
+    if (dropped.isEmpty())
         return;
-    }
-    m_movedAside = AtomicFile::moveAside(m_path);
-    qCWarning(lcPrefs, "load failed: the settings file does not decode; kept aside as %s",
-              qPrintable(m_movedAside));
+    // The file as it was keeps each dropped value with its key. Once that copy is safe the file
+    // is written without them, so the next start reads it whole and keeps no second copy.
+    const QString kept = AtomicFile::keepCopy(m_path, bytes);
+    qCWarning(lcPrefs, "load: %lld values did not decode and were left out (%s); the file as it was is kept as %s",
+              static_cast<long long>(dropped.size()), qPrintable(dropped.join(QStringLiteral(", "))), qPrintable(kept));
+    if (!kept.isEmpty())
+        persist(*values);
+    setLoadLoss({false, dropped, kept});
 }
 
 QString JsonPreferenceStore::defaultPath()

@@ -47,9 +47,24 @@ public:
     static QVariant normalized(const QVariant& value);
 
     // The file form of a set of values, and back. Each value carries its type tag, so an integer
-    // stays an integer across a restart. fromJson fails (nullopt) on anything it cannot read.
+    // stays an integer across a restart. fromJson fails (nullopt) only when the file as a whole
+    // cannot be read (not JSON, another format, no values); a value that does not decode (an
+    // unknown tag, "12x" as an integer, bytes that are not base64) is left out alone, and its key
+    // is added to `dropped` when given.
     static QByteArray toJson(const QVariantMap& values);
-    static std::optional<QVariantMap> fromJson(const QByteArray& bytes);
+    static std::optional<QVariantMap> fromJson(const QByteArray& bytes, QStringList* dropped = nullptr);
+
+    // What reading the stored values lost when the store was made; nothing for a store that read
+    // no file, or read all of it.
+    struct LoadLoss {
+        bool wholeFile = false;  // the file could not be read at all: every value is gone
+        QStringList droppedKeys; // values that did not decode, each left out alone
+        QString keptAsidePath;   // the file as it was, beside itself; empty when none was kept
+    };
+    const LoadLoss& loadLoss() const { return m_loadLoss; }
+    // Whether a value stored under `key` may have been lost: it did not decode, or the whole file
+    // did not. Such a key reads as absent, which must not be taken for "never set".
+    bool lostValueOf(const QString& key) const { return m_loadLoss.wholeFile || m_loadLoss.droppedKeys.contains(key); }
 
 signals:
     void changed(const QString& key);
@@ -59,14 +74,19 @@ protected:
     virtual void persist(const QVariantMap& snapshot);
     // Replaces every value without announcing changes (used when loading).
     void replaceAll(const QVariantMap& values);
+    // Set once while loading, before the store is shared; read-only afterwards.
+    void setLoadLoss(LoadLoss loss) { m_loadLoss = std::move(loss); }
 
 private:
     mutable QMutex m_mutex;
     QVariantMap m_values;
+    LoadLoss m_loadLoss;
 };
 
 // The Linux store: one JSON file, rewritten atomically (mode 0600) on every change.
-// A file that cannot be read is moved aside and the store starts empty.
+// A file that cannot be read at all is moved aside and the store starts empty. A file with values
+// that do not decode loads the rest: a copy of it as it was is kept aside, so each dropped value
+// stays with its key, and the file is written again without them. loadLoss() says which.
 class JsonPreferenceStore final : public PreferenceStore {
     Q_OBJECT
 public:
@@ -75,14 +95,14 @@ public:
 
     QString filePath() const { return m_path; }
     QString lastWriteError() const;
-    QString movedAsidePath() const { return m_movedAside; }
+    // Where a file that could not be read at all was moved; empty otherwise.
+    QString movedAsidePath() const { return loadLoss().wholeFile ? loadLoss().keptAsidePath : QString(); }
 
 protected:
     void persist(const QVariantMap& snapshot) override;
 
 private:
     QString m_path;
-    QString m_movedAside;
     mutable QMutex m_writeMutex;
     QString m_lastWriteError;
 };

@@ -85,8 +85,14 @@ JsonSceneStateStore::JsonSceneStateStore(QString filePath, int delayMs, QObject*
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    if (auto values = PreferenceStore::fromJson(bytes)) {
+    QStringList dropped;
+    if (auto values = PreferenceStore::fromJson(bytes, &dropped)) {
         replaceAll(*values);
+        // The values that do not decode are left out; the file as it was is kept before the next
+        // write goes over it.
+        if (!dropped.isEmpty())
+            qCWarning(lcScene, "load: values that do not decode were left out; the file is kept as %s",
+                      qPrintable(AtomicFile::keepCopy(m_path, bytes)));
         return;
     }
     const QString aside = AtomicFile::moveAside(m_path);

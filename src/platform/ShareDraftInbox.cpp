@@ -20,7 +20,9 @@ struct InboxFile {
 
 std::optional<InboxFile> decode(const QByteArray& bytes)
 {
-    if (std::optional<QVariantMap> typed = PreferenceStore::fromJson(bytes))
+    // Only whole: written back without a value it could not read, the file would lose that value.
+    QStringList dropped;
+    if (std::optional<QVariantMap> typed = PreferenceStore::fromJson(bytes, &dropped); typed && dropped.isEmpty())
         return InboxFile{*typed, true};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);

@@ -39,8 +39,8 @@ std::optional<AppTheme> AppTheme::fromJson(const QJsonValue& value, QString* err
     const auto background = dark ? ThemeJson::record<ChatBackgroundConfig>(*object, u"background", error) : std::nullopt;
     if (!background)
         return std::nullopt;
-    if (!ThemeBounds::nameFits(*name)) {
-        ThemeJson::fail(error, ThemeBounds::nameTooLongText());
+    if (const QString problem = ThemeBounds::nameProblem(*name); !problem.isEmpty()) {
+        ThemeJson::fail(error, problem);
         return std::nullopt;
     }
     return AppTheme{*version, *presetID, *name, *light, *dark, *background};

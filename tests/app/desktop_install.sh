@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the build twice and checks what a desktop reads from there: once into a throw-away
-# per-user prefix, as `cmake --install build --prefix ~/.local` does (its name holds a space, as a
-# home folder's may), and once as a package build does, `--prefix /usr` under DESTDIR. Each holds
-# exactly the program, its launcher entry starting that program by its absolute path, its icons,
-# its AppStream metadata and the app lock's PAM service, each valid; the PAM service lies in
-# /etc/pam.d for /usr, where PAM reads it, and in <prefix>/etc/pam.d for a per-user prefix. The
-# metadata's release is the project's version, and the installed program starts.
+# Installs the build four times and checks what a desktop reads from there: once into a throw-away
+# per-user prefix inside the home folder, as `cmake --install build --prefix ~/.local` does (its
+# name holds a space, as a home folder's may), and under DESTDIR as a package build does
+# (`--prefix /usr`) and as an administrator does (the default `/usr/local`, and `/opt/quorspan`).
+# Each holds exactly the program, its launcher entry starting that program by its absolute path,
+# its icons, its AppStream metadata and the app lock's PAM service, each valid; the PAM service
+# lies in /etc/pam.d, where PAM reads it, for every prefix outside the home folder, and in
+# <prefix>/etc/pam.d for a per-user prefix. The metadata's release is the project's version, and
+# the installed program starts.
 #   desktop_install.sh <build folder> <project version> <application id>
 set -euo pipefail
 build=$1 version=$2 id=$3
@@ -53,13 +55,17 @@ $(diff <(echo "$expected") <(echo "$installed") || true)"
   [ "$size" = 256x256 ] || fail "the bitmap icon is $size, not 256x256"
 }
 
-user="$scratch/home folder/.local"
+# Whose home a prefix lies in is told by HOME at install time.
+export HOME="$scratch/home folder"
+user="$HOME/.local"
 cmake --install "$build" --prefix "$user" > /dev/null
 check "$user" "$user" . etc
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$user/bin/quorspan" --self-test \
   || fail "the installed program's self-test failed"
 
-stage="$scratch/package"
-DESTDIR="$stage" cmake --install "$build" --prefix /usr > /dev/null
-check "$stage" /usr usr etc
-echo "desktop_install: both installs held exactly the expected files, all valid"
+for prefix in /usr /usr/local /opt/quorspan; do
+  stage="$scratch/stage$(echo "$prefix" | tr / -)"
+  DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" > /dev/null
+  check "$stage" "$prefix" "${prefix#/}" etc
+done
+echo "desktop_install: all four installs held exactly the expected files, all valid"

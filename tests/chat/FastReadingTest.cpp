@@ -505,6 +505,68 @@ TEST(FastReading, PayloadsQtReadsDifferentlyReadTheSameBothWays)
     }
 }
 
+// A byte-order mark written raw first in a text is dropped by Qt's reader, so a text the handler
+// compares with a name ("content_block_delta", "max_tokens", "length") or tests for emptiness
+// means the same read either way, alone, cut short or after others, whatever followed it.
+TEST(FastReading, AByteOrderMarkFirstInANamedTextReadsTheSameBothWays)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray toolStart = R"({"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"t","name":"calc"}})";
+    const QByteArray toolPiece = R"({"type":"content_block_delta","index":1,"delta":{"partial_json":"{\"a\":"}})";
+    struct Case {
+        const char* name;
+        int client; // index into clients()
+        QList<QByteArray> payloads;
+        bool finished = true; // followed by the client's finishing sign
+    };
+    const QList<Case> cases = {
+        {"the event type, the event cut short", 1, {R"({"type":")" + bom + R"(content_block_delta","index":)"}, false},
+        {"the event type, the event cut short after a text", 1,
+         {R"({"type":"content_block_delta","index":0,"delta":{"text":"a"}})",
+          R"({"type":")" + bom + R"(content_block_delta","index":)"}, false},
+        {"the event type", 1, {R"({"type":")" + bom + R"(content_block_delta","index":0,"delta":{"text":"x"}})"}},
+        {"the event type of a finishing event", 1, {R"({"type":")" + bom + R"(message_stop"})"}, false},
+        {"the event type with an escape later", 1,
+         {R"({"type":")" + bom + R"(content_block_delta","index":0,"delta":{"text":"a\nb"}})"}},
+        {"a stop reason cutting a tool call", 1,
+         {toolStart, toolPiece, R"({"type":"message_delta","delta":{"stop_reason":")" + bom + R"(max_tokens"}})"}, false},
+        {"a block type", 1, {R"({"type":"content_block_start","index":1,"content_block":{"type":")" + bom + R"(tool_use","id":"t"}})",
+                             toolPiece}},
+        {"thinking that is a mark alone", 1, {R"({"type":"content_block_delta","index":0,"delta":{"thinking":")" + bom + R"("}})"}},
+        {"a reply text that is a mark alone", 1, {R"({"type":"content_block_delta","index":0,"delta":{"text":")" + bom + R"("}})"}},
+        {"a finish reason that is a mark alone", 0, {R"({"choices":[{"delta":{},"finish_reason":")" + bom + R"("}]})"}, false},
+        {"a finish reason cutting the reply", 0,
+         {R"({"choices":[{"delta":{"tool_calls":[{"index":0,"id":"a","function":{"name":"f","arguments":"{"}}]},"finish_reason":")"
+          + bom + R"(length"}]})"}},
+        {"reasoning that is a mark alone", 0, {R"({"choices":[{"delta":{"reasoning":")" + bom + R"("}}]})"}},
+        {"content that is a mark alone", 0, {R"({"choices":[{"delta":{"content":")" + bom + R"("}}]})"}},
+        {"a finish reason naming the cut", 2, {R"({"candidates":[{"content":{"parts":[{"text":"a"}]},"finishReason":")" + bom
+                                                + R"(MAX_TOKENS"}]})"}},
+        {"a part's text that is a mark alone", 2, {R"({"candidates":[{"content":{"parts":[{"text":")" + bom + R"("}]}}]})"}},
+        {"a member name", 1, {"{\"" + bom + R"(type":"message_stop"})"}, false},
+        {"a member name inside", 0, {R"({"choices":[{")" + bom + R"(finish_reason":"stop","delta":{}}]})"}, false},
+        // After a payload of the same form, read by its likeness to it.
+        {"content that is a mark alone, like the one before", 0,
+         {R"({"choices":[{"delta":{"content":"a"}}]})", R"({"choices":[{"delta":{"content":")" + bom + R"("}}]})"}},
+        {"a reply text with a mark and an escape, like the one before", 1,
+         {R"({"type":"content_block_delta","index":0,"delta":{"text":"a"}})",
+          R"({"type":"content_block_delta","index":0,"delta":{"text":")" + bom + R"(b\nc"}})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Client& client = clients()[c.client];
+        QByteArray body;
+        for (const QByteArray& payload : c.payloads)
+            body += "data:" + payload + "\n\n";
+        if (c.finished)
+            body += client.finishing;
+        else
+            body.chop(2); // the last event's line ends the body, as a cut-short stream's does
+        expectSameBothWays(client, {body});
+        expectSameBothWays(client, everyByte(body));
+    }
+}
+
 // Recorded events damaged one byte at a time, every way the JSON grammar cares about. One case
 // per client: the three take minutes under the sanitizers, and apart they run side by side.
 struct ClientIndex {

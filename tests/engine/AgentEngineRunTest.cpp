@@ -2,6 +2,7 @@
 // checks, routed and manual runs with tools, the first-token watchdog and live reroute,
 // cancellation, the round limit, the spend cap and the transcript throttle.
 #include "FakeProviderServer.h"
+#include "LoopbackOnly.h"
 #include "ScriptedChatReplies.h"
 #include "TestSupport.h"
 
@@ -34,6 +35,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -369,6 +371,60 @@ TEST_F(AgentEngineRunTest, ACustomEndpointWithoutAWebAddressIsNotConnectedAndASe
     engine->setCustomBaseURL(QStringLiteral("ftp://127.0.0.1/v1"));
     EXPECT_FALSE(engine->connectedProviderIDs().contains(QStringLiteral("custom")));
     EXPECT_FALSE(engine->customBaseURLProblem().isEmpty());
+}
+
+// A key stored for the custom endpoint with no base URL stored (settings reset, a new home on the
+// same keyring) goes nowhere: the endpoint is not connected and a send says why. Every request
+// to a host other than this machine is routed through the local server as a proxy, so one to
+// any public default address would be seen there; only the stored address is ever reached.
+TEST_F(AgentEngineRunTest, ACustomKeyWithoutAStoredBaseURLIsNeverSent)
+{
+    struct ProxyThroughServer {
+        explicit ProxyThroughServer(quint16 port)
+        {
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+        }
+        ~ProxyThroughServer() { keepNetworkOnLoopback(); }
+    } proxy(server.port());
+    // A tunnel asked of the proxy is refused at once: it is recorded, and nothing waits on it.
+    server.setHandler([scripted = ScriptedChat::handler(script)](const FakeProviderServer::Request& request) {
+        if (request.method == "CONNECT") {
+            Reply refused = Reply::json(403, "{}");
+            refused.chunked = false;
+            return refused;
+        }
+        return scripted(request);
+    });
+    ASSERT_TRUE(Keychain::set(QStringLiteral("sk-private-endpoint"), ProviderID::keyName(QStringLiteral("custom"))));
+    preferences.setValue(AgentEngine::Keys::smartRoutingEnabled, false);
+    preferences.setValue(AgentEngine::Keys::activeProviderID, QStringLiteral("custom"));
+    engine = std::make_unique<AgentEngine>(); // the real provider roster
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents(); // the start-up warm-up's answer
+    EXPECT_EQ(engine->customBaseURL(), QString());
+    EXPECT_FALSE(engine->connectedProviderIDs().contains(QStringLiteral("custom")));
+    EXPECT_EQ(engine->provider(QStringLiteral("custom")), nullptr);
+
+    engine->send(QStringLiteral("Hello"));
+    ASSERT_TRUE(waitForEnd());
+    TestSupport::run(engine->refreshModels(std::nullopt)); // nor a model list
+    EXPECT_EQ(engine->state(), AgentState::Failed);
+    EXPECT_EQ(engine->lastError(), QStringLiteral("The custom endpoint has no base URL, so nothing was sent. "
+                                                  "Enter one in Providers & API Keys."));
+    EXPECT_EQ(server.requestCount(), 0) << server.requests().value(0).method.toStdString() << ' '
+                                        << server.requests().value(0).path.toStdString();
+
+    // The address the user stores is the only one the key goes to.
+    engine->newChat();
+    engine->setCustomBaseURL(server.baseUrl().toString());
+    EXPECT_TRUE(engine->connectedProviderIDs().contains(QStringLiteral("custom")));
+    script = {textReply(QStringLiteral("Hi from the private endpoint."))};
+    engine->send(QStringLiteral("Hello"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(reply().text, QStringLiteral("Hi from the private endpoint."));
+    ASSERT_FALSE(streamedRequests().isEmpty());
+    for (const FakeProviderServer::Request& request : server.requests())
+        EXPECT_EQ(request.header("Authorization"), QByteArray("Bearer sk-private-endpoint")) << request.path.toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,7 +34,7 @@ TEST_F(AgentEngineStateTest, FreshInstallDefaultsAndSettingsSurviveARestart)
         EXPECT_FALSE(engine.smartRoutingEnabled());
         EXPECT_EQ(engine.routingStrategyRaw(), "balanced");
         EXPECT_EQ(engine.allowListRaw(), "");
-        EXPECT_EQ(engine.customBaseURL(), "https://api.openai.com/v1");
+        EXPECT_EQ(engine.customBaseURL(), ""); // no address until the user stores one
         EXPECT_EQ(engine.customModel(), "gpt-4o-mini");
         EXPECT_TRUE(engine.toolsEnabled());
         EXPECT_TRUE(engine.currentTimeToolEnabled());

@@ -5,6 +5,8 @@
 #include "platform/FakeDeviceAuthenticator.h"
 #include "platform/PreferenceStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -63,6 +65,46 @@ TEST_F(AppLockTest, OnlyAStoredTrueBoolSwitchesTheLockOn)
         EXPECT_EQ(lock.isEnabled(), c.enabled);
         lock.lockIfNeeded();
         EXPECT_EQ(lock.isUnlocked(), !c.enabled);
+    }
+}
+
+// A settings file that lost the switch's value never leaves the window open: the lock may have
+// been on. Only the lost switch counts; another value lost leaves an unset switch off.
+TEST_F(AppLockTest, ASettingsFileThatLostTheSwitchStartsLocked)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool enabled;
+    } cases[] = {
+        {"the switch does not decode", R"({"format":1,"values":{"faceIDLockEnabled":{"bool":"yes"}}})", true},
+        {"the switch has an unknown tag", R"({"format":1,"values":{"faceIDLockEnabled":{"flag":true}}})", true},
+        {"the whole file does not decode", R"({"format":1,"values":{"faceIDLockEnabled":{"bool":tr)", true},
+        {"an empty file", "", true},
+        {"another value does not decode", R"({"format":1,"values":{"customModel":{"int":"x"}}})", false},
+        {"the switch reads off", R"({"format":1,"values":{"faceIDLockEnabled":{"bool":false}}})", false},
+    };
+    const QString folder = QDir(TestSupport::processRoot()).filePath(QStringLiteral("applock-damaged"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("preferences.json"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        {
+            JsonPreferenceStore damaged(path);
+            AppLock started(&damaged, &authenticator);
+            started.lockIfNeeded();
+            EXPECT_EQ(started.isEnabled(), c.enabled);
+            EXPECT_EQ(started.isUnlocked(), !c.enabled);
+        }
+        // Stored: the next start, with a file that reads whole, is locked as well.
+        JsonPreferenceStore reopened(path);
+        EXPECT_EQ(AppLock(&reopened, &authenticator).isEnabled(), c.enabled);
     }
 }
 

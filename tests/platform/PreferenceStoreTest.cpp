@@ -89,7 +89,10 @@ TEST(PreferenceStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
     }
     JsonPreferenceStore store(path);
     EXPECT_TRUE(store.keys().isEmpty());
+    EXPECT_TRUE(store.loadLoss().wholeFile);
+    EXPECT_TRUE(store.lostValueOf("any key at all"));
     ASSERT_FALSE(store.movedAsidePath().isEmpty());
+    EXPECT_EQ(store.loadLoss().keptAsidePath, store.movedAsidePath());
     QFile kept(store.movedAsidePath());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
@@ -99,11 +102,55 @@ TEST(PreferenceStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
     EXPECT_EQ(reopened.boolValue("fresh"), true);
 }
 
-TEST(PreferenceStore, FileWithAnUnknownTagDoesNotHalfLoad)
+// One value that does not decode costs that value alone: the rest loads, the file as it was is
+// kept aside (so the value stays with its key), and the file is written again without it.
+TEST(PreferenceStore, AValueThatDoesNotDecodeIsLeftOutAlone)
 {
-    const auto values = PreferenceStore::fromJson(
-        R"({"format":1,"values":{"ok":{"bool":true},"odd":{"date":"2020"}}})");
-    EXPECT_FALSE(values.has_value());
-    EXPECT_FALSE(PreferenceStore::fromJson(R"({"format":1,"values":{"n":{"int":"12x"}}})").has_value());
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"an integer that is no number", R"({"int":"notanumber"})"},
+        {"bytes that are not base64", R"({"bytes":"!!!"})"},
+        {"an unknown tag", R"({"date":"2020"})"},
+        {"a list with one bad element", R"({"list":[{"bool":true},{"int":"12x"}]})"},
+        {"two tags in one value", R"({"bool":true,"int":"1"})"},
+        {"not an object", R"(true)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = freshPreferencesPath("one-bad-value");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QByteArray written = QByteArray(R"({"format":1,"values":{"hasCompletedOnboarding":{"bool":true},"bad":)")
+            + c.value + R"(,"customBaseURL":{"string":"http://127.0.0.1:8080/v1"}}})";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(written);
+        }
+        {
+            JsonPreferenceStore store(path);
+            EXPECT_EQ(store.keys(), (QStringList{"customBaseURL", "hasCompletedOnboarding"}));
+            EXPECT_EQ(store.boolValue("hasCompletedOnboarding"), true);
+            EXPECT_EQ(store.stringValue("customBaseURL"), QStringLiteral("http://127.0.0.1:8080/v1"));
+            EXPECT_FALSE(store.loadLoss().wholeFile);
+            EXPECT_EQ(store.loadLoss().droppedKeys, QStringList{"bad"});
+            EXPECT_TRUE(store.lostValueOf("bad"));
+            EXPECT_FALSE(store.lostValueOf("customBaseURL"));
+            EXPECT_TRUE(store.movedAsidePath().isEmpty());
+            QFile kept(store.loadLoss().keptAsidePath);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), written);
+            EXPECT_EQ(TestSupport::modeBits(kept.fileName()), 0600);
+        }
+        // Written again without the value: the next start reads it whole and keeps no second copy.
+        JsonPreferenceStore reopened(path);
+        EXPECT_EQ(reopened.keys(), (QStringList{"customBaseURL", "hasCompletedOnboarding"}));
+        EXPECT_TRUE(reopened.loadLoss().droppedKeys.isEmpty());
+        EXPECT_TRUE(reopened.loadLoss().keptAsidePath.isEmpty());
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 2);
+    }
     EXPECT_FALSE(PreferenceStore::fromJson(R"([1,2])").has_value());
+    EXPECT_FALSE(PreferenceStore::fromJson(R"({"format":2,"values":{}})").has_value());
+    EXPECT_FALSE(PreferenceStore::fromJson(R"({"format":1,"values":[]})").has_value());
 }

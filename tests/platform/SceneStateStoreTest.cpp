@@ -54,17 +54,31 @@ TEST(SceneStateStore, PendingChangeIsWrittenAtQuit)
     EXPECT_EQ(JsonSceneStateStore(path).string("chat.draft"), QStringLiteral("typed just before quitting"));
 }
 
+// A file that does not read, or holds a value that does not, is kept as it was before anything is
+// written over it; the values that do read stay.
 TEST(SceneStateStore, UndecodableFileIsKeptAsideNotOverwritten)
 {
-    const QString path = freshScenePath("corrupt");
-    ASSERT_TRUE(AtomicFile::write(path, "{ not json"));
-    {
-        JsonSceneStateStore store(path, 60'000);
-        EXPECT_EQ(store.string("chat.draft"), QString());
-        store.setString("chat.draft", "new");
+    const QByteArray oneBadValue = R"({"format":1,"values":{"chat.draft":{"string":"kept"},"other":{"int":"x"}}})";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString draft;
+    } cases[] = {
+        {"not JSON", "{ not json", QString()},
+        {"one value that does not decode", oneBadValue, QStringLiteral("kept")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = freshScenePath("corrupt");
+        ASSERT_TRUE(AtomicFile::write(path, c.file));
+        {
+            JsonSceneStateStore store(path, 60'000);
+            EXPECT_EQ(store.string("chat.draft"), c.draft);
+            store.setString("chat.draft", "new");
+        }
+        const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.damaged-*")});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(bytesOf(QDir(QFileInfo(path).absolutePath()).filePath(aside.first())), c.file);
+        EXPECT_EQ(JsonSceneStateStore(path).string("chat.draft"), QStringLiteral("new"));
     }
-    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.damaged-*")});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(bytesOf(QDir(QFileInfo(path).absolutePath()).filePath(aside.first())), QByteArray("{ not json"));
-    EXPECT_EQ(JsonSceneStateStore(path).string("chat.draft"), QStringLiteral("new"));
 }

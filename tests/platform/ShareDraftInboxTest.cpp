@@ -55,6 +55,8 @@ TEST_F(ShareDraftInboxTest, NothingToTakeLeavesTheStoreAlone)
         {"a list, not text",
          encoded({{ShareDraftInbox::draftKey, QVariantList{QStringLiteral("hello")}}, {ShareDraftInbox::draftDateKey, stamp}})},
         {"corrupt file", QByteArray("{\"format\":1,\"values\":{\"shareExtensionDraft\":")},
+        {"another value that does not decode",
+         QByteArray(R"({"format":1,"values":{"shareExtensionDraft":{"string":"hello"},"kept":{"int":"12x"}}})")},
         {"plain form, blank text", QByteArray("{\"shareExtensionDraft\": \" \\n \", \"shareExtensionDraftAt\": 1}")},
         {"plain form, a number", QByteArray("{\"shareExtensionDraft\": 7}")},
         {"a JSON list", QByteArray("[\"shareExtensionDraft\", \"hello\"]")},

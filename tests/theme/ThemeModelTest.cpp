@@ -186,17 +186,27 @@ TEST(AppThemeJson, DecodingIsStrict)
 TEST(AppThemeJson, ReadingBoundsEveryField)
 {
     const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    // One character with marks stacked on it: each mark is drawn over the one before.
+    const auto marked = [](int marks) { return QStringLiteral("e") + QString(marks, QChar(0x0301)); };
+    const QString decomposed = QStringLiteral("e\u0301");
+    const QString tooManyCharacters = QStringLiteral("the theme\u2019s name is longer than 200 characters");
+    const QString tooManyUnits = QStringLiteral("the theme\u2019s name is longer than 800 UTF-16 code units");
     struct Case {
         const char* name;
         QString path;
         QJsonValue value;
         std::optional<QJsonValue> readAs; // none: the theme is refused
+        QString refusal = {};
     };
     const Case cases[] = {
         {"a name of 200 characters", "name", QString(200, u'n'), QString(200, u'n')},
-        {"a name of 201 characters", "name", QString(201, u'n'), std::nullopt},
-        {"200 characters of several units each", "name", family.repeated(200), family.repeated(200)},
-        {"a name of two million characters", "name", QString(2'000'000, u'n'), std::nullopt},
+        {"a name of 201 characters", "name", QString(201, u'n'), std::nullopt, tooManyCharacters},
+        {"200 characters of two units each", "name", decomposed.repeated(200), decomposed.repeated(200)},
+        {"100 characters of eight units each", "name", family.repeated(100), family.repeated(100)},
+        {"a name of two million characters", "name", QString(2'000'000, u'n'), std::nullopt, tooManyCharacters},
+        {"one character carrying 799 marks", "name", marked(799), marked(799)},
+        {"one character carrying 3,199 marks", "name", marked(3199), std::nullopt, tooManyUnits},
+        {"150 characters of eight units each", "name", family.repeated(150), std::nullopt, tooManyUnits},
         {"a channel above 1", "light.colors.accent.r", 3.5, 1.0},
         {"a channel below 0", "dark.colors.accent.g", -2, 0.0},
         {"an opacity above 1", "background.solid.a", 1e300, 1.0},
@@ -214,7 +224,7 @@ TEST(AppThemeJson, ReadingBoundsEveryField)
         const std::optional<AppTheme> decoded = AppTheme::fromJson(object, &error);
         ASSERT_EQ(decoded.has_value(), c.readAs.has_value()) << error.toStdString();
         if (!decoded) {
-            EXPECT_EQ(error, QStringLiteral("the theme\u2019s name is longer than 200 characters"));
+            EXPECT_EQ(error, c.refusal);
             continue;
         }
         QJsonObject expected = object;

@@ -101,5 +101,15 @@ ApplicationWindow {
                 Component.onCompleted: pages.pushOpenPage()
             }
         }
+
+        // Above everything once the splash has gone, the lock screen included: it says no more
+        // than that the settings were reset and where the old file was kept.
+        SettingsResetNotice {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: QuorKitRules.metrics.titleBandHeight + 8
+            width: Math.min(implicitWidth, parent.width - 48)
+            notice: shellRoot.pastSplash ? window.rootState.settingsResetNotice : ""
+            onDismissed: window.rootState.dismissSettingsResetNotice()
+        }
     }
 }

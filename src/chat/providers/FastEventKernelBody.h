@@ -263,14 +263,14 @@ bool readText(od::value& value, int depth, std::optional<std::string_view>& text
     text.reset();
     if (type != od::json_type::string)
         return type && skipAs(value, *type, depth);
-    // Where the text is written, when it may hold an escape.
-    const char* written = payloadHasEscapes ? value.raw_json_token().data() : nullptr;
     std::string_view read;
     if (value.get_string().get(read) != simdjson::SUCCESS)
         return false;
-    // A byte-order mark first in a text is dropped when its handler decodes the bytes, as Qt drops
-    // one written raw; written as "\ufeff", Qt keeps it: that text is Qt's to read.
-    if (written && written[1] == '\\' && read.substr(0, 3) == "\xEF\xBB\xBF")
+    // A text that starts with a byte-order mark is Qt's to read. Qt drops one written raw, unless
+    // the text holds an escape, and keeps one written as "\ufeff"; here its bytes would stay, so a
+    // name compared with them ("content_block_delta", "max_tokens", "length") or a test for an
+    // empty text would read otherwise.
+    if (read.substr(0, 3) == "\xEF\xBB\xBF")
         return false;
     text = read;
     return true;

@@ -16,9 +16,9 @@
 // It answers Fallback, having filled nothing the caller uses, for every payload whose reading it
 // cannot vouch for: anything simdjson rejects (lone surrogate escapes, "\x", raw control
 // characters, invalid UTF-8), any value Qt's reader might read differently (a number that is not
-// a plain decimal of at most 15 digits, a member given twice, nesting deeper than 32), a payload
-// that is not an object starting at its first byte, one over 256 KiB, and an Anthropic "error"
-// event, whose handling is Qt's. Every value it does not use is still checked, since
+// a plain decimal of at most 15 digits, a member given twice, nesting deeper than 32, a text a
+// handler reads that starts with a byte-order mark), a payload that is not an object starting at
+// its first byte, one over 256 KiB, and an Anthropic "error" event, whose handling is Qt's. Every value it does not use is still checked, since
 // QJsonDocument refuses a whole payload for one bad value. A Gemini function call's arguments,
 // which the client writes back as compact JSON, are read by Qt from their own bytes.
 class FastEventReader {

@@ -208,6 +208,9 @@ bool PayloadShape::matches(QByteArrayView payload, ShapeValues& values) const
             holeEnd = textEnd(bytes + at, end, escaped);
             if (holeEnd && hole.kind == Kind::ReplyText) {
                 const QByteArrayView text(bytes + at, holeEnd - (bytes + at));
+                // A byte-order mark first is read by Qt, as the fast reader leaves it (readText).
+                if (text.startsWith("\xEF\xBB\xBF"))
+                    return false;
                 values.replyText = escaped ? unescaped(text, m_unescaped) : text;
             }
         } else {

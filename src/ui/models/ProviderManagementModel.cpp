@@ -94,20 +94,26 @@ QVariantMap ProviderManagementModel::row(const QString& providerID) const
         title = ProviderBrand::friendlyNameForID(providerID);
     }
     const bool connected = engine() && ProviderReadiness::isConnected(providerID, *engine());
-    // A custom endpoint whose address cannot be used is not connected, key or not; its row says why.
-    const bool unusableAddress = providerID == customID && !customBaseURLProblem().isEmpty();
-    const QString status = unusableAddress ? QStringLiteral("not connected: the base URL is not an http(s) address")
-                         : connected       ? QStringLiteral("connected")
-                                           : QStringLiteral("API key required");
+    // A custom endpoint whose address cannot be used is not connected, key or not; its row says
+    // why. A key with no address at all (the settings were reset, say) asks for one.
+    const bool custom = providerID == customID;
+    const bool unusableAddress = custom && !customBaseURLProblem().isEmpty();
+    const bool keyWithoutAddress = custom && customBaseURL().trimmed().isEmpty() && ProviderCredentials::hasKey(customID);
+    const QString problem = unusableAddress     ? QStringLiteral("the base URL is not an http(s) address")
+                          : keyWithoutAddress   ? QStringLiteral("enter a base URL")
+                                                : QString();
+    const QString status = !problem.isEmpty() ? QStringLiteral("not connected: ") + problem
+                         : connected          ? QStringLiteral("connected")
+                                              : QStringLiteral("API key required");
     return {
         {QStringLiteral("providerID"), providerID},
         {QStringLiteral("title"), title},
-        {QStringLiteral("subtitle"), unusableAddress ? QStringLiteral("Not connected: the base URL is not an http(s) address")
-                                                     : ProviderPrivacy::shortHost(providerID)},
-        {QStringLiteral("isConnected"), connected && !unusableAddress},
-        {QStringLiteral("hasProblem"), unusableAddress},
+        {QStringLiteral("subtitle"), problem.isEmpty() ? ProviderPrivacy::shortHost(providerID)
+                                                       : QStringLiteral("Not connected: ") + problem},
+        {QStringLiteral("isConnected"), connected && problem.isEmpty()},
+        {QStringLiteral("hasProblem"), !problem.isEmpty()},
         // A stored key can be cleared even while the address keeps the endpoint unconnected.
-        {QStringLiteral("canClear"), unusableAddress ? ProviderCredentials::hasKey(customID) : connected},
+        {QStringLiteral("canClear"), custom && !problem.isEmpty() ? ProviderCredentials::hasKey(customID) : connected},
         {QStringLiteral("isExpanded"), m_expandedKeyID == providerID},
         {QStringLiteral("accessibleName"), ProviderBrand::definition(providerID).accessibilityLabel + QStringLiteral(", ") + status},
     };

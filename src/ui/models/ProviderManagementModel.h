@@ -26,6 +26,8 @@ class ProviderManagementModel : public QObject {
     Q_PROPERTY(bool hasKeyError READ hasKeyError NOTIFY keyErrorChanged)
     Q_PROPERTY(QString customBaseURL READ customBaseURL WRITE setCustomBaseURL NOTIFY customChanged)
     Q_PROPERTY(QString customModel READ customModel WRITE setCustomModel NOTIFY customChanged)
+    // An example address shown in the empty base URL field; never stored, never used.
+    Q_PROPERTY(QString customBaseURLPlaceholder READ customBaseURLPlaceholder CONSTANT)
     Q_PROPERTY(QString customFooter READ customFooter NOTIFY customChanged)
     // The note under the base URL field while its text is not an address a request can go to;
     // empty otherwise (also while the field is empty: not set is not a mistake).
@@ -51,6 +53,7 @@ public:
     void setCustomBaseURL(const QString& value);
     QString customModel() const;
     void setCustomModel(const QString& value);
+    static QString customBaseURLPlaceholder() { return AgentEngine::defaultCustomBaseURL(); }
     QString customFooter() const; // "Currently " + the stored base URL, or "not set"
     QString customBaseURLProblem() const;
     int revision() const { return m_revision; }

@@ -211,7 +211,7 @@ QuorListScreen {
                     objectName: "customBaseURL"
                     Layout.fillWidth: true
                     Layout.bottomMargin: baseURLProblem.visible ? 4 : 8
-                    placeholderText: "Base URL"
+                    placeholderText: management.customBaseURLPlaceholder
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhUrlCharactersOnly
                     font.family: QuorTheme.monospaced.family
                     font.pixelSize: QuorTheme.subheadline.pixelSize

@@ -3,6 +3,7 @@
 #include "platform/PreferenceStore.h"
 #include "ui/onboarding/OnboardingKeys.h"
 
+#include <QDir>
 #include <QGuiApplication>
 
 RootState::RootState(EngineFactory factory, PreferenceStore* preferences, QObject* parent)
@@ -11,6 +12,7 @@ RootState::RootState(EngineFactory factory, PreferenceStore* preferences, QObjec
     Q_ASSERT(m_factory && m_preferences);
     m_hasCompletedOnboarding = m_preferences->boolValue(OnboardingKeys::hasCompletedOnboarding).value_or(false);
     m_hasSeenSmartRouteIntro = m_preferences->boolValue(OnboardingKeys::hasSeenSmartRouteIntro).value_or(false);
+    m_settingsResetNotice = settingsResetNoticeFor(*m_preferences);
     evaluate();
     connect(m_preferences, &PreferenceStore::changed, this, &RootState::onPreferenceChanged);
 }
@@ -50,6 +52,31 @@ void RootState::setHasSeenSmartRouteIntro(bool seen)
 {
     // The change comes back through the store's signal.
     m_preferences->setValue(OnboardingKeys::hasSeenSmartRouteIntro, seen);
+}
+
+QString RootState::settingsResetNoticeFor(const PreferenceStore& preferences)
+{
+    const PreferenceStore::LoadLoss& loss = preferences.loadLoss();
+    if (!loss.wholeFile)
+        return {};
+    QString notice = QStringLiteral("Your settings could not be read, so Quorspan started with its defaults.");
+    if (!loss.keptAsidePath.isEmpty()) {
+        // Written as a person would find it: the home folder as "~".
+        QString kept = QDir::cleanPath(loss.keptAsidePath);
+        const QString home = QDir::homePath() + QLatin1Char('/');
+        if (kept.startsWith(home))
+            kept = QStringLiteral("~/") + kept.sliced(home.size());
+        notice += QStringLiteral(" The old settings file was kept as ") + kept + QLatin1Char('.');
+    }
+    return notice;
+}
+
+void RootState::dismissSettingsResetNotice()
+{
+    if (m_settingsResetNotice.isEmpty())
+        return;
+    m_settingsResetNotice.clear();
+    emit settingsResetNoticeChanged();
 }
 
 void RootState::onboardingFinished() { m_preferences->setValue(OnboardingKeys::hasCompletedOnboarding, true); }

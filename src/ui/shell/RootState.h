@@ -22,6 +22,10 @@ class RootState : public QObject {
     Q_PROPERTY(bool hasSeenSmartRouteIntro READ hasSeenSmartRouteIntro WRITE setHasSeenSmartRouteIntro
                    NOTIFY hasSeenSmartRouteIntroChanged)
     Q_PROPERTY(AgentEngine* engine READ engine CONSTANT)
+    // Said once, above whatever the window shows, when the settings file could not be read at
+    // all: that the settings were reset, and where the old file was kept. Empty otherwise, and
+    // once dismissed.
+    Q_PROPERTY(QString settingsResetNotice READ settingsResetNotice NOTIFY settingsResetNoticeChanged)
 public:
     using EngineFactory = std::function<std::unique_ptr<AgentEngine>()>;
 
@@ -36,6 +40,11 @@ public:
     bool hasSeenSmartRouteIntro() const { return m_hasSeenSmartRouteIntro; }
     void setHasSeenSmartRouteIntro(bool seen);
 
+    QString settingsResetNotice() const { return m_settingsResetNotice; }
+    Q_INVOKABLE void dismissSettingsResetNotice();
+    // The notice for a store whose file could not be read at all; empty for any other store.
+    static QString settingsResetNoticeFor(const PreferenceStore& preferences);
+
     // The one engine, built on first read; it follows the application's active state.
     AgentEngine* engine();
     bool hasEngine() const { return m_engine != nullptr; }
@@ -47,6 +56,7 @@ public:
 signals:
     void showsOnboardingChanged();
     void hasSeenSmartRouteIntroChanged();
+    void settingsResetNoticeChanged();
 
 private:
     void onPreferenceChanged(const QString& key);
@@ -58,4 +68,5 @@ private:
     bool m_hasCompletedOnboarding = false;
     bool m_showsOnboarding = true;
     bool m_hasSeenSmartRouteIntro = false;
+    QString m_settingsResetNotice;
 };

@@ -2,9 +2,11 @@
 
 #include "chat/Keychain.h"
 #include "chat/ProviderBrand.h"
+#include "chat/ProviderID.h"
 #include "ui/models/ProviderManagementModel.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace {
 class ProviderManagementModelTest : public ProviderSetupFixture {
@@ -160,11 +162,54 @@ TEST_F(ProviderManagementModelTest, BaseURLThatIsNotAnAddressIsStoredAndFlagged)
         SCOPED_TRACE(c.typed);
         const QString typed = QString::fromUtf8(c.typed);
         page.setCustomBaseURL(typed);
-        EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::customBaseURL), typed);
+        // Nothing stored and an empty text are one: the endpoint has no address.
+        EXPECT_EQ(prefs.stringValue(AgentEngine::Keys::customBaseURL).value_or(QString()), typed);
         EXPECT_EQ(page.customBaseURLProblem().isEmpty(), !c.flagged);
     }
     page.setCustomBaseURL(QStringLiteral("not a url"));
     EXPECT_EQ(page.customBaseURLProblem(), QStringLiteral("Not a valid address. Enter a URL that starts with http:// or https://."));
+}
+
+// A key kept in the keyring while the base URL is gone from the settings (reset, a new home on the
+// same keyring) connects nothing: the row asks for a base URL and keeps "Clear"; the field is
+// empty, with the public address only as its placeholder.
+TEST_F(ProviderManagementModelTest, CustomKeyWithoutAStoredBaseURLAsksForOne)
+{
+    const struct {
+        const char* name;
+        bool key;
+        const char* stored; // nullptr: nothing stored
+        bool connected;
+        const char* subtitle;
+        const char* status;
+    } cases[] = {
+        {"no key, no address", false, nullptr, false, "Custom endpoint", "API key required"},
+        {"a key, no address", true, nullptr, false, "Not connected: enter a base URL", "not connected: enter a base URL"},
+        {"a key, an address of blanks", true, "  ", false, "Not connected: enter a base URL", "not connected: enter a base URL"},
+        {"a key and an address", true, "http://127.0.0.1:8080/v1", true, "Custom endpoint", "connected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.remove(AgentEngine::Keys::customBaseURL);
+        if (c.stored)
+            prefs.setValue(AgentEngine::Keys::customBaseURL, QString::fromUtf8(c.stored));
+        ASSERT_TRUE(Keychain::set(c.key ? std::optional<QString>(QStringLiteral("sk-private")) : std::nullopt,
+                                  ProviderID::keyName(QStringLiteral("custom"))));
+        ProviderCredentials::resetCachesForTesting();
+        makePage({"openai", "custom"});
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents(); // the start-up warm-up's answer
+        EXPECT_EQ(page.customBaseURL(), c.stored ? QString::fromUtf8(c.stored) : QString());
+        EXPECT_EQ(page.customBaseURLPlaceholder(), QStringLiteral("https://api.openai.com/v1"));
+        EXPECT_EQ(connected(QStringLiteral("custom")), c.connected);
+        const QVariantMap row = page.row(QStringLiteral("custom"));
+        EXPECT_EQ(row.value(QStringLiteral("isConnected")).toBool(), c.connected);
+        EXPECT_EQ(row.value(QStringLiteral("subtitle")).toString(), QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(row.value(QStringLiteral("hasProblem")).toBool(), c.key && !c.connected);
+        EXPECT_EQ(row.value(QStringLiteral("canClear")).toBool(), c.key);
+        EXPECT_EQ(row.value(QStringLiteral("accessibleName")).toString(),
+                  QStringLiteral("Custom OpenAI-compatible endpoint, ") + QString::fromUtf8(c.status));
+    }
 }
 
 // A key does not connect an endpoint that has no web address; its row says why and keeps "Clear".

@@ -67,6 +67,7 @@ TEST_F(ConnectOnboardingModelTest, NamesFollowTheEngineOrderNotTheOrderOfTheKeys
 
 TEST_F(ConnectOnboardingModelTest, OnlyTheCustomEndpointReadsProviderReady)
 {
+    engine->setCustomBaseURL(QStringLiteral("http://127.0.0.1:8080/v1")); // the endpoint needs an address
     ASSERT_NE(engine->provider("custom"), nullptr);
     storeKey("custom");
     EXPECT_EQ(model.connectedProviderNames(), QString());

@@ -107,6 +107,7 @@ TEST_F(RoutingSettingsModelTest, ModelValueFollowsTheSelectedModel)
     RoutingSettingsModel page;
     page.setEngine(engine.get());
     QSignalSpy changed(&page, &RoutingSettingsModel::changed);
+    engine->setCustomBaseURL(QStringLiteral("http://127.0.0.1:8080/v1")); // the endpoint needs an address
     engine->setActiveProviderID(QStringLiteral("custom"));
     engine->setCustomModel(QStringLiteral("gpt-4o-mini"));
     EXPECT_GT(changed.count(), 0);

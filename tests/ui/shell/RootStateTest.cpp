@@ -5,6 +5,9 @@
 #include "ui/shell/RootState.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <optional>
@@ -142,4 +145,47 @@ TEST_F(RootStateTest, TheEngineIsBuiltOnceOnFirstReadAndGoesWithTheRoot)
     QSignalSpy destroyed(first, &QObject::destroyed);
     root.reset();
     EXPECT_EQ(destroyed.count(), 1);
+}
+
+// A settings file that could not be read at all is said once, with where it was kept; one value
+// left out is not (the rest of the settings are there).
+TEST_F(RootStateTest, ASettingsFileThatCouldNotBeReadIsSaidOnceWithWhereItWasKept)
+{
+    const QString folder = QDir(QDir::homePath()).filePath(QStringLiteral(".config/reset-notice"));
+    const QString path = QDir(folder).filePath(QStringLiteral("preferences.json"));
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool said;
+    } cases[] = {
+        {"cut short", R"({"format":1,"values":{"hasCompletedOnboarding":{"bool":tr)", true},
+        {"one value that does not decode", R"({"format":1,"values":{"n":{"int":"notanumber"}}})", false},
+        {"read whole", R"({"format":1,"values":{"n":{"int":"3"}}})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        JsonPreferenceStore stored(path);
+        RootState root([] { return std::make_unique<AgentEngine>(); }, &stored);
+        if (!c.said) {
+            EXPECT_EQ(root.settingsResetNotice(), QString());
+            continue;
+        }
+        const QString kept = QStringLiteral("~/.config/reset-notice/") + QFileInfo(stored.movedAsidePath()).fileName();
+        EXPECT_TRUE(QFileInfo(stored.movedAsidePath()).fileName().startsWith("preferences.json.damaged-"));
+        EXPECT_EQ(root.settingsResetNotice(), QStringLiteral("Your settings could not be read, so Quorspan started "
+                                                             "with its defaults. The old settings file was kept as ")
+                                                  + kept + QLatin1Char('.'));
+        QSignalSpy changed(&root, &RootState::settingsResetNoticeChanged);
+        root.dismissSettingsResetNotice();
+        root.dismissSettingsResetNotice();
+        EXPECT_EQ(root.settingsResetNotice(), QString());
+        EXPECT_EQ(changed.count(), 1);
+    }
 }
