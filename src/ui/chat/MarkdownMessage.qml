@@ -158,7 +158,14 @@ Item {
         if (root.reachPending)
             return
         root.reachPending = true
-        Qt.callLater(root.reach)
+        reachTimer.restart()
+    }
+    // Not Qt.callLater: a pass still due when the reply's view goes (another conversation opened)
+    // goes with it, instead of running in a context that is gone.
+    Timer {
+        id: reachTimer
+        interval: 0
+        onTriggered: root.reach()
     }
     function reach() {
         root.reachPending = false

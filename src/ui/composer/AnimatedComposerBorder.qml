@@ -32,4 +32,10 @@ ComposerBorderRing {
         // clock's phase again, so every card still agrees.
         active: root.visible && root.width > 0 && root.Window.active && root.Window.visibility !== Window.Minimized
     }
+    // Frames the window draws anyway carry the sweep, so a streaming reply's refreshes and the
+    // border share their frames rather than adding up.
+    Connections {
+        target: sweeper.sweeping ? root.Window.window : null
+        function onAfterAnimating() { sweeper.frameComing() }
+    }
 }

@@ -67,11 +67,26 @@ void ComposerBorderSweep::tick()
 {
     if (!sweeping())
         return;
-    Clock* clock = Clock::shared();
-    const qint64 now = clock->monotonicMs();
+    const qint64 now = Clock::shared()->monotonicMs();
     if (m_hasFrame && (now - m_lastFrameMs) * framesPerSecond < 1000)
         return;
-    const double angle = ComposerStyle::sweepAngle(clock->now(), ComposerStyle::borderLook(m_state).period);
+    publish(now);
+}
+
+void ComposerBorderSweep::frameComing()
+{
+    if (!sweeping())
+        return;
+    const qint64 now = Clock::shared()->monotonicMs();
+    if (m_hasFrame && (now - m_lastFrameMs) * rideAlongPerSecond < 1000)
+        return;
+    publish(now);
+    m_timer.runWhile(true, true);
+}
+
+void ComposerBorderSweep::publish(qint64 now)
+{
+    const double angle = ComposerStyle::sweepAngle(Clock::shared()->now(), ComposerStyle::borderLook(m_state).period);
     if (m_hasFrame) {
         const double turn = std::fmod(angle - m_angle + 360.0, 360.0);
         if (std::min(turn, 360.0 - turn) < m_visibleStep)

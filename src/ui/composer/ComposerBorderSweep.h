@@ -22,6 +22,8 @@ class ComposerBorderSweep : public QObject {
 
 public:
     static constexpr int framesPerSecond = 24;
+    // The most often a frame drawn anyway may carry a new angle.
+    static constexpr int rideAlongPerSecond = 40;
 
     explicit ComposerBorderSweep(QObject* parent = nullptr);
 
@@ -39,6 +41,13 @@ public:
     // moving a manual clock.
     void tick();
 
+    // A frame the window draws anyway (a streaming reply's refresh): it carries the next angle
+    // once most of a tick has passed, and the timer waits a whole tick from there. While the
+    // window draws for other reasons, the sweep rides on those frames and adds none of its own.
+    Q_INVOKABLE void frameComing();
+    // Until the timer's next tick, in ms; -1 when it does not run.
+    int msToNextTick() const { return m_timer.remainingTime(); }
+
     // The smallest turn, in degrees, of the state's sweep gradient that changes a colour channel
     // of some pixel by one 8-bit step, in either scheme.
     static double visibleStep(ComposerBorderState state);
@@ -52,6 +61,8 @@ signals:
 
 private:
     void restart(bool wasSweeping);
+    // Publishes the clock's angle if it has turned by a visible step since the last one.
+    void publish(qint64 now);
 
     ComposerBorderState m_state = ComposerBorderState::Idle;
     bool m_still = false;

@@ -191,6 +191,34 @@ TEST(ComposerLooksTest, OnlyASweepingBorderRepaintsAndAtMostTwentyFourTimesASeco
     Clock::install(nullptr);
 }
 
+// While the window draws for another reason (a reply's refreshes, 30 a second), the sweep turns on
+// those frames and its own timer waits a whole tick from each: the border adds no frames.
+TEST(ComposerLooksTest, TheSweepRidesOnFramesDrawnAnyway)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    ComposerBorderSweep sweep;
+    sweep.setBorderState(ComposerBorderState::Streaming);
+    QSignalSpy repaints(&sweep, &ComposerBorderSweep::angleChanged);
+    for (int frame = 0; frame < 60; ++frame) { // 2 s of refreshes
+        clock.advanceMs(33);
+        sweep.frameComing();
+        EXPECT_GT(sweep.msToNextTick(), 1000 / ComposerBorderSweep::framesPerSecond - 5) << "frame " << frame;
+    }
+    EXPECT_GE(repaints.count(), 55);
+    // Frames closer together than a ride-along step carry no new angle.
+    const int before = int(repaints.count());
+    clock.advanceMs(5);
+    sweep.frameComing();
+    EXPECT_EQ(repaints.count(), before);
+    // A still border rides on nothing.
+    sweep.setStill(true);
+    clock.advanceMs(100);
+    sweep.frameComing();
+    EXPECT_EQ(repaints.count(), before);
+    Clock::install(nullptr);
+}
+
 // A turn too small to show is not repainted, but the border never falls behind the clock by
 // more than one visible step and one frame's turn.
 TEST(ComposerLooksTest, TheSweepRepaintsOnlyVisibleTurnsAndKeepsUpWithTheClock)
