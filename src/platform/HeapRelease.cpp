@@ -13,7 +13,7 @@ void configure()
 #ifdef __GLIBC__
     // Setting either turns off the library's own raising of both.
     mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
-    mallopt(M_TRIM_THRESHOLD, LargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, TrimAtBytes);
 #endif
 }
 

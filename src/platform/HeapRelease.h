@@ -17,8 +17,11 @@ void configure();
 // takes a few milliseconds once a heap has grown).
 void releaseSoon();
 
-// The block size from which the heap hands blocks to the system directly (and the free space at
-// its top beyond which it shrinks).
+// The block size from which the heap hands blocks to the system directly.
 inline constexpr int LargeBlockBytes = 128 * 1024;
+// The free space at the heap's top beyond which it shrinks at once. Not much smaller: each shrink
+// makes every core that ran one of the process's threads drop its address cache, which at the
+// rate a streaming window frees memory cost a fifth of its time.
+inline constexpr int TrimAtBytes = 8 * 1024 * 1024;
 
 } // namespace HeapRelease
