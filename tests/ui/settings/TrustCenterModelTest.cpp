@@ -121,6 +121,8 @@ TEST_F(TrustCenterModelTest, VidodUraraRowFollowsTheSwitchAndProfile)
 // without a key only because it is the stored or the default choice.
 TEST_F(TrustCenterModelTest, WithVidodUraraOnTheDestinationIsWhereItRoutes)
 {
+    // The custom endpoint counts as connected with a base URL the user stored, and its key.
+    engine->setCustomBaseURL(QStringLiteral("http://127.0.0.1:9/v1"));
     ASSERT_TRUE(engine->setProviderAPIKey(QStringLiteral("sk-1"), QStringLiteral("custom")));
     engine->setSmartRoutingEnabled(true);
     EXPECT_EQ(trust.activeProviderID(), QStringLiteral("custom"));
