@@ -257,8 +257,10 @@ QuorListScreen {
     Dialog {
         id: errorAlert
         objectName: "keyErrorAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
+        // Centred in the window's overlay without being moved there: a parent taken from the
+        // overlay re-reads the overlay through its new parent, a binding loop while the page
+        // enters its window.
+        anchors.centerIn: Overlay.overlay
         modal: true
         width: 380
         title: "Couldn’t save key"
