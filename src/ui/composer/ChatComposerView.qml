@@ -243,25 +243,13 @@ Item {
                             Layout.fillWidth: true
                             visible: root.expanded
                         }
-                        Row {
+                        ComposerTrailingControls {
                             id: trailingControls
                             Layout.row: root.expanded ? 1 : 0
                             Layout.column: 2
                             Layout.alignment: Qt.AlignVCenter
                             visible: !root.unavailable
-                            spacing: 8
-                            ComposerVoiceButton {
-                                visible: composer.dictation !== null && composer.showsVoiceControl
-                                isRecording: composer.isRecording
-                                ink: QuorTheme.composerForeground
-                                fill: QuorTheme.chipFill
-                                onClicked: composer.toggleDictation()
-                            }
-                            ComposerPrimaryActionButton {
-                                isRunning: composer.isRunning
-                                canSend: composer.canSendOrStop
-                                onClicked: composer.handlePrimaryAction()
-                            }
+                            composer: composer
                         }
                     }
                 }
