@@ -145,8 +145,9 @@ public:
         return bytes;
     }
     size_t eventCount() const { return size_t(m_streams.front().deltas.size()) + 2; }
-    // What the last stream answered so far has written into its connection.
-    qint64 lastStreamWritten() const { return m_lastWritten; }
+    // The most an endless stream has written into its connection before its reader closed it
+    // (or it reached its own bounds), since the last call; 0 when none ran.
+    qint64 takeEndlessWritten() { return m_endlessWritten.exchange(0); }
 
     static QByteArray event(const QJsonObject& delta, const QJsonValue& finishReason = QJsonValue::Null)
     {
@@ -212,8 +213,10 @@ private:
         if (stream.endless) {
             for (size_t i = 1;; i = i + 1 < all.size() - 1 ? i + 1 : 1)
                 if (!send(all[i]) || m_lastWritten > EndlessBytes
-                    || std::chrono::steady_clock::now() - start > std::chrono::seconds(EndlessSeconds))
+                    || std::chrono::steady_clock::now() - start > std::chrono::seconds(EndlessSeconds)) {
+                    m_endlessWritten = std::max(m_endlessWritten.load(), m_lastWritten.load());
                     return;
+                }
         }
         for (size_t i = 1; i < all.size(); ++i)
             if (!send(all[i]))
@@ -280,6 +283,7 @@ private:
 
     std::vector<ReplyStream> m_streams;
     std::atomic<qint64> m_lastWritten{0};
+    std::atomic<qint64> m_endlessWritten{0};
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};

@@ -238,8 +238,10 @@ int parent(int argc, char** argv)
         for (const QByteArray& marker : {EndlessMarker, EndlessFlatMarker}) {
             std::printf("  the stream limit at socket speed%s:\n", marker == EndlessFlatMarker ? ", no line breaks" : "");
             Figures figures;
+            provider.takeEndlessWritten();
             runFigures(QStringList(common) << QStringLiteral("--limit") << QStringLiteral("--marker=%1").arg(QString::fromLatin1(marker)),
                        desktop, log, figures);
+            figures.values[QStringLiteral("server-written-mb")] = double(provider.takeEndlessWritten()) / (1024.0 * 1024.0);
             for (const auto& [key, v] : figures.values)
                 limit.values[QString::fromLatin1(marker == EndlessFlatMarker ? "flat." : "") + key] = v;
         }
@@ -291,7 +293,6 @@ int parent(int argc, char** argv)
                     limit.at(prefix + QStringLiteral("limit-error-shown")) > 0 ? "shows" : "DOES NOT SHOW",
                     limit.at(prefix + QStringLiteral("next-message-answered")) > 0 ? "was answered" : "WAS NOT ANSWERED");
     }
-    (void)provider.lastStreamWritten();
     return 0;
 }
 
