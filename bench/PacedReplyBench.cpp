@@ -31,7 +31,10 @@
 // 100 ms at the limit; at the limit RSS under the start + 300 MB and a stop within 200 ms.
 //
 // Run: taskset -c 2-7 build/bench/PacedReplyBench [--kb=N] [--text=markdown|flat]
-//      [--only=paced|fast|five|limit|floor] [--log=FILE]
+//      [--only=paced|fast|five|limit|floor] [--log=FILE] [--check]
+// `--check` runs socket speed and paced only and fails (exit 1) when the paced growth passes
+// 1.2x the socket-speed growth + 60 MB, at the end or 10 s later: the regression test
+// `paced_reply_memory` (label `memory`) runs it on a 20 KB reply.
 // (Xvfb and dbus-daemon on PATH; every stream ends by itself within two minutes)
 #include "DesktopBench.h"
 #include "ReplyText.h"
@@ -161,6 +164,33 @@ void printAim(const char* what, double value, const char* comparison, double aim
     std::printf("  %-58s %9.1f  %s %.1f  %s\n", what, value, comparison, aim, value < 0 ? "(not measured)" : met ? "met" : "NOT MET");
 }
 
+// The regression check: the paced reply's RSS growth, at its end and 10 s later, against the
+// same reply's at socket speed, with a margin wide enough for any machine. A window whose memory
+// follows its refreshes (hundreds of MB for a 20 KB reply) fails it; one whose memory follows the
+// text passes on a busy two-core machine as on a quiet one.
+int checkMemory(const Figures& fast, const Figures& paced)
+{
+    constexpr double FactorAllowed = 1.2;
+    constexpr double MarginMb = 60;
+    const QString start = QStringLiteral("rss-start-mb");
+    if (fast.values.count(start) == 0 || paced.values.count(start) == 0 || fast.values.count(QStringLiteral("rss-after-mb")) == 0
+        || paced.values.count(QStringLiteral("rss-after-mb")) == 0) {
+        std::printf("\ncheck: FAILED, a run did not report its figures\n");
+        return 1;
+    }
+    bool met = true;
+    for (const QString& when : {QStringLiteral("rss-end-mb"), QStringLiteral("rss-after-mb")}) {
+        const double fastGrowth = fast.at(when) - fast.at(start);
+        const double pacedGrowth = paced.at(when) - paced.at(start);
+        const double allowed = FactorAllowed * std::max(0.0, fastGrowth) + MarginMb;
+        const bool ok = pacedGrowth <= allowed;
+        std::printf("check: %s paced growth %.1f MB, socket speed %.1f MB, allowed %.1f MB: %s\n", qPrintable(when), pacedGrowth,
+                    fastGrowth, allowed, ok ? "ok" : "FAILED");
+        met = met && ok;
+    }
+    return met ? 0 : 1;
+}
+
 int parent(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -168,18 +198,25 @@ int parent(int argc, char** argv)
     bool flat = false;
     QString only;
     QString keptLog;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (BenchSupport::numberOption(argv[i], "--kb=", kilobytes))
             continue;
         if (a == "--text=flat")
             flat = true;
+        else if (a == "--check")
+            check = true;
         else if (a.startsWith("--only="))
             only = QString::fromLatin1(a.mid(7));
         else if (a.startsWith("--log="))
             keptLog = QString::fromLocal8Bit(a.mid(6));
     }
-    const auto wanted = [&](const char* part) { return only.isEmpty() || only == QLatin1String(part); };
+    const auto wanted = [&](const char* part) {
+        if (check)
+            return qstrcmp(part, "fast") == 0 || qstrcmp(part, "paced") == 0;
+        return only.isEmpty() || only == QLatin1String(part);
+    };
     std::srand(unsigned(getpid()) ^ unsigned(time(nullptr)));
     clock_.start();
     std::printf("load average at the start: %s (%d cores this bench may use)\n", qPrintable(loadAverage()), QThread::idealThreadCount());
@@ -293,6 +330,8 @@ int parent(int argc, char** argv)
                     limit.at(prefix + QStringLiteral("limit-error-shown")) > 0 ? "shows" : "DOES NOT SHOW",
                     limit.at(prefix + QStringLiteral("next-message-answered")) > 0 ? "was answered" : "WAS NOT ANSWERED");
     }
+    if (check)
+        return checkMemory(fast, paced);
     return 0;
 }
 

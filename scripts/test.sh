@@ -68,11 +68,11 @@ run_tests() {
 }
 status=0
 if [ $# -eq 0 ] && [ ${#skip[@]} -eq 0 ]; then
-  # The journeys' shards run side by side once the rest is done, so no journey waits on a machine
-  # busy with the other tests.
-  run_tests --timeout 300 -LE e2e || status=$?
+  # The journeys' shards and the paced reply's memory check run side by side once the rest is
+  # done, so none of them waits on a machine busy with the other tests.
+  run_tests --timeout 300 -LE "e2e|memory" || status=$?
   report_skipped_replays
-  run_tests --timeout 600 -L e2e || status=$?
+  run_tests --timeout 600 -L "e2e|memory" || status=$?
 else
   run_tests --timeout 300 "${skip[@]}" "$@" || status=$?
   report_skipped_replays
