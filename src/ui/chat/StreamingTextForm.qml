@@ -8,7 +8,8 @@ import Quorspan.Chat
 // A refresh lays out only what changed: the text is cut into pieces at its line feeds
 // (StreamingTextModel), each piece its own plain text item; the pieces before the last are
 // final and stay laid out while the tail grows. Stacked, they show what one item with the whole
-// text would.
+// text would. Only the pieces within a screen of what is on screen have items
+// (StreamingPieceWindow); the others are measured once and hold their place.
 Item {
     id: streamingForm
     objectName: "streamingText"
@@ -24,15 +25,21 @@ Item {
     // The item whose bounds are on screen (the transcript); null: every piece is drawn.
     property Item viewport: null
     // The part of the form within a screen of what is on screen, in its own coordinates. Pieces
-    // outside it keep their place and height but leave the scene: the window draws, and keeps
-    // buffers for, what can be seen rather than every piece of a reply that grows for minutes.
+    // outside it keep their place and height but have no item: the window draws, keeps buffers
+    // for and walks what can be seen rather than every piece of a reply that grows for minutes.
     property real shownFrom: -Infinity
     property real shownTo: Infinity
     function measureShown() {
         const view = streamingForm.viewport
-        if (!view || !streamingForm.streaming) {
+        if (!view) {
             streamingForm.shownFrom = -Infinity
             streamingForm.shownTo = Infinity
+            return
+        }
+        // A finished reply shows its blocks: its pieces need no items until they are dropped.
+        if (!streamingForm.streaming) {
+            streamingForm.shownFrom = -Infinity
+            streamingForm.shownTo = -Infinity
             return
         }
         const top = streamingForm.mapFromItem(view, 0, 0).y
@@ -49,66 +56,47 @@ Item {
         function onContentHeightChanged() { streamingForm.measureShown() }
     }
 
-    // The widest line of the settled pieces: they never change, so it is measured again only
-    // when one settles or the width changes.
-    property real settledWidth: 0
-    property real tailWidth: 0
-    function measureSettled() {
-        let widest = 0
-        for (let i = 0; i < pieceRepeater.count - 1; ++i) {
-            const piece = pieceRepeater.itemAt(i)
-            if (piece)
-                widest = Math.max(widest, piece.contentWidth)
-        }
-        streamingForm.settledWidth = widest
-    }
-
     StreamingTextModel {
         id: streamedPieces
     }
-    Column {
+    // The pieces near the screen, each measured where the stack puts it.
+    StreamingPieceWindow {
+        id: shownPieces
+        pieces: streamedPieces
+        width: pieces.width
+        font: QuorTheme.body
+        lineHeight: streamingForm.lineHeight
+        shownFrom: streamingForm.shownFrom
+        shownTo: streamingForm.shownTo
+    }
+    Item {
         id: pieces
         objectName: "streamingPieces"
         width: parent.width - cursor.width - 1
+        implicitHeight: shownPieces.contentHeight
         Repeater {
-            id: pieceRepeater
-            model: streamedPieces
-            onCountChanged: Qt.callLater(streamingForm.measureSettled)
-            delegate: Item {
-                id: piece
-                required property int index
-                required property string text
+            model: shownPieces
+            delegate: Text {
+                id: words
+                required property string piece
                 required property bool spaced
-                readonly property bool isTail: piece.index === pieceRepeater.count - 1
-                readonly property alias contentWidth: words.contentWidth
+                required property real pieceY
+                required property bool tail
+                objectName: words.tail ? "streamingTailText" : "streamingSettledText"
+                // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: words.piece
+                text: words.piece
+                y: words.pieceY
                 width: pieces.width
-                height: words.implicitHeight
-                Text {
-                    id: words
-                    objectName: piece.isTail ? "streamingTailText" : "streamingSettledText"
-                    visible: piece.y + piece.height >= streamingForm.shownFrom && piece.y <= streamingForm.shownTo
-                    // Text items are not exposed on their own: readers (and the desktop journeys) need the words.
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: words.text
-                    width: piece.width
-                    text: piece.text
-                    // The blank line that separates it from the piece before.
-                    topPadding: piece.spaced ? words.lineHeight : 0
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: streamingForm.lineHeight
-                    font: QuorTheme.body
-                    color: streamingForm.foreground
-                    onContentWidthChanged: {
-                        if (piece.isTail)
-                            streamingForm.tailWidth = words.contentWidth
-                        else
-                            Qt.callLater(streamingForm.measureSettled)
-                    }
-                }
-                onIsTailChanged: if (piece.isTail) streamingForm.tailWidth = words.contentWidth
-                Component.onCompleted: if (piece.isTail) streamingForm.tailWidth = words.contentWidth
+                // The blank line that separates it from the piece before.
+                topPadding: words.spaced ? streamingForm.lineHeight : 0
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                lineHeightMode: Text.FixedHeight
+                lineHeight: streamingForm.lineHeight
+                font: QuorTheme.body
+                color: streamingForm.foreground
             }
         }
     }
@@ -116,7 +104,7 @@ Item {
     StreamingCursor {
         id: cursor
         objectName: "streamingCursor"
-        x: Math.max(streamingForm.settledWidth, streamingForm.tailWidth) + 1
+        x: shownPieces.widestLine + 1
         y: streamingForm.implicitHeight - height
         visible: streamingForm.streaming
     }

@@ -51,6 +51,10 @@ public:
     // `spaced` is that first piece's own flag.
     static QList<Piece> cut(QStringView text, qsizetype from = 0, bool spaced = false);
 
+    // A row's piece and its words, without a QVariant.
+    const Piece& pieceAt(int row) const { return m_pieces.at(row); }
+    QStringView textAt(int row) const { return pieceText(m_pieces.at(row)); }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -1,8 +1,9 @@
 // The pieces a streaming reply's raw text is cut into (the text stays the same, only the tail row
-// changes while the text grows), and the block views of a finished reply, built as a viewport
+// changes while the text grows), the window of them that has items, and the block views of a finished reply, built as a viewport
 // comes near them with stand-ins for the others.
 #include "markdown/MarkdownBlockModel.h"
 #include "ui/chat/MarkdownBlockRange.h"
+#include "ui/chat/StreamingPieceWindow.h"
 #include "ui/chat/StreamingTextModel.h"
 
 #include <QAbstractItemModelTester>
@@ -375,4 +376,123 @@ TEST(MarkdownBlockRange, estimatesGrowWithTheTextAndNewBlocksStartOver)
     EXPECT_FALSE(range.complete());
     range.setBlocks(nullptr);
     EXPECT_TRUE(range.complete());
+}
+
+namespace {
+// The pieces a window should hold: those whose extent meets [from, to], in the source's order,
+// placed one under the other by their measured heights.
+QStringList piecesMeeting(const StreamingTextModel& pieces, const StreamingPieceWindow& window, qreal from, qreal to)
+{
+    QStringList texts;
+    qreal top = 0;
+    for (int row = 0; row < pieces.rowCount(); ++row) {
+        const qreal height = StreamingPieceWindow::measure(pieces.textAt(row), pieces.pieceAt(row).spaced, window.font(),
+                                                           window.width(), window.lineHeight())
+                                 .height;
+        if (top + height >= from && top <= to)
+            texts.append(pieces.textAt(row).toString());
+        top += height;
+    }
+    return texts;
+}
+
+QStringList windowRows(const StreamingPieceWindow& window)
+{
+    QStringList texts;
+    for (int row = 0; row < window.rowCount(); ++row)
+        texts.append(window.index(row).data(StreamingPieceWindow::TextRole).toString());
+    return texts;
+}
+} // namespace
+
+TEST(StreamingPieceWindow, holdsThePiecesNearTheViewWhereverItMovesAndWhileTheTextGrows)
+{
+    const QString reply = awkwardReply();
+    StreamingTextModel pieces;
+    StreamingPieceWindow window;
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    window.setLineHeight(20);
+    window.setWidth(300);
+    window.setPieces(&pieces);
+    window.setShownFrom(0);
+    window.setShownTo(400);
+    // Grown in stream-sized steps with the view on the top screen: only the first pieces have rows.
+    for (qsizetype at = 0, step = 1; at < reply.size(); at += step, step = step % 37 + 1) {
+        pieces.setText(reply.left(at + step));
+        ASSERT_EQ(windowRows(window), piecesMeeting(pieces, window, 0, 400)) << at;
+    }
+    ASSERT_GT(pieces.rowCount(), 8);
+    EXPECT_LT(window.rowCount(), pieces.rowCount());
+
+    // Moved down a screen at a time, then back, and to every piece at once and to none.
+    const qreal end = window.contentHeight();
+    struct Range {
+        qreal from, to;
+    };
+    QList<Range> ranges;
+    for (qreal top = 0; top < end; top += 350)
+        ranges.append({top - 400, top + 800});
+    for (qsizetype i = ranges.size() - 1; i >= 0; --i)
+        ranges.append(ranges.at(i));
+    ranges.append({-qInf(), qInf()});
+    ranges.append({end + 10, end + 500});
+    ranges.append({-qInf(), -qInf()});
+    ranges.append({end - 300, end + 500});
+    for (const Range& range : ranges) {
+        window.setShownFrom(range.from);
+        window.setShownTo(range.to);
+        ASSERT_EQ(windowRows(window), piecesMeeting(pieces, window, range.from, range.to)) << range.from << " " << range.to;
+    }
+
+    // Each row knows where it lies and whether it is the tail; the last has the cursor's line.
+    ASSERT_GT(window.rowCount(), 0);
+    const int last = window.rowCount() - 1;
+    EXPECT_TRUE(window.index(last).data(StreamingPieceWindow::TailRole).toBool());
+    EXPECT_FALSE(window.index(0).data(StreamingPieceWindow::TailRole).toBool());
+    qreal top = 0;
+    for (int row = 0; row < window.pieceOf(0); ++row)
+        top += StreamingPieceWindow::measure(pieces.textAt(row), pieces.pieceAt(row).spaced, window.font(), 300, 20).height;
+    EXPECT_EQ(window.index(0).data(StreamingPieceWindow::TopRole).toReal(), top);
+
+    // Growing at the end moves the tail role to the new last piece; another text starts over.
+    pieces.setText(reply + QStringLiteral("\nOne more."));
+    EXPECT_EQ(windowRows(window).constLast(), QStringLiteral("One more."));
+    EXPECT_FALSE(window.index(window.rowCount() - 2).data(StreamingPieceWindow::TailRole).toBool());
+    pieces.setText(QStringLiteral("Short."));
+    EXPECT_EQ(windowRows(window), piecesMeeting(pieces, window, end - 300, end + 500));
+    window.setShownFrom(0);
+    EXPECT_EQ(windowRows(window), QStringList{QStringLiteral("Short.")});
+    EXPECT_EQ(window.contentHeight(), 20);
+}
+
+TEST(StreamingPieceWindow, measuresAPieceAsWrappedLinesOfTheLineHeightAfterItsBlankLine)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 11);
+    struct Case {
+        const char* name;
+        QString text;
+        bool spaced;
+        int lines;
+    };
+    const QList<Case> cases{
+        {"empty", "", false, 1},
+        {"one short line", "Short.", false, 1},
+        {"after a blank line", "Short.", true, 2},
+        {"line feeds", "a\nb\nc", false, 3},
+        {"a trailing line feed", "a\n", false, 2},
+        {"a word longer than the width breaks anywhere", QString(200, u'w'), false, -1},
+    };
+    for (const Case& c : cases) {
+        const StreamingPieceWindow::Measure measure = StreamingPieceWindow::measure(c.text, c.spaced, font, 300, 20);
+        if (c.lines > 0)
+            EXPECT_EQ(measure.height, 20 * c.lines) << c.name;
+        else
+            EXPECT_GT(measure.height, 20 * 3) << c.name;
+        EXPECT_LE(measure.widest, 300) << c.name;
+    }
+    // Wider lines for a wider view, never more lines.
+    const QString paragraph = QStringLiteral("word ").repeated(200);
+    EXPECT_LT(StreamingPieceWindow::measure(paragraph, false, font, 600, 20).height,
+              StreamingPieceWindow::measure(paragraph, false, font, 300, 20).height);
 }

@@ -169,10 +169,10 @@ TestCase {
         fail("never reached the reply's " + (down ? "end" : "top"))
     }
 
-    // A reply that streams for minutes draws what is within a screen of the view, not every piece
-    // it has written: the others keep their place and height but leave the scene, and come back
-    // as the reader scrolls to them.
-    function test_onlyPiecesNearTheViewAreDrawnWhileStreaming() {
+    // A reply that streams for minutes has items for what is within a screen of the view, not for
+    // every piece it has written: the others keep their place and height, and get items as the
+    // reader scrolls to them.
+    function test_onlyPiecesNearTheViewHaveItemsWhileStreaming() {
         const text = longReply(150)
         const viewport = createTemporaryObject(viewportComponent, testCase)
         const message = messageComponent.createObject(viewport.contentItem, { text: text, streaming: true, viewport: viewport })
@@ -180,20 +180,30 @@ TestCase {
         viewport.contentY = viewport.contentHeight - viewport.height
         waitForRendering(viewport)
 
-        const drawn = () => allNamed(message, "streamingSettledText").filter(piece => piece.visible)
-        const pieces = allNamed(message, "streamingSettledText")
-        verify(pieces.length > 100, pieces.length)
-        verify(drawn().length > 3 && drawn().length < 40, drawn().length)
+        const made = () => allNamed(message, "streamingSettledText").concat(allNamed(message, "streamingTailText"))
+        verify(made().length > 3 && made().length < 40, made().length)
         verify(named(message, "streamingTailText").visible)
-        // The stack keeps its height: hidden pieces still hold their words' place.
+        // The stack keeps its height: pieces without items still hold their words' place.
         const reference = createTemporaryObject(referenceComponent, testCase, { text: text, textWidth: named(message, "streamingPieces").width })
         compare(named(message, "streamingPieces").implicitHeight, reference.children[0].implicitHeight)
 
-        // At the top, the first pieces are drawn and the end is not.
+        // At the top, the first pieces have items, where one text would draw them, and the end has none.
         viewport.contentY = 0
-        tryVerify(() => pieces[0].visible)
-        verify(!named(message, "streamingTailText").visible)
-        verify(drawn().length < 40, drawn().length)
+        tryVerify(() => made().some(piece => piece.text === "Paragraph 0 has **some** words, enough for two lines or so at the width of a reply card here."))
+        compare(made().find(piece => piece.text.startsWith("Paragraph 0 ")).y, 0)
+        verify(findChild(message, "streamingTailText") === null)
+        verify(made().length < 40, made().length)
+
+        // Growing while the reader is at the top adds no item, and the end has one again once in view.
+        message.text = text + "\n\nMore."
+        const grown = createTemporaryObject(referenceComponent, testCase, { text: message.text, textWidth: named(message, "streamingPieces").width })
+        tryCompare(named(message, "streamingPieces"), "implicitHeight", grown.children[0].implicitHeight, 2000)
+        verify(findChild(message, "streamingTailText") === null)
+        verify(made().length < 40, made().length)
+        viewport.contentY = viewport.contentHeight - viewport.height
+        tryVerify(() => findChild(message, "streamingTailText") !== null)
+        compare(named(message, "streamingTailText").text, "More.")
+        compare(made().find(piece => piece.text === "The **last** one.").objectName, "streamingSettledText")
         message.destroy()
     }
 
