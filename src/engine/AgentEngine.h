@@ -347,6 +347,7 @@ private:
     QUuid m_conversationID = QUuid::createUuid();
     bool m_titleSummarized = false;
     QString m_currentPartialText;
+    qint64 m_currentPartialUTF8Count = 0;
     qint64 m_lastTranscriptStreamPublishMs = std::numeric_limits<qint64>::min(); // monotonic; min = the distant past
     qint64 m_lastPublishedStreamUTF8Count = -1;
     bool m_isAppActive = true;

@@ -415,6 +415,7 @@ QCoro::Task<void> AgentEngine::runLoop(int generation, TaskHandle handle)
         }
 
         m_currentPartialText.clear();
+        m_currentPartialUTF8Count = 0;
         m_lastTranscriptStreamPublishMs = neverPublished;
         m_lastPublishedStreamUTF8Count = -1;
         setState(AgentState::RequestingModel);
@@ -715,17 +716,22 @@ void AgentEngine::publishStreamingText(const QString& text, int index)
     // the whole reply, which turns a long stream quadratic.
     const qsizetype known = m_currentPartialText.size();
     const qsizetype window = std::min<qsizetype>(known, 64);
+    // Its UTF-8 length is kept the same way: measuring the whole text at each copy into the
+    // transcript cost a scan of megabytes 30 times a second near the stream limit.
     if (known > 0 && text.size() >= known
-        && QStringView(text).mid(known - window, window) == QStringView(m_currentPartialText).right(window))
-        m_currentPartialText.append(QStringView(text).mid(known));
-    else
+        && QStringView(text).mid(known - window, window) == QStringView(m_currentPartialText).right(window)) {
+        const QStringView added = QStringView(text).mid(known);
+        m_currentPartialText.append(added);
+        m_currentPartialUTF8Count += WireClient::utf8Length(added);
+    } else {
         m_currentPartialText = QString(text.constData(), text.size());
+        m_currentPartialUTF8Count = WireClient::utf8Length(text);
+    }
     const qint64 nowMs = Clock::shared()->monotonicMs();
-    // The time test comes first, so a long text is measured at most 30 times a second.
     if (m_lastTranscriptStreamPublishMs != neverPublished
         && (nowMs - m_lastTranscriptStreamPublishMs) * publishesPerSecond < 1000)
         return;
-    const qint64 length = WireClient::utf8Length(text);
+    const qint64 length = m_currentPartialUTF8Count;
     if (length == m_lastPublishedStreamUTF8Count)
         return;
     m_lastTranscriptStreamPublishMs = nowMs;
