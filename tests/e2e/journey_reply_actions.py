@@ -37,8 +37,8 @@ def reply_actions(context):
     app.key("ctrl+a")
     app.key("BackSpace")
 
-    # Rating. Clicking the bar takes the focus from the composer, which collapses: the reply,
-    # and the menu opened under it, move down while it does, so each is clicked once still.
+    # Rating. The composer keeps the focus and its open card while a menu of the bar is open, so
+    # nothing moves under the menu; each is still clicked once at rest.
     def rated():
         return app.find("push button", "Rate response").description == "Marked good"
 
@@ -53,8 +53,17 @@ def reply_actions(context):
     _poll("the rating to show", rated, 10)
     app.screenshot("rated")
 
-    # The text as written, in its own sheet.
+    # The menu opened over the focused composer stays by its button: the card does not fold and
+    # move the bar away from it (the "Rate response" beside it marks where the bar is).
+    app.click_into("text", field)
+    bar_before = tuple(extents(app.still("push button", "Rate response")[0]))
     app.click("push button", "More response actions")
+    app.still("menu item", "Select text", hold=1.0)
+    bar_after = tuple(extents(app.find("push button", "Rate response")))
+    if bar_after != bar_before:
+        raise StepFailed(f"the bar moved from {bar_before} to {bar_after} under its open menu")
+    app.screenshot("more-menu")
+    # The text as written, in its own sheet.
     app.click("menu item", "Select text")
     app.wait_text("```python")
     app.screenshot("select-text")

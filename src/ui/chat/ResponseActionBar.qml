@@ -177,13 +177,38 @@ Item {
         }
     }
 
-    // A menu opens under its button and then stays where it opened. Opening it takes the focus
-    // from the composer, whose card shrinks a moment later and moves the transcript's end, with
-    // this bar, down under a pointer already on its way to an item.
+    // A menu opens under its button and takes the keys (the arrows, Escape) only while it is
+    // open: the composer keeps its card as it was meanwhile (`menuOpened` tells the transcript),
+    // so nothing under the menu moves. Closed, it gives the keys back where they were, unless
+    // what it did gave them to something else (a sheet).
+    signal menuOpened(Menu menu)
+    property Menu shownMenu: null
+    property Item keysBeforeMenu: null
     function openMenu(menu: Menu, button: Item) {
         const content = root.Window.contentItem
         const at = button.mapToItem(content, 0, button.height)
+        root.keysBeforeMenu = root.Window.activeFocusItem
+        root.shownMenu = menu
+        root.menuOpened(menu)
         menu.popup(content, at.x, at.y)
+    }
+    Connections {
+        target: root.shownMenu
+        function onClosed() {
+            const keys = root.keysBeforeMenu
+            root.shownMenu = null
+            root.keysBeforeMenu = null
+            if (!keys || !keys.visible || !keys.enabled)
+                return
+            // The closed menu leaves the keys with the window (or a scope on the way to where
+            // they were); anywhere else, something it did has taken them.
+            const now = root.Window.activeFocusItem
+            let taken = now !== null
+            for (let at = keys; at && taken; at = at.parent)
+                taken = at !== now
+            if (!taken)
+                keys.forceActiveFocus(Qt.PopupFocusReason)
+        }
     }
 
     component BarMenuItem: MenuItem {

@@ -22,7 +22,9 @@ AbstractButton {
     implicitWidth: 38
     implicitHeight: 36
     padding: 0
-    focusPolicy: Qt.StrongFocus
+    // Reached by Tab; a click leaves the keys where they are (in the composer), as a desktop
+    // button does, so pressing an action does not fold the composer's card and move this bar.
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: root.text

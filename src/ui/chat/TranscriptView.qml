@@ -28,6 +28,14 @@ ListView {
     readonly property bool followsEnd: follow.atEnd
     property real scrollProgress: 0
     property real scrollFrom: 0
+    // The menu of a reply's action bar while it is open over the list: it holds the keys only
+    // until it closes, and the composer keeps its card as it was meanwhile.
+    property Menu openMenu: null
+    readonly property bool menuOpen: root.openMenu !== null
+    Connections {
+        target: root.openMenu
+        function onClosed() { root.openMenu = null }
+    }
 
     model: TranscriptViewModel {
         id: rowModel
@@ -210,6 +218,7 @@ ListView {
                         ResponseActionBar {
                             engine: root.engine
                             messageId: assistantRow.messageId
+                            onMenuOpened: menu => root.openMenu = menu
                         }
                     }
                 }

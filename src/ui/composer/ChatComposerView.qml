@@ -46,8 +46,11 @@ Item {
     // hiding the control the keys land on; the card folds once the keys leave it.
     readonly property Item keyHolder: root.Window.activeFocusItem
     readonly property bool menuOpen: attachSlot.openMenu !== null || modelChip.openMenu !== null
+    // True while a menu opened elsewhere (over the transcript) holds the keys it gives back once
+    // closed: the card keeps its look meanwhile, so the transcript does not move under the menu.
+    property bool keysLent: false
     function holdsKeys(): bool {
-        if (root.menuOpen)
+        if (root.menuOpen || root.keysLent)
             return true
         for (let at = root.keyHolder; at; at = at.parent) {
             if (at === card)
@@ -62,6 +65,7 @@ Item {
     onKeyHolderChanged: root.checkKeys()
     // A closed menu hands the keys back on the next turn.
     onMenuOpenChanged: Qt.callLater(root.checkKeys)
+    onKeysLentChanged: Qt.callLater(root.checkKeys)
 
     // The attach-and-tools menu and the model chip with its quick menu.
     ComposerMenus {
