@@ -112,7 +112,10 @@ ListView {
         root.lastOriginY = root.originY
         if (root.pinning || root.resetting || scroller.running || relaid)
             return
-        const atEnd = root.count === 0 || root.contentY >= root.endY() - 1
+        // A row at the end that shrinks (a stopped or finished reply settling into its blocks)
+        // moves the list back onto its new end before the list reports its new height: then
+        // only the list's own `atYEnd`, measured from its new layout, knows it is at the end.
+        const atEnd = root.count === 0 || root.atYEnd || root.contentY >= root.endY() - 1
         if (atEnd || !towardsEnd)
             follow.atEnd = atEnd
     }
