@@ -52,7 +52,10 @@ Item {
     function holdsKeys(): bool {
         if (root.menuOpen || root.keysLent)
             return true
-        for (let at = root.keyHolder; at; at = at.parent) {
+        return root.inCard(root.keyHolder)
+    }
+    function inCard(item: Item): bool {
+        for (let at = item; at; at = at.parent) {
             if (at === card)
                 return true
         }
@@ -62,7 +65,21 @@ Item {
         if (composer.focused && !editor.hasKeys && !root.holdsKeys())
             composer.editFocus(false)
     }
-    onKeyHolderChanged: root.checkKeys()
+    // A control of the card that turns disabled under the keys (the stop button once the run has
+    // ended, with nothing to send) drops them on the window. They go to the field, the card's own
+    // place for them, once the change has settled, rather than nowhere: folding the card there and
+    // then would feed back into the button's state while it is being written.
+    property Item lastKeyHolder: null
+    onKeyHolderChanged: {
+        const before = root.lastKeyHolder
+        root.lastKeyHolder = root.keyHolder
+        if (before !== null && !before.enabled && composer.focused && root.inCard(before)
+                && (root.keyHolder === null || root.keyHolder === root.Window.contentItem)) {
+            Qt.callLater(editor.syncFocus)
+            return
+        }
+        root.checkKeys()
+    }
     // A closed menu hands the keys back on the next turn.
     onMenuOpenChanged: Qt.callLater(root.checkKeys)
     onKeysLentChanged: Qt.callLater(root.checkKeys)
