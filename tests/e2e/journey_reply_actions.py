@@ -1,7 +1,7 @@
 """A finished reply: its Markdown as blocks, its code block's copy, and the action bar; a long
 reply that finishes with its end on screen and its top built after it."""
 
-from driver import StepFailed, _poll
+from driver import StepFailed, _focused, _poll
 from journey_general_appearance import choose
 from journeys import (MESSAGE_FIELDS, extents, first_of, open_section, open_settings, seeded_chat, send,
                       wait_for_run_end)
@@ -63,7 +63,12 @@ def reply_actions(context):
     if bar_after != bar_before:
         raise StepFailed(f"the bar moved from {bar_before} to {bar_after} under its open menu")
     app.screenshot("more-menu")
+    # Escape closes it and gives the keys back to the composer.
+    app.key("Escape")
+    app.absent("menu item", "Select text")
+    _poll("the keys back in the composer", lambda: _focused(app.find("text", field)), 10)
     # The text as written, in its own sheet.
+    app.click("push button", "More response actions")
     app.click("menu item", "Select text")
     app.wait_text("```python")
     app.screenshot("select-text")
