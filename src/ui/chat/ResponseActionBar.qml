@@ -114,6 +114,7 @@ Item {
                 objectName: "rateButton"
                 text: "Rate response"
                 tooltip: "Rate response"
+                showsTooltip: root.shownMenu === null
                 accessibleValue: barModel.ratingValue
                 iconName: barModel.ratingIcon
                 active: barModel.ratingActive
@@ -134,6 +135,7 @@ Item {
                 objectName: "listenButton"
                 text: "Listen to response"
                 tooltip: "Listen to response"
+                showsTooltip: root.shownMenu === null
                 accessibleValue: barModel.isSpeaking ? "Playing" : "Stopped"
                 iconName: barModel.isSpeaking ? "stop.fill" : "speaker.wave.2"
                 active: barModel.isSpeaking
@@ -156,6 +158,7 @@ Item {
                 objectName: "shareButton"
                 text: "Share response"
                 tooltip: "Share response"
+                showsTooltip: root.shownMenu === null
                 iconName: "square.and.arrow.up"
                 onClicked: barModel.share()
             }
@@ -171,6 +174,7 @@ Item {
                 objectName: "moreButton"
                 text: "More response actions"
                 tooltip: "More response actions"
+                showsTooltip: root.shownMenu === null
                 iconName: "ellipsis"
                 onClicked: root.openMenu(moreMenu, moreButton)
             }
@@ -186,11 +190,17 @@ Item {
     property Item keysBeforeMenu: null
     function openMenu(menu: Menu, button: Item) {
         const content = root.Window.contentItem
-        const at = button.mapToItem(content, 0, button.height)
+        const top = button.mapToItem(content, 0, 0)
+        const below = top.y + button.height
         root.keysBeforeMenu = root.Window.activeFocusItem
         root.shownMenu = menu
         root.menuOpened(menu)
-        menu.popup(content, at.x, at.y)
+        menu.popup(content, top.x, below)
+        // A menu that does not fit under its button opens above it when there is more room there
+        // (the last reply's bar sits right above the composer), rather than over the button. Its
+        // height is known once it has laid out its items.
+        menu.y = Qt.binding(() => menu.height <= content.height - below || content.height - below >= top.y
+                                  ? below : top.y - menu.height)
     }
     Connections {
         target: root.shownMenu

@@ -29,7 +29,9 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: root.text
     Accessible.description: root.accessibleValue
-    ToolTip.visible: root.hovered && root.tooltip !== ""
+    // False while the bar's menu is open: the tip would lie over the menu's items.
+    property bool showsTooltip: true
+    ToolTip.visible: root.hovered && root.tooltip !== "" && root.showsTooltip
     ToolTip.delay: 600
     ToolTip.text: root.tooltip
 

@@ -165,6 +165,15 @@ TestCase {
         fuzzyCompare(found.card.height, found.cardHeight, 0.5)
         verify(barMoved < 0.5, "the bar moved by " + barMoved)
         verify(entryMoved < 0.5, "the menu item moved by " + entryMoved)
+        // Beside its button, above it where it does not fit below, never over it.
+        const menuTop = menu.contentItem.mapToItem(null, 0, 0).y - menu.topPadding
+        const menuBottom = menuTop + menu.height
+        verify(menuBottom <= buttonAt.y + 1 || menuTop >= buttonAt.y + button.height - 1,
+               "the menu (" + menuTop + " to " + menuBottom + ") over its button at " + buttonAt.y)
+        // The pointer still on the button shows no tip over the menu.
+        mouseMove(button)
+        tryVerify(() => button.hovered)
+        verify(!button.ToolTip.visible, "no tip while the menu is open")
 
         keyClick(Qt.Key_Escape)
         tryVerify(() => !menu.visible)
