@@ -141,4 +141,45 @@ def stop_keeps_the_end(context):
     app.quit()
 
 
-ALL = [reply_actions, long_reply, stop_keeps_the_end]
+def stop_from_the_keyboard_keeps_the_end(context):
+    """In the smallest window, below two replies with code, tables and the route banner, a slow
+    story streams and "Stop generating" is reached by Tab and pressed with Space after its first
+    lines: the list stays at its end (the stopped story on screen, its action bar at the bottom
+    above the composer) and the keys are back in the field for a follow-up."""
+    from journey_settings_keyboard import smallest_window
+    app = seeded_chat(context, "stop-by-keys")
+    smallest_window(app)
+    for _ in range(2):
+        wait_for_run_end(app, send(app, "Show me some code"))
+        app.wait_text("That is the whole script.")
+    button = send(app, "Tell a slow story")
+    app.wait_text("line 2 of the story", timeout=30)
+    field = first_of(app, "text", MESSAGE_FIELDS)
+    for _press in range(4):
+        if _focused(button):
+            break
+        app.key("Tab")
+    if not _focused(button) or button.name != "Stop generating":
+        raise StepFailed("Tab from the field did not reach \"Stop generating\"")
+    app.key("space")
+    _poll("the run to end", lambda: button.name == "Send message", 15)
+    _poll("the keys back in the field", lambda: _focused(app.find("text", field)), 10)
+    composer_top = extents(app.find("text", field))[1]
+
+    def stopped_reply_at_the_bottom():
+        bars = [extents(acc) for acc in app.all_showing("push button", "Rate response")]
+        if not bars:
+            return None
+        lowest = max(bars, key=lambda box: box[1])
+        return lowest if composer_top - 220 < lowest[1] and lowest[1] + lowest[3] <= composer_top else None
+
+    _poll("the stopped reply's action bar at the bottom, above the composer", stopped_reply_at_the_bottom, 15)
+    app.wait_text("line 1 of the story")
+    app.rest_pointer()
+    app.screenshot("stopped-by-keys")
+    if not stopped_reply_at_the_bottom():
+        raise StepFailed("the stopped reply's action bar left the bottom of the list")
+    app.quit()
+
+
+ALL = [reply_actions, long_reply, stop_keeps_the_end, stop_from_the_keyboard_keeps_the_end]

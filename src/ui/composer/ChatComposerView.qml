@@ -54,6 +54,15 @@ Item {
             return true
         return root.inCard(root.keyHolder)
     }
+    // The keys rest on nothing, or on a scope the card lies in (the window, a page), as they do
+    // when the control that held them lets go.
+    function droppedAbove(holder: Item): bool {
+        for (let at = card; at; at = at.parent) {
+            if (at === holder)
+                return true
+        }
+        return holder === null
+    }
     function inCard(item: Item): bool {
         for (let at = item; at; at = at.parent) {
             if (at === card)
@@ -73,8 +82,7 @@ Item {
     onKeyHolderChanged: {
         const before = root.lastKeyHolder
         root.lastKeyHolder = root.keyHolder
-        if (before !== null && !before.enabled && composer.focused && root.inCard(before)
-                && (root.keyHolder === null || root.keyHolder === root.Window.contentItem)) {
+        if (before !== null && !before.enabled && composer.focused && root.inCard(before) && root.droppedAbove(root.keyHolder)) {
             Qt.callLater(editor.syncFocus)
             return
         }
