@@ -123,22 +123,25 @@ def stop_keeps_the_end(context):
     app.click("push button", "Stop generating")
     app.find("push button", "Send message")
     field = app.find("text", "Follow up\u2026")
-    composer_top = extents(field)[1]
+    expect_stopped_reply_at_the_bottom(app, extents(field)[1], "stopped-reply-end")
+    app.quit()
 
+
+def expect_stopped_reply_at_the_bottom(app, composer_top, shot):
+    """The lowest action bar on screen (the stopped reply's) lies at the bottom of the list, just
+    above the composer, and stays there once everything has settled."""
     def bar_at_the_bottom():
         bars = [extents(acc) for acc in app.all_showing("push button", "Rate response")]
         if not bars:
             return None
         lowest = max(bars, key=lambda box: box[1])
-        return lowest if composer_top - 200 < lowest[1] and lowest[1] + lowest[3] <= composer_top else None
+        return lowest if composer_top - 220 < lowest[1] and lowest[1] + lowest[3] <= composer_top else None
 
     _poll("the stopped reply's action bar at the bottom, above the composer", bar_at_the_bottom, 15)
-    # And it stays there once everything has settled.
     app.rest_pointer()
-    app.screenshot("stopped-reply-end")
+    app.screenshot(shot)
     if not bar_at_the_bottom():
         raise StepFailed("the stopped reply's action bar left the bottom of the list")
-    app.quit()
 
 
 def stop_from_the_keyboard_keeps_the_end(context):
@@ -164,21 +167,8 @@ def stop_from_the_keyboard_keeps_the_end(context):
     app.key("space")
     _poll("the run to end", lambda: button.name == "Send message", 15)
     _poll("the keys back in the field", lambda: _focused(app.find("text", field)), 10)
-    composer_top = extents(app.find("text", field))[1]
-
-    def stopped_reply_at_the_bottom():
-        bars = [extents(acc) for acc in app.all_showing("push button", "Rate response")]
-        if not bars:
-            return None
-        lowest = max(bars, key=lambda box: box[1])
-        return lowest if composer_top - 220 < lowest[1] and lowest[1] + lowest[3] <= composer_top else None
-
-    _poll("the stopped reply's action bar at the bottom, above the composer", stopped_reply_at_the_bottom, 15)
     app.wait_text("line 1 of the story")
-    app.rest_pointer()
-    app.screenshot("stopped-by-keys")
-    if not stopped_reply_at_the_bottom():
-        raise StepFailed("the stopped reply's action bar left the bottom of the list")
+    expect_stopped_reply_at_the_bottom(app, extents(app.find("text", field))[1], "stopped-by-keys")
     app.quit()
 
 
