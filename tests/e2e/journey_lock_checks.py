@@ -11,7 +11,8 @@ import pyatspi
 from driver import StepFailed, _focused, _name, _poll, _walk
 from journey_reply_actions import SECRET
 from journey_splash_lock import LOCKED, PASSWORD_FIELD, PamAnswers, _root_window, expect_only_the_lock, submit_password
-from journeys import MESSAGE_FIELDS, first_of, open_settings, page_titled, pass_onboarding, send
+from journeys import (MESSAGE_FIELDS, first_of, open_learned_preferences, open_settings, page_titled, pass_onboarding,
+                      reveal_in_settings, send)
 
 MARKER = "clipboard before the lock"
 
@@ -146,6 +147,32 @@ def held_controls_do_nothing_while_locked(context):
     app.quit()
 
 
+def confirmation_after_a_lock(context):
+    """With the settings left open at Learned Preferences, the window locks and is unlocked: the
+    page's "Reset all learned preferences" still opens its confirmation over the window, and
+    "Cancel" closes it."""
+    app, answers = locked_window(context, "lock-confirmation", lambda home: PamAnswers(context, home))
+    open_settings(app)
+    open_learned_preferences(app)
+    app.scroll_over(700, 400, clicks=15)
+    reveal_in_settings(app, "push button", "Reset all learned preferences", "Learned Preferences")
+
+    answers.answer(False)
+    lose_focus(app)
+    come_back(app)
+    answers.answer(True)
+    submit_password(app, "right password")
+    app.absent("heading", LOCKED)
+
+    app.click("push button", "Reset all learned preferences")
+    app.find("push button", "Reset all")
+    app.rest_pointer()
+    app.screenshot("confirmation-after-lock")
+    app.click("push button", "Cancel")
+    app.absent("push button", "Reset all")
+    app.quit()
+
+
 class SlowTalkingPam(PamAnswers):
     """The journey's PAM service, which can also speak before it answers (pam_echo) and hold its
     answer until the journey lets it go (pam_exec of a script that waits for a file)."""
@@ -220,4 +247,4 @@ def lock_screen_hears_the_system(context):
     app.quit()
 
 
-ALL = [held_controls_do_nothing_while_locked, lock_screen_hears_the_system]
+ALL = [held_controls_do_nothing_while_locked, lock_screen_hears_the_system, confirmation_after_a_lock]

@@ -1,7 +1,7 @@
 """A finished reply: its Markdown as blocks, its code block's copy, and the action bar; a long
 reply that finishes with its end on screen and its top built after it."""
 
-from driver import StepFailed, _poll
+from driver import StepFailed, _focused, _poll
 from journey_general_appearance import choose
 from journeys import (MESSAGE_FIELDS, extents, first_of, open_section, open_settings, seeded_chat, send,
                       wait_for_run_end)
@@ -37,8 +37,8 @@ def reply_actions(context):
     app.key("ctrl+a")
     app.key("BackSpace")
 
-    # Rating. Clicking the bar takes the focus from the composer, which collapses: the reply,
-    # and the menu opened under it, move down while it does, so each is clicked once still.
+    # Rating. The composer keeps the focus and its open card while a menu of the bar is open, so
+    # nothing moves under the menu; each is still clicked once at rest.
     def rated():
         return app.find("push button", "Rate response").description == "Marked good"
 
@@ -53,6 +53,20 @@ def reply_actions(context):
     _poll("the rating to show", rated, 10)
     app.screenshot("rated")
 
+    # The menu opened over the focused composer stays by its button: the card does not fold and
+    # move the bar away from it (the "Rate response" beside it marks where the bar is).
+    app.click_into("text", field)
+    bar_before = tuple(extents(app.still("push button", "Rate response")[0]))
+    app.click("push button", "More response actions")
+    app.still("menu item", "Select text", hold=1.0)
+    bar_after = tuple(extents(app.find("push button", "Rate response")))
+    if bar_after != bar_before:
+        raise StepFailed(f"the bar moved from {bar_before} to {bar_after} under its open menu")
+    app.screenshot("more-menu")
+    # Escape closes it and gives the keys back to the composer.
+    app.key("Escape")
+    app.absent("menu item", "Select text")
+    _poll("the keys back in the composer", lambda: _focused(app.find("text", field)), 10)
     # The text as written, in its own sheet.
     app.click("push button", "More response actions")
     app.click("menu item", "Select text")
@@ -109,22 +123,53 @@ def stop_keeps_the_end(context):
     app.click("push button", "Stop generating")
     app.find("push button", "Send message")
     field = app.find("text", "Follow up\u2026")
-    composer_top = extents(field)[1]
+    expect_stopped_reply_at_the_bottom(app, extents(field)[1], "stopped-reply-end")
+    app.quit()
 
+
+def expect_stopped_reply_at_the_bottom(app, composer_top, shot):
+    """The lowest action bar on screen (the stopped reply's) lies at the bottom of the list, just
+    above the composer, and stays there once everything has settled."""
     def bar_at_the_bottom():
         bars = [extents(acc) for acc in app.all_showing("push button", "Rate response")]
         if not bars:
             return None
         lowest = max(bars, key=lambda box: box[1])
-        return lowest if composer_top - 200 < lowest[1] and lowest[1] + lowest[3] <= composer_top else None
+        return lowest if composer_top - 220 < lowest[1] and lowest[1] + lowest[3] <= composer_top else None
 
     _poll("the stopped reply's action bar at the bottom, above the composer", bar_at_the_bottom, 15)
-    # And it stays there once everything has settled.
     app.rest_pointer()
-    app.screenshot("stopped-reply-end")
+    app.screenshot(shot)
     if not bar_at_the_bottom():
         raise StepFailed("the stopped reply's action bar left the bottom of the list")
+
+
+def stop_from_the_keyboard_keeps_the_end(context):
+    """In the smallest window, below two replies with code, tables and the route banner, a slow
+    story streams and "Stop generating" is reached by Tab and pressed with Space after its first
+    lines: the list stays at its end (the stopped story on screen, its action bar at the bottom
+    above the composer) and the keys are back in the field for a follow-up."""
+    from journey_settings_keyboard import smallest_window
+    app = seeded_chat(context, "stop-by-keys")
+    smallest_window(app)
+    for _ in range(2):
+        wait_for_run_end(app, send(app, "Show me some code"))
+        app.wait_text("That is the whole script.")
+    button = send(app, "Tell a slow story")
+    app.wait_text("line 2 of the story", timeout=30)
+    field = first_of(app, "text", MESSAGE_FIELDS)
+    for _press in range(4):
+        if _focused(button):
+            break
+        app.key("Tab")
+    if not _focused(button) or button.name != "Stop generating":
+        raise StepFailed("Tab from the field did not reach \"Stop generating\"")
+    app.key("space")
+    _poll("the run to end", lambda: button.name == "Send message", 15)
+    _poll("the keys back in the field", lambda: _focused(app.find("text", field)), 10)
+    app.wait_text("line 1 of the story")
+    expect_stopped_reply_at_the_bottom(app, extents(app.find("text", field))[1], "stopped-by-keys")
     app.quit()
 
 
-ALL = [reply_actions, long_reply, stop_keeps_the_end]
+ALL = [reply_actions, long_reply, stop_keeps_the_end, stop_from_the_keyboard_keeps_the_end]

@@ -111,6 +111,7 @@ Item {
                 onDraftChanged: model.draft = draft
                 focused: model.composerFocused
                 onFocusedChanged: model.composerFocused = focused
+                keysLent: transcript.menuOpen
                 pendingAttachments: model.pendingAttachments
                 availableHeight: column.height
                 modelRecents: ModelRecentsStore

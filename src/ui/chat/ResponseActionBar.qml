@@ -114,6 +114,7 @@ Item {
                 objectName: "rateButton"
                 text: "Rate response"
                 tooltip: "Rate response"
+                showsTooltip: root.shownMenu === null
                 accessibleValue: barModel.ratingValue
                 iconName: barModel.ratingIcon
                 active: barModel.ratingActive
@@ -134,6 +135,7 @@ Item {
                 objectName: "listenButton"
                 text: "Listen to response"
                 tooltip: "Listen to response"
+                showsTooltip: root.shownMenu === null
                 accessibleValue: barModel.isSpeaking ? "Playing" : "Stopped"
                 iconName: barModel.isSpeaking ? "stop.fill" : "speaker.wave.2"
                 active: barModel.isSpeaking
@@ -156,6 +158,7 @@ Item {
                 objectName: "shareButton"
                 text: "Share response"
                 tooltip: "Share response"
+                showsTooltip: root.shownMenu === null
                 iconName: "square.and.arrow.up"
                 onClicked: barModel.share()
             }
@@ -171,19 +174,51 @@ Item {
                 objectName: "moreButton"
                 text: "More response actions"
                 tooltip: "More response actions"
+                showsTooltip: root.shownMenu === null
                 iconName: "ellipsis"
                 onClicked: root.openMenu(moreMenu, moreButton)
             }
         }
     }
 
-    // A menu opens under its button and then stays where it opened. Opening it takes the focus
-    // from the composer, whose card shrinks a moment later and moves the transcript's end, with
-    // this bar, down under a pointer already on its way to an item.
+    // A menu opens under its button and takes the keys (the arrows, Escape) only while it is
+    // open: the composer keeps its card as it was meanwhile (`menuOpened` tells the transcript),
+    // so nothing under the menu moves. Closed, it gives the keys back where they were, unless
+    // what it did gave them to something else (a sheet).
+    signal menuOpened(Menu menu)
+    property Menu shownMenu: null
+    property Item keysBeforeMenu: null
     function openMenu(menu: Menu, button: Item) {
         const content = root.Window.contentItem
-        const at = button.mapToItem(content, 0, button.height)
-        menu.popup(content, at.x, at.y)
+        const top = button.mapToItem(content, 0, 0)
+        const below = top.y + button.height
+        root.keysBeforeMenu = root.Window.activeFocusItem
+        root.shownMenu = menu
+        root.menuOpened(menu)
+        menu.popup(content, top.x, below)
+        // A menu that does not fit under its button opens above it when there is more room there
+        // (the last reply's bar sits right above the composer), rather than over the button. Its
+        // height is known once it has laid out its items.
+        menu.y = Qt.binding(() => menu.height <= content.height - below || content.height - below >= top.y
+                                  ? below : top.y - menu.height)
+    }
+    Connections {
+        target: root.shownMenu
+        function onClosed() {
+            const keys = root.keysBeforeMenu
+            root.shownMenu = null
+            root.keysBeforeMenu = null
+            if (!keys || !keys.visible || !keys.enabled)
+                return
+            // The closed menu leaves the keys with the window (or a scope on the way to where
+            // they were); anywhere else, something it did has taken them.
+            const now = root.Window.activeFocusItem
+            let taken = now !== null
+            for (let at = keys; at && taken; at = at.parent)
+                taken = at !== now
+            if (!taken)
+                keys.forceActiveFocus(Qt.PopupFocusReason)
+        }
     }
 
     component BarMenuItem: MenuItem {

@@ -22,12 +22,16 @@ AbstractButton {
     implicitWidth: 38
     implicitHeight: 36
     padding: 0
-    focusPolicy: Qt.StrongFocus
+    // Reached by Tab; a click leaves the keys where they are (in the composer), as a desktop
+    // button does, so pressing an action does not fold the composer's card and move this bar.
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: root.text
     Accessible.description: root.accessibleValue
-    ToolTip.visible: root.hovered && root.tooltip !== ""
+    // False while the bar's menu is open: the tip would lie over the menu's items.
+    property bool showsTooltip: true
+    ToolTip.visible: root.hovered && root.tooltip !== "" && root.showsTooltip
     ToolTip.delay: 600
     ToolTip.text: root.tooltip
 

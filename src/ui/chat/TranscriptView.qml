@@ -28,6 +28,14 @@ ListView {
     readonly property bool followsEnd: follow.atEnd
     property real scrollProgress: 0
     property real scrollFrom: 0
+    // The menu of a reply's action bar while it is open over the list: it holds the keys only
+    // until it closes, and the composer keeps its card as it was meanwhile.
+    property Menu openMenu: null
+    readonly property bool menuOpen: root.openMenu !== null
+    Connections {
+        target: root.openMenu
+        function onClosed() { root.openMenu = null }
+    }
 
     model: TranscriptViewModel {
         id: rowModel
@@ -104,7 +112,10 @@ ListView {
         root.lastOriginY = root.originY
         if (root.pinning || root.resetting || scroller.running || relaid)
             return
-        const atEnd = root.count === 0 || root.contentY >= root.endY() - 1
+        // A row at the end that shrinks (a stopped or finished reply settling into its blocks)
+        // moves the list back onto its new end before the list reports its new height: then
+        // only the list's own `atYEnd`, measured from its new layout, knows it is at the end.
+        const atEnd = root.count === 0 || root.atYEnd || root.contentY >= root.endY() - 1
         if (atEnd || !towardsEnd)
             follow.atEnd = atEnd
     }
@@ -210,6 +221,7 @@ ListView {
                         ResponseActionBar {
                             engine: root.engine
                             messageId: assistantRow.messageId
+                            onMenuOpened: menu => root.openMenu = menu
                         }
                     }
                 }

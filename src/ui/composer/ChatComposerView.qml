@@ -46,10 +46,25 @@ Item {
     // hiding the control the keys land on; the card folds once the keys leave it.
     readonly property Item keyHolder: root.Window.activeFocusItem
     readonly property bool menuOpen: attachSlot.openMenu !== null || modelChip.openMenu !== null
+    // True while a menu opened elsewhere (over the transcript) holds the keys it gives back once
+    // closed: the card keeps its look meanwhile, so the transcript does not move under the menu.
+    property bool keysLent: false
     function holdsKeys(): bool {
-        if (root.menuOpen)
+        if (root.menuOpen || root.keysLent)
             return true
-        for (let at = root.keyHolder; at; at = at.parent) {
+        return root.inCard(root.keyHolder)
+    }
+    // The keys rest on nothing, or on a scope the card lies in (the window, a page), as they do
+    // when the control that held them lets go.
+    function droppedAbove(holder: Item): bool {
+        for (let at = card; at; at = at.parent) {
+            if (at === holder)
+                return true
+        }
+        return holder === null
+    }
+    function inCard(item: Item): bool {
+        for (let at = item; at; at = at.parent) {
             if (at === card)
                 return true
         }
@@ -59,9 +74,23 @@ Item {
         if (composer.focused && !editor.hasKeys && !root.holdsKeys())
             composer.editFocus(false)
     }
-    onKeyHolderChanged: root.checkKeys()
+    // A control of the card that turns disabled under the keys (the stop button once the run has
+    // ended, with nothing to send) drops them on the window. They go to the field, the card's own
+    // place for them, once the change has settled, rather than nowhere: folding the card there and
+    // then would feed back into the button's state while it is being written.
+    property Item lastKeyHolder: null
+    onKeyHolderChanged: {
+        const before = root.lastKeyHolder
+        root.lastKeyHolder = root.keyHolder
+        if (before !== null && !before.enabled && composer.focused && root.inCard(before) && root.droppedAbove(root.keyHolder)) {
+            Qt.callLater(editor.syncFocus)
+            return
+        }
+        root.checkKeys()
+    }
     // A closed menu hands the keys back on the next turn.
     onMenuOpenChanged: Qt.callLater(root.checkKeys)
+    onKeysLentChanged: Qt.callLater(root.checkKeys)
 
     // The attach-and-tools menu and the model chip with its quick menu.
     ComposerMenus {

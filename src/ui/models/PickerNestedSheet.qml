@@ -18,13 +18,15 @@ Popup {
     signal done
     signal dismissed
 
-    parent: Overlay.overlay
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    anchors.centerIn: parent
-    width: parent ? Math.min(640, parent.width - 40) : 640
-    height: parent ? Math.min(620, parent.height - 40) : 620
+    // Centred in the window's overlay, and sized by it, without being moved there: a parent taken
+    // from the overlay is lost when the overlay leaves the window (while it is locked), and the
+    // sheet then finds no window to open in.
+    anchors.centerIn: Overlay.overlay
+    width: Overlay.overlay ? Math.min(640, Overlay.overlay.width - 40) : 640
+    height: Overlay.overlay ? Math.min(620, Overlay.overlay.height - 40) : 620
     padding: 0
     visible: root.shown
     onClosed: root.dismissed()

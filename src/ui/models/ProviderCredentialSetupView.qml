@@ -238,8 +238,9 @@ Page {
     Dialog {
         id: confirmDialog
         objectName: "deleteDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
+        // Centred in the window's overlay without being moved there (a parent taken from the
+        // overlay is lost while the locked window holds the overlay out).
+        anchors.centerIn: Overlay.overlay
         modal: true
         width: 380
         title: "Delete this API key?"

@@ -16,8 +16,10 @@ Dialog {
 
     signal answered(bool confirmed)
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
+    // Centred in the window's overlay without being moved there: a parent taken from the overlay
+    // is lost when the overlay leaves the window (while it is locked), and the dialog then finds
+    // no window to open in.
+    anchors.centerIn: Overlay.overlay
     modal: true
     width: 340
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

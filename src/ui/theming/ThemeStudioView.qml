@@ -199,8 +199,9 @@ QuorListScreen {
     Dialog {
         id: discardDialog
         objectName: "discardDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
+        // Centred in the window's overlay without being moved there (a parent taken from the
+        // overlay is lost while the locked window holds the overlay out).
+        anchors.centerIn: Overlay.overlay
         modal: true
         title: "Discard theme changes?"
         visible: studio.showDiscardConfirm

@@ -10,10 +10,12 @@ Dialog {
     property string message: ""
     signal dismissed()
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
+    // Centred in the window's overlay without being moved there: a parent taken from the overlay
+    // is lost when the overlay leaves the window (while it is locked), and the alert then finds
+    // no window to open in.
+    anchors.centerIn: Overlay.overlay
     modal: true
-    width: Math.min(380, parent ? parent.width - 40 : 380)
+    width: Math.min(380, Overlay.overlay ? Overlay.overlay.width - 40 : 380)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: root.dismissed()
     contentItem: Text {

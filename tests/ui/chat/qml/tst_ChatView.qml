@@ -281,6 +281,59 @@ TestCase {
         verify(shownWithKeys(), "the keys rest on a shown control")
     }
 
+    Component {
+        id: scopedChatComponent
+        FocusScope {
+            id: scope
+            required property QtObject engine
+            property alias view: scoped
+            width: testCase.width
+            height: testCase.height
+            focus: true
+            ChatView {
+                id: scoped
+                anchors.fill: parent
+                engine: scope.engine
+            }
+        }
+    }
+    // "Stop generating" pressed from the keyboard: the run ends and the button, turning into a
+    // send button with nothing to send, lets go of the keys, on the window or on a scope the chat
+    // lies in (a page of the window). They go to the field, without feeding back on the button's
+    // state (a binding loop fails the test).
+    function test_stoppingFromTheKeyboardLetsGoOfTheKeysCleanly_data() {
+        return [
+            { tag: "the chat in the window", scoped: false },
+            { tag: "the chat in a focus scope", scoped: true },
+        ]
+    }
+    function test_stoppingFromTheKeyboardLetsGoOfTheKeysCleanly(data) {
+        let view = null
+        if (data.scoped) {
+            const engine = ChatTest.newEngine()
+            verify(ChatTest.connectProvider("openai"))
+            view = createTemporaryObject(scopedChatComponent, testCase, { engine: engine }).view
+        } else {
+            view = makeView(["openai"])
+        }
+        const field = named(view, "composerField")
+        mouseClick(field)
+        tryVerify(() => view.viewModel.composerFocused)
+        verify(ChatTest.startHangingRun())
+        tryVerify(() => view.engine.isRunning)
+        const stop = named(view, "composerPrimaryButton")
+        tryCompare(stop.Accessible, "name", "Stop generating")
+        stop.forceActiveFocus(Qt.TabFocusReason)
+        verify(view.viewModel.composerFocused, "the card stays open with the keys on its button")
+        keyClick(Qt.Key_Space)
+        tryVerify(() => !view.engine.isRunning)
+        tryCompare(stop.Accessible, "name", "Send message")
+        verify(!stop.enabled)
+        // The keys go back to the field, and the card stays open for a follow-up.
+        tryVerify(() => field.activeFocus, 1000, "the field has the keys")
+        verify(view.viewModel.composerFocused)
+    }
+
     function test_withoutAProviderThePanelShowsEvenWithADraft() {
         const view = makeView([])
         view.viewModel.draft = "hello" // shared text arrives before any provider is connected

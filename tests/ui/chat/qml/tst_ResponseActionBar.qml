@@ -96,41 +96,62 @@ TestCase {
         tryCompare(found.bar.model, "isRunning", false)
     }
 
-    // Opening a bar's menu takes the focus from the composer, whose card then shrinks and moves
-    // the transcript's end, with this bar, a moment later: the open menu's items must stay put.
-    function test_anOpenMenuStaysWhereItOpened_data() {
+    // A reply taller than the transcript, its bar at the transcript's end by the composer, and the
+    // composer focused, its card grown and at rest.
+    function barOverAFocusedComposer() {
+        const found = barFor(Array.from({length: 40}, (_, i) => "Paragraph " + (i + 1)).join("\n\n"))
+        verify(ChatTest.connectProvider("openai"))
+        const card = named(found.view, "composerCard")
+        found.collapsedHeight = card.height
+        mouseClick(named(found.view, "composerField"))
+        tryVerify(() => found.view.viewModel.composerFocused)
+        let cardHeight = -1
+        tryVerify(() => {
+            const settled = card.height > found.collapsedHeight + 20 && Math.abs(card.height - cardHeight) < 0.5
+            cardHeight = card.height
+            return settled
+        }, 3000, "the focused card grown and at rest")
+        tryVerify(() => found.bar.model.revealed && found.bar.opacity === 1, 2000)
+        // The list follows its end as the card grows: the bar at rest too.
+        const button = named(found.bar, "moreButton")
+        let buttonY = -1
+        let stillFor = 0
+        tryVerify(() => {
+            const y = button.mapToItem(null, 0, 0).y
+            stillFor = Math.abs(y - buttonY) < 0.5 ? stillFor + 1 : 0
+            buttonY = y
+            return stillFor >= 6
+        }, 5000, "the bar at rest")
+        found.card = card
+        found.cardHeight = cardHeight
+        return found
+    }
+    function entryOf(menu, text) {
+        for (let i = 0; i < menu.count; ++i)
+            if (menu.itemAt(i).text === text)
+                return menu.itemAt(i)
+        verify(false, text)
+    }
+
+    // A bar's menu opened by a click over the focused composer only borrows the keys: the card
+    // keeps its look, so the transcript's end, with the bar, stays where it is and the menu by
+    // its button. Escape closes the menu and gives the keys back to the composer.
+    function test_anOpenMenuStaysByItsButton_data() {
         return [
             {tag: "rating", button: "rateButton", menu: "ratingMenu", item: "Good response"},
             {tag: "more", button: "moreButton", menu: "moreMenu", item: "Select text"},
         ]
     }
-    function test_anOpenMenuStaysWhereItOpened(data) {
-        // A reply taller than the transcript: its bar sits at the transcript's end, by the composer.
-        const found = barFor(Array.from({length: 40}, (_, i) => "Paragraph " + (i + 1)).join("\n\n"))
-        verify(ChatTest.connectProvider("openai"))
-        const card = named(found.view, "composerCard")
-        const collapsedHeight = card.height
-        mouseClick(named(found.view, "composerField"))
-        tryVerify(() => found.view.viewModel.composerFocused)
-        let cardHeight = -1
-        tryVerify(() => {
-            const settled = card.height > collapsedHeight + 20 && Math.abs(card.height - cardHeight) < 0.5
-            cardHeight = card.height
-            return settled
-        }, 3000, "the focused card grown and at rest")
-        tryVerify(() => found.bar.model.revealed && found.bar.opacity === 1, 2000)
+    function test_anOpenMenuStaysByItsButton(data) {
+        const found = barOverAFocusedComposer()
         const button = named(found.bar, data.button)
         mouseClick(button)
         const menu = named(found.bar, data.menu)
         tryVerify(() => menu.opened)
-        let entry = null
-        for (let i = 0; i < menu.count; ++i)
-            if (menu.itemAt(i).text === data.item)
-                entry = menu.itemAt(i)
-        verify(entry, data.item)
+        const entry = entryOf(menu, data.item)
         const buttonAt = button.mapToItem(null, 0, 0)
         const entryAt = entry.mapToItem(null, 0, 0)
-        // While the card shrinks and the bar moves, the entry is watched frame by frame.
+        // Watched frame by frame for the time the card would take to fold.
         let barMoved = 0
         let entryMoved = 0
         for (let elapsed = 0; elapsed < 800; elapsed += 20) {
@@ -140,11 +161,43 @@ TestCase {
             barMoved = Math.max(barMoved, Math.abs(b.y - buttonAt.y))
             entryMoved = Math.max(entryMoved, Math.abs(e.x - entryAt.x), Math.abs(e.y - entryAt.y))
         }
-        verify(card.height < collapsedHeight + 1, "the card shrank")
-        verify(barMoved > 5, "the bar moved by " + barMoved)
+        verify(menu.visible, "the menu is still open")
+        fuzzyCompare(found.card.height, found.cardHeight, 0.5)
+        verify(barMoved < 0.5, "the bar moved by " + barMoved)
         verify(entryMoved < 0.5, "the menu item moved by " + entryMoved)
+        // Beside its button, above it where it does not fit below, never over it.
+        const menuTop = menu.contentItem.mapToItem(null, 0, 0).y - menu.topPadding
+        const menuBottom = menuTop + menu.height
+        verify(menuBottom <= buttonAt.y + 1 || menuTop >= buttonAt.y + button.height - 1,
+               "the menu (" + menuTop + " to " + menuBottom + ") over its button at " + buttonAt.y)
+        // The pointer still on the button shows no tip over the menu.
+        mouseMove(button)
+        tryVerify(() => button.hovered)
+        verify(!button.ToolTip.visible, "no tip while the menu is open")
+
         keyClick(Qt.Key_Escape)
         tryVerify(() => !menu.visible)
+        tryVerify(() => named(found.view, "composerField").activeFocus, 1000, "the keys back in the composer")
+        verify(found.view.viewModel.composerFocused)
+        wait(300)
+        fuzzyCompare(found.card.height, found.cardHeight, 0.5)
+    }
+
+    // From the keyboard the keys go through the bar: the menu takes them with the arrows and
+    // Escape, and gives them back to its button.
+    function test_aMenuOpenedFromTheKeyboardTakesTheKeys() {
+        const found = barOverAFocusedComposer()
+        const button = named(found.bar, "moreButton")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => !found.view.viewModel.composerFocused, 1000, "the keys left the composer")
+        keyClick(Qt.Key_Space)
+        const menu = named(found.bar, "moreMenu")
+        tryVerify(() => menu.opened)
+        keyClick(Qt.Key_Down)
+        tryVerify(() => menu.currentIndex >= 0, 1000, "the arrows move through the menu")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !menu.visible)
+        tryVerify(() => button.activeFocus, 1000, "the keys back on the button")
     }
 
     function test_selectTextShowsTheReplyAsWrittenAndDoneCloses() {

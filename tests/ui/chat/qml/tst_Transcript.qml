@@ -185,6 +185,49 @@ TestCase {
         compare(view.viewModel.isNearBottom, data.keepsEnd)
     }
 
+    // A reply at the end that shrinks (its streamed form settling into Markdown blocks) takes
+    // the end with it: the list moves back onto the new end before it reports the new measure.
+    // It is still at its end, and keeps following it.
+    function test_aShrinkingLastReplyKeepsTheEnd_data() {
+        return [
+            { tag: "a reply a little taller than the list, by a line", conversation: "short", paragraphs: 12, cut: 1 },
+            { tag: "a reply a little taller than the list, by a paragraph", conversation: "short", paragraphs: 12, cut: 2 },
+            { tag: "a reply far taller than the list, by paragraphs", conversation: "short", paragraphs: 20, cut: 4 },
+            { tag: "a long conversation, by paragraphs", conversation: "long", paragraphs: 20, cut: 4 },
+        ]
+    }
+    function test_aShrinkingLastReplyKeepsTheEnd(data) {
+        const view = createTemporaryObject(chatComponent, testCase, { engine: ChatTest.newEngine() })
+        const list = named(view, "transcript")
+        const paragraphs = Array.from({length: data.paragraphs}, (_, i) => `Paragraph ${i + 1}: a line of the kind a real reply holds, long enough to wrap across the card. `.repeat(3))
+        const conversation = data.conversation === "long" ? longConversation("Camping") : [{ role: "user", text: "Question" }]
+        const last = conversation.length
+        // The reply grows from a line, as one that streamed in does.
+        conversation.push({ role: "assistant", text: paragraphs[0] })
+        ChatTest.seed(conversation)
+        tryCompare(list, "count", last + 1)
+        tryVerify(() => endInView(view), 3000, "the conversation at its end")
+        for (let i = 2; i <= paragraphs.length; i += 2) {
+            ChatTest.setText(last, paragraphs.slice(0, i).join("\n\n"))
+            tryVerify(() => endInView(view), 3000, "the growing reply followed")
+        }
+        tryVerify(() => list.contentHeight > list.height + 50, 3000, "a conversation taller than the list")
+        wait(200)
+        // The last paragraph loses half its words (a line), or the last paragraphs go.
+        const kept = paragraphs.slice(0, paragraphs.length - (data.cut === 1 ? 1 : data.cut))
+        if (data.cut === 1)
+            kept.push(paragraphs[paragraphs.length - 1].slice(0, paragraphs[0].length / 2))
+        const heightBefore = list.contentHeight
+        ChatTest.setText(last, kept.join("\n\n"))
+        tryVerify(() => list.contentHeight < heightBefore - 10, 3000, "the reply shrank")
+        wait(200)
+        verify(endInView(view))
+        verify(view.viewModel.isNearBottom, "still at the end")
+        // And a reply that grows after it is followed.
+        ChatTest.setText(last, paragraphs.concat(paragraphs).join("\n\n"))
+        tryVerify(() => endInView(view), 3000, "the grown reply followed")
+    }
+
     // "Stop generating" at the end of a long conversation: the stopped reply turns from its
     // streaming form into Markdown, its action bar comes in and the working row goes, all in the
     // next moments; the list keeps its end in view through all of it, the bar in view at the
