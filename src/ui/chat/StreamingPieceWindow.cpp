@@ -131,6 +131,10 @@ void StreamingPieceWindow::measureAll()
 
 void StreamingPieceWindow::measureFrom(int first, int last)
 {
+    // Before the view has its width every line would break at each character: nothing is
+    // measured, and nothing shown, until it has one.
+    if (!laidOut())
+        return;
     for (int row = first; row <= last; ++row) {
         const StreamingTextModel::Piece& piece = m_pieces->pieceAt(row);
         m_measures[size_t(row)] = measure(m_pieces->textAt(row), piece.spaced, m_font, m_width, m_lineHeight);
@@ -141,6 +145,11 @@ void StreamingPieceWindow::measureFrom(int first, int last)
 void StreamingPieceWindow::rangeFor(int& first, int& last) const
 {
     // The pieces whose bottom is at or under `shownFrom` and whose top is at or above `shownTo`.
+    if (!laidOut()) {
+        first = 0;
+        last = -1;
+        return;
+    }
     const int count = int(m_tops.size());
     int lo = 0, hi = count;
     while (lo < hi) {

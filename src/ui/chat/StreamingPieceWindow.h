@@ -73,6 +73,7 @@ signals:
     void measured();
 
 private:
+    bool laidOut() const { return m_width > 0 && m_lineHeight > 0; }
     void measureAll();
     void measureFrom(int first, int last);
     // The tops of the pieces from `from` on, from the heights before them.

@@ -413,8 +413,14 @@ TEST(StreamingPieceWindow, holdsThePiecesNearTheViewWhereverItMovesAndWhileTheTe
     QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
     window.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
     window.setLineHeight(20);
-    window.setWidth(300);
+    // Until the view has a width, nothing is laid out at a width where every character breaks.
+    pieces.setText(QStringLiteral("Before.\n\nThe view has a width."));
     window.setPieces(&pieces);
+    EXPECT_EQ(window.rowCount(), 0);
+    EXPECT_EQ(window.contentHeight(), 0);
+    window.setWidth(300);
+    EXPECT_EQ(windowRows(window), (QStringList{QStringLiteral("Before."), QStringLiteral("The view has a width.")}));
+    EXPECT_EQ(window.contentHeight(), 60);
     window.setShownFrom(0);
     window.setShownTo(400);
     // Grown in stream-sized steps with the view on the top screen: only the first pieces have rows.
