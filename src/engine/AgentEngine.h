@@ -306,8 +306,6 @@ private:
                                             int messageIndex, int generation, TaskHandle handle,
                                             std::optional<ContextPlan> contextPlan);
     void publishStreamingText(const QString& text, int index);
-    // A copy of the streamed text for the transcript, in a buffer of the engine's own.
-    QString transcriptCopy(const QString& text);
     void finishRun(int generation); // the end-of-run step
     void startRun(int generation);  // runs runLoop as the engine's run task
     struct RunContext; // one run's provider, model, fallbacks, reply and round
@@ -350,9 +348,6 @@ private:
     bool m_titleSummarized = false;
     QString m_currentPartialText;
     qint64 m_currentPartialUTF8Count = 0;
-    // The buffers the transcript's copies are written in while a reply streams (see transcriptCopy).
-    QString m_transcriptCopies[2];
-    size_t m_nextTranscriptCopy = 0;
     qint64 m_lastTranscriptStreamPublishMs = std::numeric_limits<qint64>::min(); // monotonic; min = the distant past
     qint64 m_lastPublishedStreamUTF8Count = -1;
     bool m_isAppActive = true;

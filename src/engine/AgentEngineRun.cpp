@@ -264,9 +264,6 @@ void AgentEngine::finishRun(int generation)
     if (m_state == AgentState::Completed)
         scheduleTitleSummarization(m_conversationID);
     m_runTask.reset();
-    // The reply's final text is the transcript's own by now.
-    for (QString& copy : m_transcriptCopies)
-        copy = QString();
     notifyIfBackgrounded();
 }
 
@@ -419,8 +416,6 @@ QCoro::Task<void> AgentEngine::runLoop(int generation, TaskHandle handle)
 
         m_currentPartialText.clear();
         m_currentPartialUTF8Count = 0;
-        for (QString& copy : m_transcriptCopies)
-            copy = QString();
         m_lastTranscriptStreamPublishMs = neverPublished;
         m_lastPublishedStreamUTF8Count = -1;
         setState(AgentState::RequestingModel);
@@ -741,23 +736,5 @@ void AgentEngine::publishStreamingText(const QString& text, int index)
         return;
     m_lastTranscriptStreamPublishMs = nowMs;
     m_lastPublishedStreamUTF8Count = length;
-    m_transcript.setText(index, transcriptCopy(text));
-}
-
-QString AgentEngine::transcriptCopy(const QString& text)
-{
-    // The transcript and its views hold the copy a while; handing them the client's own text
-    // would make the client's next append copy it whole into fresh memory, megabytes at each
-    // refresh near the stream limit. A buffer the views have let go of is written over in place.
-    for (QString& buffer : m_transcriptCopies) {
-        if (buffer.isNull() || !buffer.isDetached())
-            continue;
-        buffer.resize(text.size());
-        std::copy(text.cbegin(), text.cend(), buffer.data());
-        return buffer;
-    }
-    QString& oldest = m_transcriptCopies[m_nextTranscriptCopy];
-    m_nextTranscriptCopy = (m_nextTranscriptCopy + 1) % std::size(m_transcriptCopies);
-    oldest = QString(text.constData(), text.size());
-    return oldest;
+    m_transcript.setText(index, text);
 }
