@@ -22,7 +22,7 @@ Item {
 
     implicitHeight: Math.max(pieces.implicitHeight, cursor.height)
 
-    // The item whose bounds are on screen (the transcript); null: every piece is drawn.
+    // The item whose bounds are on screen (the transcript); null: every piece has an item.
     property Item viewport: null
     // The part of the form within a screen of what is on screen, in its own coordinates. Pieces
     // outside it keep their place and height but have no item: the window draws, keeps buffers
