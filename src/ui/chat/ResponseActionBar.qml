@@ -213,74 +213,55 @@ Item {
             // The closed menu leaves the keys with the window (or a scope on the way to where
             // they were); anywhere else, something it did has taken them.
             const now = root.Window.activeFocusItem
-            let taken = now !== null
-            for (let at = keys; at && taken; at = at.parent)
-                taken = at !== now
-            if (!taken)
+            if (now === null || QuorKitRules.isWithin(keys, now))
                 keys.forceActiveFocus(Qt.PopupFocusReason)
         }
-    }
-
-    component BarMenuItem: MenuItem {
-        id: entry
-        property string symbol: ""
-        property bool shown: true
-        visible: entry.shown
-        height: entry.shown ? implicitHeight : 0
-        icon.source: entry.symbol === "" ? "" : "qrc:/qt/qml/Quorspan/Kit/icons/" + entry.symbol + ".svg"
-        icon.color: QuorTheme.primaryStyle
-    }
-    component BarMenuSeparator: MenuSeparator {
-        id: divider
-        property bool shown: true
-        visible: divider.shown
-        height: divider.shown ? implicitHeight : 0
     }
 
     Menu {
         id: ratingMenu
         objectName: "ratingMenu"
-        BarMenuItem { text: "Good response"; symbol: "hand.thumbsup"; onTriggered: barModel.rate("good") }
-        BarMenuItem { text: "Bad response"; symbol: "hand.thumbsdown"; onTriggered: barModel.rate("bad") }
-        BarMenuItem { text: "Report issue"; symbol: "exclamationmark.bubble"; onTriggered: barModel.rate("reported") }
-        BarMenuSeparator { shown: barModel.ratingActive }
-        BarMenuItem { text: "Clear feedback"; shown: barModel.ratingActive; onTriggered: barModel.clearFeedback() }
+        ResponseMenuItem { text: "Good response"; symbol: "hand.thumbsup"; onTriggered: barModel.rate("good") }
+        ResponseMenuItem { text: "Bad response"; symbol: "hand.thumbsdown"; onTriggered: barModel.rate("bad") }
+        ResponseMenuItem { text: "Report issue"; symbol: "exclamationmark.bubble"; onTriggered: barModel.rate("reported") }
+        ResponseMenuSeparator { shown: barModel.ratingActive }
+        ResponseMenuItem { text: "Clear feedback"; shown: barModel.ratingActive; onTriggered: barModel.clearFeedback() }
     }
     Menu {
         id: listenMenu
         objectName: "listenMenu"
-        BarMenuItem {
+        ResponseMenuItem {
             text: barModel.isSpeaking ? "Pause" : "Play"
             symbol: barModel.isSpeaking ? "pause.fill" : "play.fill"
             onTriggered: barModel.togglePlayback()
         }
-        BarMenuItem { text: "Restart"; onTriggered: barModel.restart() }
-        BarMenuSeparator {}
-        BarMenuItem {
+        ResponseMenuItem { text: "Restart"; onTriggered: barModel.restart() }
+        ResponseMenuSeparator {}
+        ResponseMenuItem {
             text: barModel.includeCodeBlocks ? "Skip code blocks" : "Include code blocks"
             onTriggered: barModel.toggleCodeBlocks()
         }
         Menu {
             title: "Speech rate"
-            BarMenuItem { text: "Slow"; onTriggered: barModel.setSpeechRate(ResponseActionBarModel.Slow) }
-            BarMenuItem { text: "Default"; onTriggered: barModel.setSpeechRate(ResponseActionBarModel.Default) }
-            BarMenuItem { text: "Fast"; onTriggered: barModel.setSpeechRate(ResponseActionBarModel.Fast) }
+            ResponseMenuItem { text: "Slow"; onTriggered: barModel.setSpeechRate(ResponseActionBarModel.Slow) }
+            ResponseMenuItem { text: "Default"; onTriggered: barModel.setSpeechRate(ResponseActionBarModel.Default) }
+            ResponseMenuItem { text: "Fast"; onTriggered: barModel.setSpeechRate(ResponseActionBarModel.Fast) }
         }
     }
     Menu {
         id: moreMenu
         objectName: "moreMenu"
-        BarMenuItem { text: "Copy response"; symbol: "doc.on.doc"; onTriggered: barModel.copyResponse() }
-        BarMenuItem { text: "Copy as Markdown"; symbol: "text.badge.checkmark"; onTriggered: barModel.copyResponse() }
-        BarMenuItem { text: "Select text"; symbol: "text.cursor"; onTriggered: barModel.selectText() }
-        BarMenuSeparator {}
-        BarMenuItem { text: "Regenerate"; symbol: "arrow.clockwise"; shown: !barModel.isRunning; onTriggered: barModel.regenerate() }
-        BarMenuItem { text: "Continue response"; symbol: "text.append"; shown: !barModel.isRunning; onTriggered: barModel.continueResponse() }
-        BarMenuItem { text: "Create branch"; symbol: "arrow.triangle.branch"; shown: !barModel.isRunning; onTriggered: barModel.createBranch() }
-        BarMenuItem { text: "View details"; symbol: "info.circle"; onTriggered: barModel.viewDetails() }
-        BarMenuItem { text: "Report"; symbol: "exclamationmark.triangle"; onTriggered: barModel.rate("reported") }
-        BarMenuSeparator { shown: !barModel.isRunning }
-        BarMenuItem {
+        ResponseMenuItem { text: "Copy response"; symbol: "doc.on.doc"; onTriggered: barModel.copyResponse() }
+        ResponseMenuItem { text: "Copy as Markdown"; symbol: "text.badge.checkmark"; onTriggered: barModel.copyResponse() }
+        ResponseMenuItem { text: "Select text"; symbol: "text.cursor"; onTriggered: barModel.selectText() }
+        ResponseMenuSeparator {}
+        ResponseMenuItem { text: "Regenerate"; symbol: "arrow.clockwise"; shown: !barModel.isRunning; onTriggered: barModel.regenerate() }
+        ResponseMenuItem { text: "Continue response"; symbol: "text.append"; shown: !barModel.isRunning; onTriggered: barModel.continueResponse() }
+        ResponseMenuItem { text: "Create branch"; symbol: "arrow.triangle.branch"; shown: !barModel.isRunning; onTriggered: barModel.createBranch() }
+        ResponseMenuItem { text: "View details"; symbol: "info.circle"; onTriggered: barModel.viewDetails() }
+        ResponseMenuItem { text: "Report"; symbol: "exclamationmark.triangle"; onTriggered: barModel.rate("reported") }
+        ResponseMenuSeparator { shown: !barModel.isRunning }
+        ResponseMenuItem {
             id: deleteItem
             text: "Delete response"
             symbol: "trash"

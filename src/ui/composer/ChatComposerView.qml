@@ -34,9 +34,7 @@ Item {
     readonly property bool expanded: composer.isExpanded
     readonly property bool recording: composer.presentation.state === ComposerPresentationState.Recording
     readonly property bool unavailable: composer.isUnavailable
-    readonly property bool hasAttachments: composer.attachmentCount > 0
     readonly property var heightCurve: QuorMotion.spring(0.34, 0.86)
-    readonly property var countCurve: QuorMotion.spring(0.18, 1.0)
 
     implicitHeight: stack.implicitHeight + 8
 
@@ -57,18 +55,10 @@ Item {
     // The keys rest on nothing, or on a scope the card lies in (the window, a page), as they do
     // when the control that held them lets go.
     function droppedAbove(holder: Item): bool {
-        for (let at = card; at; at = at.parent) {
-            if (at === holder)
-                return true
-        }
-        return holder === null
+        return holder === null || QuorKitRules.isWithin(card, holder)
     }
     function inCard(item: Item): bool {
-        for (let at = item; at; at = at.parent) {
-            if (at === card)
-                return true
-        }
-        return false
+        return QuorKitRules.isWithin(item, card)
     }
     function checkKeys() {
         if (composer.focused && !editor.hasKeys && !root.holdsKeys())
@@ -157,34 +147,10 @@ Item {
                 opacity: root.recording ? 0 : 1
                 enabled: !root.recording
 
-                Item {
-                    objectName: "attachmentRow"
+                ComposerAttachmentRow {
                     width: parent.width
-                    height: 60
-                    visible: root.hasAttachments
-                    ComposerAttachmentStrip {
-                        x: 14
-                        y: 6
-                        width: parent.width - 28
-                        height: 48
-                        model: composer.pendingAttachments
-                        Accessible.ignored: root.unavailable
-                        onRemoveRequested: id => composer.removeAttachment(id)
-                        add: Transition {
-                            NumberAnimation {
-                                properties: "opacity,scale"; from: 0.6; to: 1
-                                duration: root.reduceMotion ? 120 : root.countCurve.duration
-                                easing: root.reduceMotion ? QuorMotion.easeOut : root.countCurve.easing
-                            }
-                        }
-                        displaced: Transition {
-                            NumberAnimation {
-                                properties: "x"
-                                duration: root.reduceMotion ? 120 : root.countCurve.duration
-                                easing: root.reduceMotion ? QuorMotion.easeOut : root.countCurve.easing
-                            }
-                        }
-                    }
+                    composer: root.composer
+                    unavailable: root.unavailable
                 }
 
                 Item {
@@ -309,18 +275,9 @@ Item {
             }
         }
 
-        Text {
-            objectName: "dictationErrorLine"
-            visible: composer.dictationError.length > 0
+        ComposerDictationErrorLine {
+            error: composer.dictationError
             width: parent.width
-            leftPadding: 4
-            rightPadding: 4
-            text: composer.dictationError
-            font: QuorTheme.caption2
-            color: QuorTheme.danger
-            wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: "Dictation error: " + text
         }
     }
 }

@@ -353,3 +353,8 @@ QFont QuorKitRules::styledFont(const QFont& base, int weight, double letterSpaci
 }
 
 double QuorKitRules::symbolSize(const QFont& font) { return QFontInfo(font).pixelSize(); }
+
+bool QuorKitRules::isWithin(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    return item && ancestor && (item == ancestor || ancestor->isAncestorOf(item));
+}

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,6 +21,9 @@ public:
 
     // Sizes and timings by name (see KitMetrics.h and the styles' constants).
     static QVariantMap metrics();
+
+    // Whether `item` is `ancestor` or lies inside it (where the keys are, against a sheet or card).
+    Q_INVOKABLE static bool isWithin(const QQuickItem* item, const QQuickItem* ancestor);
 
     // {fill, border, hasBorder, highlight, hasHighlight, shadowColor, shadowRadius, shadowOffsetY}.
     // `variant` counts the variants in declaration order; `tint` undefined means none.

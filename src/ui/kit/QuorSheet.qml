@@ -52,11 +52,7 @@ Popup {
     readonly property Item windowFocus: root.opened ? root.contentItem.Window.activeFocusItem : null
     onWindowFocusChanged: root.keepFocusInside()
     function isWithin(item: Item, ancestor: Item): bool {
-        for (let at = item; at; at = at.parent) {
-            if (at === ancestor)
-                return true
-        }
-        return false
+        return QuorKitRules.isWithin(item, ancestor)
     }
     function keepFocusInside() {
         const item = root.windowFocus

@@ -116,11 +116,7 @@ Item {
     }
 
     function inside(item, ancestor) {
-        for (let at = item; at; at = at.parent) {
-            if (at === ancestor)
-                return true
-        }
-        return false
+        return QuorKitRules.isWithin(item, ancestor)
     }
 
     function focusLockField() {
