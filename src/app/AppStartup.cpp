@@ -1,5 +1,7 @@
 #include "app/AppStartup.h"
 
+#include "app/RendererRelease.h"
+
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/HeapRelease.h"
@@ -171,14 +173,14 @@ std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::Engi
     HeapRelease::configure();
     ThemeManager::shared()->bootstrap();
     // A run leaves free pages between live ones (a long reply's raw text, its copies and the views
-    // that showed it while it streamed, dropped a moment after it ends): they go back once the
-    // reply has switched to its finished form.
+    // that showed it while it streamed, dropped a moment after it ends) and the renderer's grown
+    // buffers: they go back once the reply has switched to its finished form.
     RootState::EngineFactory releasing = [engineFactory = std::move(engineFactory)] {
         std::unique_ptr<AgentEngine> engine = engineFactory();
         AgentEngine* raw = engine.get();
         QObject::connect(raw, &AgentEngine::isRunningChanged, raw, [raw] {
             if (!raw->isRunning())
-                QTimer::singleShot(ReleaseAfterRunMs, raw, &HeapRelease::releaseSoon);
+                QTimer::singleShot(ReleaseAfterRunMs, raw, &RendererRelease::releaseAll);
         });
         return engine;
     };

@@ -1,0 +1,55 @@
+#include "app/RendererRelease.h"
+
+#include "platform/HeapRelease.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QtQuick/private/qquickwindow_p.h>
+#include <QtQuick/private/qsgrenderer_p.h>
+
+namespace RendererRelease {
+
+bool releaseAtNextFrame(QQuickWindow* window)
+{
+    if (!window || !window->isVisible())
+        return false;
+    if (window->property("_quorspanRendererRelease").toBool())
+        return true;
+    window->setProperty("_quorspanRendererRelease", true);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    // Before the items are synchronized, on the thread that draws: the window builds a renderer
+    // and a root over its content item when it finds none, as for its first frame.
+    *connection = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [window, connection] {
+            QObject::disconnect(*connection);
+            window->setProperty("_quorspanRendererRelease", false);
+            QQuickWindowPrivate* d = QQuickWindowPrivate::get(window);
+            QSGRenderer* renderer = d->renderer;
+            if (!renderer)
+                return;
+            QSGRootNode* root = renderer->rootNode();
+            // The items' nodes stay theirs: only the root the window made for the renderer goes.
+            if (root)
+                root->removeAllChildNodes();
+            d->renderer = nullptr;
+            delete renderer;
+            delete root;
+            QMetaObject::invokeMethod(qApp, &HeapRelease::releaseSoon, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    window->update();
+    return true;
+}
+
+void releaseAll()
+{
+    bool scheduled = false;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        scheduled = releaseAtNextFrame(qobject_cast<QQuickWindow*>(window)) || scheduled;
+    if (!scheduled)
+        HeapRelease::releaseSoon();
+}
+
+} // namespace RendererRelease
