@@ -350,6 +350,9 @@ private:
     qint64 m_currentPartialUTF8Count = 0;
     qint64 m_lastTranscriptStreamPublishMs = std::numeric_limits<qint64>::min(); // monotonic; min = the distant past
     qint64 m_lastPublishedStreamUTF8Count = -1;
+    // How much of m_currentPartialText the transcript's message holds; -1: its text is to be replaced.
+    qsizetype m_publishedStreamChars = -1;
+    int m_publishedStreamIndex = -1;
     bool m_isAppActive = true;
     bool m_didRequestNotificationAuth = false;
     ProviderList m_cachedProviders;

@@ -416,6 +416,7 @@ QCoro::Task<void> AgentEngine::runLoop(int generation, TaskHandle handle)
 
         m_currentPartialText.clear();
         m_currentPartialUTF8Count = 0;
+        m_publishedStreamChars = -1;
         m_lastTranscriptStreamPublishMs = neverPublished;
         m_lastPublishedStreamUTF8Count = -1;
         setState(AgentState::RequestingModel);
@@ -726,6 +727,7 @@ void AgentEngine::publishStreamingText(const QString& text, int index)
     } else {
         m_currentPartialText = QString(text.constData(), text.size());
         m_currentPartialUTF8Count = WireClient::utf8Length(text);
+        m_publishedStreamChars = -1;
     }
     const qint64 nowMs = Clock::shared()->monotonicMs();
     if (m_lastTranscriptStreamPublishMs != neverPublished
@@ -736,5 +738,15 @@ void AgentEngine::publishStreamingText(const QString& text, int index)
         return;
     m_lastTranscriptStreamPublishMs = nowMs;
     m_lastPublishedStreamUTF8Count = length;
-    m_transcript.setText(index, text);
+    // The transcript's copy grows by what is new. Handing it the whole text would share a buffer
+    // that the next report's append then copies whole: one copy of the reply per refresh, which
+    // near the stream limit is most of the window's thread.
+    const bool appended = index == m_publishedStreamIndex && m_publishedStreamChars >= 0
+        && m_publishedStreamChars <= m_currentPartialText.size()
+        && m_transcript.appendText(index, m_publishedStreamChars,
+                                   QStringView(m_currentPartialText).mid(m_publishedStreamChars));
+    if (!appended)
+        m_transcript.setText(index, QString(m_currentPartialText.constData(), m_currentPartialText.size()));
+    m_publishedStreamChars = m_currentPartialText.size();
+    m_publishedStreamIndex = index;
 }

@@ -2,6 +2,8 @@
 
 #include "chat/ChatRole.h"
 
+#include <utility>
+
 TranscriptModel::TranscriptModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void TranscriptModel::setMessages(const QList<ChatMessage>& messages)
@@ -48,12 +50,23 @@ void TranscriptModel::replace(int index, const ChatMessage& message)
         emit dataChanged(this->index(index), this->index(index), roles);
 }
 
-void TranscriptModel::setText(int index, const QString& text)
+void TranscriptModel::setText(int index, QString text)
 {
     if (index < 0 || index >= count() || m_messages[index].text == text)
         return;
-    m_messages[index].text = text;
+    m_messages[index].text = std::move(text);
     emit dataChanged(this->index(index), this->index(index), {TextRole});
+}
+
+bool TranscriptModel::appendText(int index, qsizetype at, QStringView added)
+{
+    if (index < 0 || index >= count() || m_messages[index].text.size() != at)
+        return false;
+    if (added.isEmpty())
+        return true;
+    m_messages[index].text.append(added);
+    emit dataChanged(this->index(index), this->index(index), {TextRole});
+    return true;
 }
 
 void TranscriptModel::truncate(int newCount)

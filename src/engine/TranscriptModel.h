@@ -32,7 +32,11 @@ public:
     void append(const ChatMessage& message);
     // Replaces the message at `index`; only the roles whose values changed are announced.
     void replace(int index, const ChatMessage& message);
-    void setText(int index, const QString& text);
+    void setText(int index, QString text);
+    // Adds `added` to the text at `index` when that text is `at` characters long, in place: a
+    // streaming reply grows without its whole text being copied at each refresh, as long as
+    // nothing else holds it. False, and nothing changed, when the text has another length.
+    bool appendText(int index, qsizetype at, QStringView added);
     void truncate(int count); // keeps the first `count` messages
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -874,11 +874,18 @@ TEST_F(AgentEngineRunTest, LongStreamRefreshesTheTranscriptAtMostThirtyTimesASec
     script = {Reply::sse(body, 64 * 1024, 15)};
 
     QList<qint64> refreshes;
+    QList<bool> sharedTexts;
+    qsizetype wrongText = 0;
     QElapsedTimer clock;
     QObject::connect(engine->transcriptModel(), &QAbstractItemModel::dataChanged, engine.get(),
-                     [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                         if (roles.contains(TranscriptModel::TextRole))
-                             refreshes.append(clock.elapsed());
+                     [&](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+                         if (!roles.contains(TranscriptModel::TextRole))
+                             return;
+                         refreshes.append(clock.elapsed());
+                         // Read in place: a copy held here would be one more holder of the text.
+                         const QString& text = engine->transcriptModel()->messages().at(topLeft.row()).text;
+                         sharedTexts.append(text.data_ptr().isShared());
+                         wrongText += QStringView(whole).first(std::min(text.size(), whole.size())) != text;
                      });
     clock.start();
     engine->send(QStringLiteral("Write a lot"));
@@ -892,6 +899,10 @@ TEST_F(AgentEngineRunTest, LongStreamRefreshesTheTranscriptAtMostThirtyTimesASec
     const qint64 streamed = refreshes.size() - 1;
     const qint64 span = refreshes[streamed - 1] - refreshes.first();
     EXPECT_LE(streamed - 1, span / 33 + 1) << streamed << " refreshes in " << span << " ms";
+    // Each refresh showed the reply so far in a text of the transcript's own: one shared with the
+    // stream's reader (or anyone else) is copied whole by the next append to either.
+    EXPECT_EQ(wrongText, 0);
+    EXPECT_EQ(sharedTexts.first(streamed).count(true), 0) << "of " << streamed << " refreshes, first at " << sharedTexts.indexOf(true);
 
     // The first meaningful text arrived after the first chunk's delay and became a sample.
     const QList<double> samples = ttft->samples(QStringLiteral("openai"), QStringLiteral("gpt-5.4"));

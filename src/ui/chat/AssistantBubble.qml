@@ -17,6 +17,10 @@ Item {
     property Component actionBar: null
     // What is on screen (the transcript), for the reply's text to build what is seen first.
     property Item viewport: null
+    // The model row whose "text" a streaming reply follows (MarkdownMessage.source); none: the
+    // streaming text follows `text`.
+    property QtObject source: null
+    property int sourceRow: -1
 
     readonly property bool usesImageBackground: MessageBubbleStyle.usesImageBackground(QuorTheme.resolved.backgroundKind, QuorTheme.resolved.backgroundImageUrl)
     readonly property color assistantSurface: MessageBubbleStyle.assistantSurface(root.usesImageBackground, QuorTheme.resolved.reduceTransparency, QuorTheme.chatBackground, QuorTheme.assistantBubbleBackground)
@@ -90,6 +94,8 @@ Item {
                 width: content.width
                 height: visible ? implicitHeight : 0
                 text: root.text
+                source: root.source
+                sourceRow: root.sourceRow
                 streaming: root.isStreaming
                 blocks: root.blocks
                 viewport: root.viewport

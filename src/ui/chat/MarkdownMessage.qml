@@ -19,6 +19,11 @@ Item {
 
     required property string text
     required property bool streaming
+    // The model row a streaming reply's pieces follow, its "text" read in C++ at each refresh
+    // (the row's model announces a streaming row's refreshes without the text role, so `text`
+    // holds only its first words until the reply ends); none: the pieces follow `text`.
+    property QtObject source: null
+    property int sourceRow: -1
     // The finished reply's blocks (a MarkdownBlockModel); null while streaming.
     property var blocks: null
     property color foreground: QuorTheme.assistantBubbleForeground
@@ -57,9 +62,9 @@ Item {
     // A refresh reaches the pieces on the next turn of the event loop, still ahead of the frame
     // that draws it, and several refreshes in one turn are laid out once. A reply whose last
     // refresh and end come in the same turn (one read all at once) never lays out raw text that
-    // no frame would show.
+    // no frame would show. Pieces that follow a source read it the same way on their own.
     function showStreamed() {
-        if (root.streaming)
+        if (root.streaming && !root.source)
             streamingForm.text = root.text
     }
     // The pieces of a finished reply go a moment after its switch to Markdown, not in the frame
@@ -77,6 +82,8 @@ Item {
         // The text the item is made with, laid out as it is made so that it has its height at
         // once; the assignment when the reply is complete replaces this binding.
         text: root.streaming ? root.text : ""
+        source: root.streaming ? root.source : null
+        sourceRow: root.sourceRow
         width: root.width
         viewport: root.viewport
         foreground: root.foreground

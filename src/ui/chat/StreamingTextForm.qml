@@ -14,8 +14,11 @@ Item {
     id: streamingForm
     objectName: "streamingText"
 
-    // The text the pieces show; the reply sets it on each refresh.
+    // The text the pieces show; the reply sets it on each refresh, or names the model row whose
+    // text they follow.
     property alias text: streamedPieces.text
+    property alias source: streamedPieces.source
+    property alias sourceRow: streamedPieces.sourceRow
     property bool streaming: false
     property color foreground: QuorTheme.assistantBubbleForeground
     property real lineHeight: 0

@@ -70,6 +70,77 @@ void StreamingTextModel::setText(const QString& text)
     emit textChanged();
 }
 
+void StreamingTextModel::appendText(QStringView added)
+{
+    if (added.isEmpty())
+        return;
+    const Piece tail = m_pieces.last();
+    m_text.append(added);
+    // Nothing before the tail moves: the cuts before it read only the text before its first
+    // character and that character.
+    replaceFrom(int(m_pieces.size()) - 1, cut(m_text, tail.start, tail.spaced), m_text);
+    emit textChanged();
+}
+
+void StreamingTextModel::setSource(QAbstractItemModel* source)
+{
+    if (source == m_source)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    m_source = source;
+    m_sourceTextRole = source ? source->roleNames().key(QByteArrayLiteral("text"), -1) : -1;
+    if (source) {
+        m_sourceConnections
+            << connect(source, &QAbstractItemModel::dataChanged, this,
+                       [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                           if (m_sourceRow >= topLeft.row() && m_sourceRow <= bottomRight.row())
+                               followSoon();
+                       })
+            << connect(source, &QAbstractItemModel::modelReset, this, &StreamingTextModel::followSoon)
+            << connect(source, &QAbstractItemModel::rowsInserted, this, &StreamingTextModel::followSoon)
+            << connect(source, &QAbstractItemModel::rowsRemoved, this, &StreamingTextModel::followSoon);
+    }
+    followSoon();
+    emit sourceChanged();
+}
+
+void StreamingTextModel::setSourceRow(int row)
+{
+    if (row == m_sourceRow)
+        return;
+    m_sourceRow = row;
+    followSoon();
+    emit sourceChanged();
+}
+
+void StreamingTextModel::followSoon()
+{
+    if (!m_source || m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(this, &StreamingTextModel::follow, Qt::QueuedConnection);
+}
+
+void StreamingTextModel::follow()
+{
+    m_followPending = false;
+    // A source dropped in the meantime (the reply ended in the same turn) leaves the text as the
+    // last frame showed it.
+    if (!m_source || m_sourceTextRole < 0 || m_sourceRow < 0 || m_sourceRow >= m_source->rowCount())
+        return;
+    // Held only while this runs, so the source's own next append need not copy its text.
+    const QString current = m_source->data(m_source->index(m_sourceRow, 0), m_sourceTextRole).toString();
+    const qsizetype known = m_text.size();
+    const qsizetype window = std::min<qsizetype>(known, 64);
+    if (current.size() >= known && QStringView(current).sliced(known - window, window) == QStringView(m_text).last(window)) {
+        appendText(QStringView(current).sliced(known));
+        return;
+    }
+    setText(QString(current.constData(), current.size()));
+}
+
 void StreamingTextModel::replaceFrom(int first, const QList<Piece>& pieces, const QString& previousText)
 {
     const int oldCount = int(m_pieces.size()) - first;

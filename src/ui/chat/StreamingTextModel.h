@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <qqmlintegration.h>
 
@@ -24,10 +25,18 @@
 //
 // Roles: `text` (the piece, without the line feeds it was cut at) and `spaced` (an empty line
 // separates it from the piece before). There is always at least one row, the tail, possibly empty.
+//
+// The text is either set, or followed: with a `source` model and `sourceRow`, the row's "text"
+// is read on the turn of the event loop after each change of that row, several changes read
+// once, and what it adds to the text so far is appended. The whole text of a long reply then
+// never passes through a view's own properties at each refresh, where the script engine would
+// keep the copies until its next collection; the source holds it, and this model its own copy.
 class StreamingTextModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QAbstractItemModel* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(int sourceRow READ sourceRow WRITE setSourceRow NOTIFY sourceChanged)
 public:
     enum Role { TextRole = Qt::UserRole + 1, SpacedRole };
     Q_ENUM(Role)
@@ -46,6 +55,13 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // Adds to the end of the text, laying out only the tail again.
+    void appendText(QStringView added);
+
+    QAbstractItemModel* source() const { return m_source; }
+    void setSource(QAbstractItemModel* source);
+    int sourceRow() const { return m_sourceRow; }
+    void setSourceRow(int row);
 
     // The pieces of `text` from `from` on, where `from` starts a piece (0, or just after a cut);
     // `spaced` is that first piece's own flag.
@@ -61,8 +77,11 @@ public:
 
 signals:
     void textChanged();
+    void sourceChanged();
 
 private:
+    void followSoon();
+    void follow();
     // Clamped to the text: while rows go, the text is already the new one.
     QStringView pieceText(const Piece& piece) const;
     // Brings the rows from `first` on to `pieces` (the new pieces from that row on), announcing
@@ -71,4 +90,9 @@ private:
 
     QString m_text;
     QList<Piece> m_pieces;
+    QPointer<QAbstractItemModel> m_source;
+    int m_sourceRow = -1;
+    int m_sourceTextRole = -1;
+    bool m_followPending = false;
+    QList<QMetaObject::Connection> m_sourceConnections;
 };

@@ -66,7 +66,7 @@ void TranscriptFollow::attachEngine()
     // The values as they stand are the starting point: nothing is handled for them.
     m_count = m_transcript ? m_transcript->count() : 0;
     m_hasLast = m_count > 0;
-    m_lastText = m_hasLast ? m_transcript->messages().constLast().text : QString();
+    m_lastTextSize = m_hasLast ? m_transcript->messages().constLast().text.size() : -1;
     if (!engine)
         return;
     m_engineConnections
@@ -77,12 +77,12 @@ void TranscriptFollow::attachEngine()
                m_wasRunning = now;
            })
         << connect(engine, &AgentEngine::lastErrorChanged, this, &TranscriptFollow::showNewError)
-        << connect(m_transcript, &TranscriptModel::countChanged, this, &TranscriptFollow::sync)
-        << connect(m_transcript, &QAbstractItemModel::modelReset, this, &TranscriptFollow::sync)
+        << connect(m_transcript, &TranscriptModel::countChanged, this, [this] { sync(); })
+        << connect(m_transcript, &QAbstractItemModel::modelReset, this, [this] { sync(); })
         << connect(m_transcript, &QAbstractItemModel::dataChanged, this,
                    [this](const QModelIndex&, const QModelIndex& bottomRight, const QList<int>& roles) {
                        if (bottomRight.row() == m_count - 1 && (roles.isEmpty() || roles.contains(TranscriptModel::TextRole)))
-                           sync();
+                           sync(roles.contains(TranscriptModel::TextRole));
                    });
 }
 
@@ -97,29 +97,29 @@ void TranscriptFollow::showNewError()
     emit scrollToEndRequested(!m_reduceMotion);
 }
 
-void TranscriptFollow::sync()
+void TranscriptFollow::sync(bool textChanged)
 {
     if (!m_chat || !m_transcript)
         return;
     const int count = m_transcript->count();
     const bool hasLast = count > 0;
-    const QString lastText = hasLast ? m_transcript->messages().constLast().text : QString();
+    const qsizetype lastTextSize = hasLast ? m_transcript->messages().constLast().text.size() : -1;
     if (count != m_count) {
         // A new message also brings a new last text; the count's handler alone speaks for both,
         // so a message arriving while the user is away keeps the button up.
         m_count = count;
         m_hasLast = hasLast;
-        m_lastText = lastText;
+        m_lastTextSize = lastTextSize;
         if (m_chat->isNearBottom())
             emit scrollToEndRequested(!m_reduceMotion);
         else
             m_chat->setShowJumpToLatest(true);
         return;
     }
-    if (hasLast == m_hasLast && lastText == m_lastText)
+    if (!textChanged && hasLast == m_hasLast && lastTextSize == m_lastTextSize)
         return;
     m_hasLast = hasLast;
-    m_lastText = lastText;
+    m_lastTextSize = lastTextSize;
     if (m_chat->isNearBottom())
         emit scrollToEndRequested(false);
     else

@@ -47,7 +47,8 @@ signals:
 
 private:
     void attachEngine();
-    void sync();
+    // `textChanged`: the last message's text is known to have changed (its own change signal).
+    void sync(bool textChanged = false);
     void showNewError();
     bool running() const;
 
@@ -59,5 +60,7 @@ private:
     bool m_wasRunning = false;
     int m_count = 0;
     bool m_hasLast = false;
-    QString m_lastText;
+    // The last text's length, not a copy of it: a copy held here would make the transcript's
+    // next append to a streaming reply copy the whole text.
+    qsizetype m_lastTextSize = -1;
 };

@@ -203,6 +203,7 @@ ListView {
         DelegateChoice {
             TranscriptRow {
                 id: assistantRow
+                required property int index
                 required property string text
                 required property bool isStreaming
                 required property var toolEvents
@@ -211,6 +212,8 @@ ListView {
                 AssistantBubble {
                     width: assistantRow.width
                     text: assistantRow.text
+                    source: rowModel
+                    sourceRow: assistantRow.index
                     isStreaming: assistantRow.isStreaming
                     toolEvents: assistantRow.toolEvents
                     blocks: assistantRow.blocks

@@ -7,6 +7,7 @@
 
 #include <QQmlEngine>
 #include <QSet>
+#include <utility>
 
 TranscriptViewModel::TranscriptViewModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
@@ -45,6 +46,9 @@ void TranscriptViewModel::setTranscript(TranscriptModel* transcript)
     // proxy's own signal has gone out and its rows match the source.
     setSourceModel(transcript);
     if (transcript) {
+        // The proxy passes the source's data changes on itself, below, so that a streaming row's
+        // text refreshes can be announced without the text role (see onSourceDataChanged).
+        disconnect(transcript, &QAbstractItemModel::dataChanged, this, nullptr);
         m_connections << connect(transcript, &QAbstractItemModel::rowsInserted, this, &TranscriptViewModel::updateStreaming)
                       << connect(transcript, &QAbstractItemModel::rowsRemoved, this, [this] { pruneBlocks(); updateStreaming(); })
                       << connect(transcript, &QAbstractItemModel::modelReset, this, [this] {
@@ -78,10 +82,12 @@ void TranscriptViewModel::updateStreaming()
         return;
     const int previous = m_streamingRow;
     m_streamingRow = row;
+    const bool textHeld = std::exchange(m_streamingTextHeld, false);
+    m_streamingTextShown = false;
     // A reply that stops streaming gets its blocks now; one that starts has none.
     const QList<int> roles{IsStreamingRole, BlocksRole};
     if (previous >= 0 && previous < rowCount())
-        emit dataChanged(index(previous, 0), index(previous, 0), roles);
+        emit dataChanged(index(previous, 0), index(previous, 0), textHeld ? roles + QList<int>{TranscriptModel::TextRole} : roles);
     if (row >= 0)
         emit dataChanged(index(row, 0), index(row, 0), roles);
 }
@@ -89,6 +95,7 @@ void TranscriptViewModel::updateStreaming()
 void TranscriptViewModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     const bool all = roles.isEmpty();
+    passOn(topLeft.row(), bottomRight.row(), roles);
     if (all || roles.contains(TranscriptModel::RoleRole))
         updateStreaming();
     QList<int> derived;
@@ -106,6 +113,33 @@ void TranscriptViewModel::onSourceDataChanged(const QModelIndex& topLeft, const 
         if (!announce.isEmpty())
             emit dataChanged(index(row, 0), index(row, 0), announce);
     }
+}
+
+void TranscriptViewModel::passOn(int first, int last, const QList<int>& roles)
+{
+    const bool streamingText = m_streamingRow >= first && m_streamingRow <= last && roles.contains(TranscriptModel::TextRole);
+    if (!streamingText) {
+        emit dataChanged(index(first, 0), index(last, 0), roles);
+        return;
+    }
+    // Once a streaming reply shows some text, its refreshes go out as its length: a view that
+    // read the whole text at each one would hold a copy of it, and the engine's next append to
+    // the transcript's text would then copy it whole again. Its pieces follow the text on their
+    // own (StreamingTextModel's source); the text role is announced again when it ends.
+    if (first < m_streamingRow)
+        emit dataChanged(index(first, 0), index(m_streamingRow - 1, 0), roles);
+    QList<int> streamed = roles;
+    if (m_streamingTextShown) {
+        streamed.removeAll(TranscriptModel::TextRole);
+        streamed << StreamedLengthRole;
+        m_streamingTextHeld = true;
+    } else {
+        streamed << StreamedLengthRole;
+        m_streamingTextShown = !m_transcript->messages().at(m_streamingRow).text.isEmpty();
+    }
+    emit dataChanged(index(m_streamingRow, 0), index(m_streamingRow, 0), streamed);
+    if (m_streamingRow < last)
+        emit dataChanged(index(m_streamingRow + 1, 0), index(last, 0), roles);
 }
 
 void TranscriptViewModel::pruneBlocks()
@@ -177,6 +211,8 @@ QVariant TranscriptViewModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case IsStreamingRole:
         return index.row() == m_streamingRow;
+    case StreamedLengthRole:
+        return int(m_transcript->messages().at(index.row()).text.size());
     case BlocksRole:
         // A user message is plain text and a streaming reply is shown verbatim: neither parses.
         if (index.row() == m_streamingRow || m_transcript->messages().at(index.row()).role == ChatRole::User)
@@ -195,6 +231,7 @@ QHash<int, QByteArray> TranscriptViewModel::roleNames() const
     names.insert(IsStreamingRole, "isStreaming");
     names.insert(BlocksRole, "blocks");
     names.insert(ThumbnailsRole, "thumbnails");
+    names.insert(StreamedLengthRole, "streamedLength");
     return names;
 }
 

@@ -12,8 +12,8 @@ class AgentEngine;
 class MarkdownBlockModel;
 
 // The transcript as the list view reads it: the engine's TranscriptModel passed through row for
-// row and signal for signal (a streamed token stays one `dataChanged` of one row and the text
-// role), plus three roles of the view's own:
+// row and signal for signal (a streamed token stays one `dataChanged` of one row), plus roles of
+// the view's own:
 //   isStreaming  bool    the engine runs, this is the last row and its role is "assistant";
 //                        a change is announced as `dataChanged` of this role on the rows concerned
 //   blocks       MarkdownBlockModel*  the parsed blocks of a finished reply (null while the row
@@ -21,6 +21,10 @@ class MarkdownBlockModel;
 //                        scrolling a long conversation never parses a reply twice
 //   thumbnails   list of {id, source}: the image attachments in order, each with the URL of
 //                        the thumbnail provider that decodes it off the main thread
+//   streamedLength int   the text's length. A streaming row's text refreshes, once it shows
+//                        some text, are announced as this role rather than the text role, which
+//                        is announced again when the row stops streaming
+
 class TranscriptViewModel : public QIdentityProxyModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -31,6 +35,7 @@ public:
         IsStreamingRole = TranscriptModel::FeedbackRole + 100,
         BlocksRole,
         ThumbnailsRole,
+        StreamedLengthRole,
     };
     Q_ENUM(ExtraRole)
 
@@ -65,6 +70,8 @@ private:
 
     void updateStreaming();
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    // The source's change of rows first..last, as this model announces it.
+    void passOn(int first, int last, const QList<int>& roles);
     void pruneBlocks();
     MarkdownBlockModel* blocksFor(int row) const;
     QVariantList thumbnailsFor(int row) const;
@@ -74,6 +81,10 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_running = false;
     int m_streamingRow = -1;
+    // The streaming row's text role was announced with some text; a refresh after that was
+    // announced without it.
+    bool m_streamingTextShown = false;
+    bool m_streamingTextHeld = false;
     mutable QHash<QUuid, CachedBlocks> m_blocks;
     mutable int m_blocksBuilt = 0;
 };

@@ -1,12 +1,15 @@
 // The pieces a streaming reply's raw text is cut into (the text stays the same, only the tail row
 // changes while the text grows), the window of them that has items, and the block views of a finished reply, built as a viewport
 // comes near them with stand-ins for the others.
+#include "chat/ChatRole.h"
+#include "engine/TranscriptModel.h"
 #include "markdown/MarkdownBlockModel.h"
 #include "ui/chat/MarkdownBlockRange.h"
 #include "ui/chat/StreamingPieceWindow.h"
 #include "ui/chat/StreamingTextModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -120,36 +123,98 @@ TEST(StreamingTextModel, anEndlessLineSettlesAtASpaceOrInAnEndlessWord)
 TEST(StreamingTextModel, growingTextChangesOnlyTheTailRowAndAddsRowsAtTheEnd)
 {
     const QString reply = awkwardReply();
+    // The whole text so far set at each step, or what each step adds appended.
+    for (const bool appending : {false, true}) {
+        SCOPED_TRACE(appending ? "appended" : "set whole");
+        StreamingTextModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        // Deltas of one to seven characters, as a stream brings them.
+        for (qsizetype at = 0, step = 1; at < reply.size(); at += step, step = step % 7 + 1) {
+            const int rowsBefore = model.rowCount();
+            const QStringList settledBefore = rows(model).first(rowsBefore - 1);
+            changed.clear();
+            inserted.clear();
+            if (appending)
+                model.appendText(QStringView(reply).sliced(at, std::min(step, reply.size() - at)));
+            else
+                model.setText(reply.left(at + step));
+            ASSERT_EQ(joined(model), reply.left(at + step));
+            // The settled rows keep their words; a change names the old tail row only.
+            ASSERT_EQ(rows(model).first(rowsBefore - 1), settledBefore);
+            for (const QList<QVariant>& args : std::as_const(changed)) {
+                ASSERT_EQ(args.at(0).toModelIndex().row(), rowsBefore - 1);
+                ASSERT_EQ(args.at(1).toModelIndex().row(), rowsBefore - 1);
+            }
+            for (const QList<QVariant>& args : std::as_const(inserted))
+                ASSERT_EQ(args.at(1).toInt(), rowsBefore);
+        }
+        EXPECT_TRUE(removed.isEmpty());
+        EXPECT_TRUE(reset.isEmpty());
+        // Grown a little at a time, the pieces are those of the whole text cut at once.
+        StreamingTextModel whole;
+        whole.setText(reply);
+        EXPECT_EQ(rows(model), rows(whole));
+        EXPECT_GT(model.rowCount(), 8);
+    }
+}
+
+// Following a model row: the pieces read the row's text on the next turn of the event loop after
+// it changes, once for several changes, and append what it added, holding no copy of the row's
+// text in between (which would make its owner's next append copy it whole). A source dropped
+// before that turn leaves the pieces as they were; a text that starts over replaces them.
+TEST(StreamingTextModel, followsASourceRowByWhatItsTextAdds)
+{
+    const QString reply = awkwardReply();
+    TranscriptModel transcript;
+    ChatMessage question;
+    question.role = ChatRole::User;
+    question.text = QStringLiteral("Tell me");
+    ChatMessage answer;
+    answer.role = ChatRole::Assistant;
+    transcript.setMessages({question, answer});
+    const QString& held = transcript.messages().at(1).text;
+
     StreamingTextModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    // Deltas of one to seven characters, as a stream brings them.
-    for (qsizetype at = 0, step = 1; at < reply.size(); at += step, step = step % 7 + 1) {
-        const int rowsBefore = model.rowCount();
-        const QStringList settledBefore = rows(model).first(rowsBefore - 1);
-        changed.clear();
-        inserted.clear();
-        model.setText(reply.left(at + step));
-        ASSERT_EQ(joined(model), reply.left(at + step));
-        // The settled rows keep their words; a change names the old tail row only.
-        ASSERT_EQ(rows(model).first(rowsBefore - 1), settledBefore);
-        for (const QList<QVariant>& args : std::as_const(changed)) {
-            ASSERT_EQ(args.at(0).toModelIndex().row(), rowsBefore - 1);
-            ASSERT_EQ(args.at(1).toModelIndex().row(), rowsBefore - 1);
+    model.setSource(&transcript);
+    model.setSourceRow(1);
+    QSignalSpy textChanged(&model, &StreamingTextModel::textChanged);
+    qsizetype at = 0;
+    int turns = 0;
+    int sharedAfterATurn = 0;
+    while (at < reply.size()) {
+        // Three changes in one turn.
+        for (int k = 0; k < 3 && at < reply.size(); ++k) {
+            const qsizetype step = std::min<qsizetype>(5 + k, reply.size() - at);
+            ASSERT_TRUE(transcript.appendText(1, at, QStringView(reply).sliced(at, step)));
+            at += step;
         }
-        for (const QList<QVariant>& args : std::as_const(inserted))
-            ASSERT_EQ(args.at(1).toInt(), rowsBefore);
+        QCoreApplication::processEvents();
+        ++turns;
+        ASSERT_EQ(joined(model), reply.left(at));
+        sharedAfterATurn += held.data_ptr().isShared();
     }
-    EXPECT_TRUE(removed.isEmpty());
-    EXPECT_TRUE(reset.isEmpty());
-    // Grown a little at a time, the pieces are those of the whole text cut at once.
+    EXPECT_EQ(textChanged.count(), turns);
+    EXPECT_EQ(sharedAfterATurn, 0);
     StreamingTextModel whole;
     whole.setText(reply);
     EXPECT_EQ(rows(model), rows(whole));
-    EXPECT_GT(model.rowCount(), 8);
+
+    // Dropped before the turn that would read the change: the pieces stay as the last frame showed them.
+    transcript.appendText(1, at, u" more");
+    model.setSource(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(joined(model), reply);
+
+    // Another text in the row (a new answer in its place) replaces the pieces.
+    model.setSource(&transcript);
+    transcript.setText(1, QStringLiteral("Other.\n\nWords."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(model), (QStringList{QStringLiteral("Other."), QStringLiteral("+Words.")}));
 }
 
 TEST(StreamingTextModel, anyOtherChangeAnnouncesOnlyTheRowsThatDiffer)

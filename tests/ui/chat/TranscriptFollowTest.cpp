@@ -64,9 +64,24 @@ TEST_F(TranscriptFollowTest, ScrolledUpWhileStreamingShowsLatestUntilTheRunEnds)
     // A streamed refresh while away keeps it; no scroll is asked for.
     scrolls->clear();
     TranscriptModel* transcript = engine->transcriptModel();
-    transcript->setText(transcript->count() - 1, QStringLiteral("partial"));
+    const int last = transcript->count() - 1;
+    transcript->setText(last, QStringLiteral("partial"));
     EXPECT_TRUE(model->showJumpToLatest());
     EXPECT_TRUE(requests().isEmpty());
+
+    // Back at the end, each refresh (an append, as the engine makes it) is followed; what it
+    // keeps of the text to notice a change is not a copy of it, which the next append would have
+    // to copy whole.
+    follow.setAtEnd(true);
+    for (int i = 0; i < 3; ++i) {
+        scrolls->clear();
+        const QString& text = transcript->messages().at(last).text;
+        ASSERT_TRUE(transcript->appendText(last, text.size(), u" and more"));
+        EXPECT_EQ(requests().size(), 1);
+        EXPECT_FALSE(text.data_ptr().isShared()) << "refresh " << i;
+    }
+    follow.setAtEnd(false);
+    EXPECT_TRUE(model->showJumpToLatest());
 
     engine->cancel();
     ASSERT_TRUE(waitForEnd());

@@ -81,11 +81,18 @@ TEST(TranscriptViewModelTest, StreamingIntoALongConversationTouchesOnlyTheLastRo
         EXPECT_EQ(args.at(0).toModelIndex().row(), last);
         EXPECT_EQ(args.at(1).toModelIndex().row(), last);
         const auto roles = args.at(2).value<QList<int>>();
-        if (i < 2000)
-            EXPECT_EQ(roles, QList<int>{TranscriptModel::TextRole});
-        else
+        if (i == 0) {
+            EXPECT_EQ(roles, (QList<int>{TranscriptModel::TextRole, TranscriptViewModel::StreamedLengthRole}));
+        } else if (i < 2000) {
+            // Once the row shows some text, a view reading the text role at each refresh would
+            // hold a copy of the text that the transcript's next append then copies whole.
+            EXPECT_EQ(roles, QList<int>{TranscriptViewModel::StreamedLengthRole});
+        } else {
             EXPECT_TRUE(roles.contains(TranscriptViewModel::IsStreamingRole));
+            EXPECT_TRUE(roles.contains(TranscriptModel::TextRole)) << "the finished text reaches the views";
+        }
     }
+    EXPECT_EQ(proxy.index(last, 0).data(TranscriptViewModel::StreamedLengthRole).toInt(), reply.size());
     EXPECT_EQ(proxy.blocksBuilt(), 0);
 
     // The finished reply parses once; scrolling the whole list down and back up parses nothing

@@ -122,6 +122,12 @@ public:
         m_engine->load(conversation);
     }
     Q_INVOKABLE void setText(int row, const QString& text) { m_engine->transcriptModel()->setText(row, text); }
+    // As the engine publishes a streaming reply: what is new, added to the row's text.
+    Q_INVOKABLE bool appendText(int row, const QString& added)
+    {
+        TranscriptModel* transcript = m_engine->transcriptModel();
+        return row < transcript->count() && transcript->appendText(row, transcript->messages().at(row).text.size(), added);
+    }
     Q_INVOKABLE void setFeedback(int row, const QString& feedback)
     {
         m_engine->setFeedback(responseFeedbackFromRawValue(feedback), m_engine->transcript().at(row).id);

@@ -307,6 +307,33 @@ TestCase {
         compare(named(message, "streamingTailText").text, "Second")
     }
 
+    // In the transcript a streaming reply's pieces follow the row's text as it grows, though its
+    // refreshes reach the row without the text (only its first words, then the finished text).
+    function test_aStreamingRowShowsWhatIsAppendedUntilItEnds() {
+        const engine = ChatTest.newEngine()
+        const view = createTemporaryObject(chatComponent, testCase, { engine: engine })
+        const list = named(view, "transcript")
+        verify(ChatTest.startHangingRun())
+        tryCompare(list, "count", 2)
+        tryVerify(() => engine.isRunning)
+        const bubble = () => list.itemAtIndex(1)
+        verify(ChatTest.appendText(1, "First **words**"))
+        tryCompare(named(bubble(), "streamingTailText"), "text", "First **words**")
+        verify(named(bubble(), "markdownMessage").visible)
+        verify(ChatTest.appendText(1, " and more.\n\nA second"))
+        verify(ChatTest.appendText(1, " paragraph"))
+        tryVerify(() => findChild(bubble(), "streamingSettledText") !== null)
+        compare(named(bubble(), "streamingTailText").text, "A second paragraph")
+        compare(named(bubble(), "streamingSettledText").text, "First **words** and more.")
+        // The row itself was not handed the whole text at each refresh.
+        compare(bubble().text, "First **words**")
+        engine.cancel()
+        tryVerify(() => !engine.isRunning)
+        // Finished, the row has the whole text and shows its blocks.
+        tryCompare(bubble(), "text", "First **words** and more.\n\nA second paragraph")
+        tryVerify(() => named(bubble(), "blockColumn").visible)
+    }
+
     function test_emptyStreamingReplyShowsOnlyTheHeaderAndBlankReplyHasNoActions() {
         const empty = createTemporaryObject(assistantComponent, testCase, { text: "", isStreaming: true })
         verify(!named(empty, "markdownMessage").visible)
