@@ -112,6 +112,16 @@ void StreamingPieceWindow::setShownTo(qreal to)
     emit shownChanged();
 }
 
+void StreamingPieceWindow::setShown(qreal from, qreal to)
+{
+    if (m_shownFrom == from && m_shownTo == to)
+        return;
+    m_shownFrom = from;
+    m_shownTo = to;
+    place(int(m_measures.size()));
+    emit shownChanged();
+}
+
 void StreamingPieceWindow::measureAll()
 {
     const int count = m_pieces ? m_pieces->rowCount() : 0;

@@ -56,6 +56,11 @@ public:
     void setShownFrom(qreal from);
     qreal shownTo() const { return m_shownTo; }
     void setShownTo(qreal to);
+    // Both ends at once. Set one after the other, a jump of the shown part (a finished reply
+    // showing none of its pieces, or a view moved far) passes through a span from where one end
+    // was to where the other goes, and every piece in it gets an item for a moment: near the
+    // stream limit, tens of thousands of text items laid out for nothing.
+    Q_INVOKABLE void setShown(qreal from, qreal to);
     qreal contentHeight() const { return m_tops.empty() ? 0 : m_tops.back() + m_measures.back().height; }
     qreal widestLine() const { return m_widest; }
 

@@ -30,24 +30,21 @@ Item {
     // The part of the form within a screen of what is on screen, in its own coordinates. Pieces
     // outside it keep their place and height but have no item: the window draws, keeps buffers
     // for and walks what can be seen rather than every piece of a reply that grows for minutes.
-    property real shownFrom: -Infinity
-    property real shownTo: Infinity
+    readonly property alias shownFrom: shownPieces.shownFrom
+    readonly property alias shownTo: shownPieces.shownTo
     function measureShown() {
         const view = streamingForm.viewport
         if (!view) {
-            streamingForm.shownFrom = -Infinity
-            streamingForm.shownTo = Infinity
+            shownPieces.setShown(-Infinity, Infinity)
             return
         }
         // A finished reply shows its blocks: its pieces need no items until they are dropped.
         if (!streamingForm.streaming) {
-            streamingForm.shownFrom = -Infinity
-            streamingForm.shownTo = -Infinity
+            shownPieces.setShown(-Infinity, -Infinity)
             return
         }
         const top = streamingForm.mapFromItem(view, 0, 0).y
-        streamingForm.shownFrom = top - view.height
-        streamingForm.shownTo = top + 2 * view.height
+        shownPieces.setShown(top - view.height, top + 2 * view.height)
     }
     onStreamingChanged: measureShown()
     onViewportChanged: measureShown()
@@ -69,8 +66,6 @@ Item {
         width: pieces.width
         font: QuorTheme.body
         lineHeight: streamingForm.lineHeight
-        shownFrom: streamingForm.shownFrom
-        shownTo: streamingForm.shownTo
     }
     Item {
         id: pieces

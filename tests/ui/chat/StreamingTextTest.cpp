@@ -511,10 +511,24 @@ TEST(StreamingPieceWindow, holdsThePiecesNearTheViewWhereverItMovesAndWhileTheTe
     ranges.append({-qInf(), -qInf()});
     ranges.append({end - 300, end + 500});
     for (const Range& range : ranges) {
-        window.setShownFrom(range.from);
-        window.setShownTo(range.to);
+        window.setShown(range.from, range.to);
         ASSERT_EQ(windowRows(window), piecesMeeting(pieces, window, range.from, range.to)) << range.from << " " << range.to;
     }
+
+    // A jump gives items only to what the new range holds, never for a moment to what lies
+    // between the old range and the new one: from the top to the end, and from the end to none
+    // (a reply that finished with its end in view).
+    qsizetype insertedRows = 0;
+    QObject::connect(&window, &QAbstractItemModel::rowsInserted, &window,
+                     [&](const QModelIndex&, int first, int last) { insertedRows += last - first + 1; });
+    window.setShown(0, 400);
+    insertedRows = 0;
+    window.setShown(end - 300, end + 500);
+    EXPECT_LE(insertedRows, piecesMeeting(pieces, window, end - 300, end + 500).size());
+    insertedRows = 0;
+    window.setShown(-qInf(), -qInf());
+    EXPECT_EQ(insertedRows, 0);
+    window.setShown(end - 300, end + 500);
 
     // Each row knows where it lies and whether it is the tail; the last has the cursor's line.
     ASSERT_GT(window.rowCount(), 0);

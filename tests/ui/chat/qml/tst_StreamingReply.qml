@@ -204,6 +204,16 @@ TestCase {
         tryVerify(() => findChild(message, "streamingTailText") !== null)
         compare(named(message, "streamingTailText").text, "More.")
         compare(made().find(piece => piece.text === "The **last** one.").objectName, "streamingSettledText")
+
+        // Finished with its end in view, it shows its blocks: its pieces get no item on the way,
+        // not even for a moment (a reply at the stream limit has tens of thousands).
+        const pieces = named(message, "streamingPieces")
+        const repeater = Array.from(pieces.children).find(child => child.itemAdded !== undefined)
+        verify(repeater)
+        let added = 0
+        repeater.itemAdded.connect(() => ++added)
+        finish(message, message.text)
+        compare(added, 0)
         message.destroy()
     }
 
