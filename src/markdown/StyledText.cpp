@@ -6,31 +6,53 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
-// The text cut at every range boundary; each piece with the ranges covering it. Ranges from the
-// inline reader nest properly, but a piece-by-piece walk stays correct for any set of ranges.
+// The text cut at every range boundary; each piece with the ranges covering it, in the ranges'
+// order. Ranges from the inline reader nest properly, but a piece-by-piece walk stays correct for
+// any set of ranges. The ranges covering a piece are kept as the walk passes their starts and
+// ends: a paragraph of a long reply has tens of thousands of them, and looking through them all
+// for each piece took minutes.
 template <typename Visit>
 void forEachPiece(const StyledText& styled, Visit visit)
 {
     const qsizetype size = styled.text.size();
+    const qsizetype count = styled.ranges.size();
+    const auto startOf = [&](qsizetype i) { return std::clamp<qsizetype>(styled.ranges.at(i).start, 0, size); };
+    const auto endOf = [&](qsizetype i) {
+        const StyledRange& range = styled.ranges.at(i);
+        return std::clamp<qsizetype>(range.start + range.length, 0, size);
+    };
     std::vector<qsizetype> cuts {0, size};
-    for (const StyledRange& range : styled.ranges) {
-        cuts.push_back(std::clamp<qsizetype>(range.start, 0, size));
-        cuts.push_back(std::clamp<qsizetype>(range.start + range.length, 0, size));
+    std::vector<qsizetype> byStart(static_cast<size_t>(count));
+    std::vector<qsizetype> byEnd(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        cuts.push_back(startOf(i));
+        cuts.push_back(endOf(i));
+        byStart[size_t(i)] = byEnd[size_t(i)] = i;
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::stable_sort(byStart.begin(), byStart.end(), [&](qsizetype a, qsizetype b) { return startOf(a) < startOf(b); });
+    std::stable_sort(byEnd.begin(), byEnd.end(), [&](qsizetype a, qsizetype b) { return endOf(a) < endOf(b); });
+    // A range covers the pieces from its start up to its end; an empty one covers none.
+    std::set<qsizetype> open;
+    size_t nextStart = 0, nextEnd = 0;
     QList<const StyledRange*> covering;
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const qsizetype begin = cuts[i];
         const qsizetype end = cuts[i + 1];
-        covering.clear();
-        for (const StyledRange& range : styled.ranges) {
-            if (range.start <= begin && range.start + range.length >= end)
-                covering.append(&range);
+        for (; nextStart < byStart.size() && startOf(byStart[nextStart]) <= begin; ++nextStart) {
+            if (endOf(byStart[nextStart]) > begin)
+                open.insert(byStart[nextStart]);
         }
+        for (; nextEnd < byEnd.size() && endOf(byEnd[nextEnd]) <= begin; ++nextEnd)
+            open.erase(byEnd[nextEnd]);
+        covering.clear();
+        for (const qsizetype index : open)
+            covering.append(&styled.ranges.at(index));
         visit(QStringView(styled.text).sliced(begin, end - begin), covering);
     }
 }

@@ -148,6 +148,34 @@ TEST(StyledText, richTextEscapesEveryPieceAndKeepsWhiteSpace)
     EXPECT_EQ(document.toPlainText(), QStringLiteral("<img src=x> a  b\nl"));
 }
 
+// Ranges in any order, overlapping, empty or reaching past the text: each piece opens the ranges
+// that cover it in the ranges' order and closes them in reverse.
+TEST(StyledText, richTextOfRangesInAnyArrangement)
+{
+    using Style = StyledRange::Style;
+    struct Case {
+        const char* name;
+        QList<StyledRange> ranges;
+        const char* html;
+    };
+    const QList<Case> cases {
+        {"none", {}, "abcdef"},
+        {"nested", {{0, 6, Style::Strong, {}}, {2, 2, Style::Emphasis, {}}}, "<b>ab</b><b><i>cd</i></b><b>ef</b>"},
+        {"listed inner first", {{2, 2, Style::Emphasis, {}}, {0, 6, Style::Strong, {}}}, "<b>ab</b><i><b>cd</b></i><b>ef</b>"},
+        {"overlapping", {{0, 4, Style::Strong, {}}, {2, 4, Style::Code, {}}}, "<b>ab</b><b><code>cd</code></b><code>ef</code>"},
+        {"empty and past the end", {{3, 0, Style::Strong, {}}, {4, 99, Style::Strikethrough, {}}, {-5, 6, Style::Emphasis, {}}},
+         "<i>a</i>bcd<s>ef</s>"},
+    };
+    for (const Case& c : cases) {
+        StyledText styled;
+        styled.text = QStringLiteral("abcdef");
+        styled.ranges = c.ranges;
+        EXPECT_EQ(styled.toHtml(), QStringLiteral("<span style=\"white-space:pre-wrap\">") + QString::fromUtf8(c.html)
+                      + QStringLiteral("</span>"))
+            << c.name;
+    }
+}
+
 TEST(StyledText, insertsWithFormats)
 {
     QTextDocument document;
