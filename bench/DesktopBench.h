@@ -260,12 +260,16 @@ private:
         } else {
             const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
                                     "Connection: close\r\n\r\n";
+            // The latest message's marker: the conversation's earlier ones are in the body too.
             const ReplyStream* chosen = &m_streams.front();
-            for (const ReplyStream& s : m_streams)
-                if (!s.marker.isEmpty() && body.contains(s.marker)) {
+            qsizetype chosenAt = -1;
+            for (const ReplyStream& s : m_streams) {
+                const qsizetype at = s.marker.isEmpty() ? -1 : body.lastIndexOf(s.marker);
+                if (at > chosenAt) {
                     chosen = &s;
-                    break;
+                    chosenAt = at;
                 }
+            }
             if (writeAll(fd, head.constData(), size_t(head.size())))
                 stream(fd, *chosen);
         }

@@ -497,6 +497,9 @@ void measureLimit(Child& bench, XInput& input, const QString& marker)
         }
     });
     QObject::disconnect(connection);
+    if (clickedAt < 0)
+        std::printf("the run to stop ended by itself %.1f s after it was sent: \"%s\"\n", (nowMs() - sent) / 1000,
+                    qPrintable(engine->lastErrorText()));
     Child::value(QStringLiteral("stop-to-end-ms"), clickedAt >= 0 && endedAt >= 0 ? endedAt - clickedAt : -1);
 }
 
