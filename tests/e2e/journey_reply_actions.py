@@ -112,14 +112,21 @@ def long_reply(context):
 
 
 def stop_keeps_the_end(context):
-    """Below a reply far taller than the window, a slow story streams and "Stop generating" is
-    pressed after its first lines: the list stays at its end, the stopped reply's action bar at
-    the bottom above the composer, not scrolled away under the header."""
+    """Below a reply far taller than the window, in the dark scheme, a slow story streams (its
+    lines on screen as they come) and "Stop generating" is pressed after its first lines: the
+    list stays at its end, the stopped reply's action bar at the bottom above the composer, not
+    scrolled away under the header."""
     app = seeded_chat(context, "stop-keeps-end")
     wait_for_run_end(app, send(app, "Write the long guide"))
     app.wait_text("That was the last step.")
+    open_settings(app)
+    open_section(app, "General")
+    choose(app, "Dark")
+    app.key("Escape")
+    app.absent("push button", "Done")
     send(app, "Tell a slow story")
     app.wait_text("line 3 of the story", timeout=30)
+    app.screenshot("streaming-story-dark")
     app.click("push button", "Stop generating")
     app.find("push button", "Send message")
     field = app.find("text", "Follow up\u2026")
@@ -157,6 +164,7 @@ def stop_from_the_keyboard_keeps_the_end(context):
         app.wait_text("That is the whole script.")
     button = send(app, "Tell a slow story")
     app.wait_text("line 2 of the story", timeout=30)
+    app.screenshot("streaming-story")
     field = first_of(app, "text", MESSAGE_FIELDS)
     for _press in range(4):
         if _focused(button):
