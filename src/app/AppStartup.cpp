@@ -1,7 +1,6 @@
 #include "app/AppStartup.h"
 
 #include "app/RendererRelease.h"
-
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
 #include "platform/HeapRelease.h"

@@ -3,10 +3,10 @@
 #include "platform/HeapRelease.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QtQuick/private/qquickwindow_p.h>
 #include <QtQuick/private/qsgrenderer_p.h>
+#include <memory>
 
 namespace RendererRelease {
 

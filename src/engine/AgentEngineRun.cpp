@@ -11,6 +11,7 @@
 #include "chat/GraphemeText.h"
 #include "chat/LLMError.h"
 #include "chat/ModelDisplayName.h"
+#include "chat/StreamedText.h"
 #include "chat/ToolDefinition.h"
 #include "chat/providers/JsonReadError.h"
 #include "chat/providers/TransportError.h"
@@ -716,11 +717,9 @@ void AgentEngine::publishStreamingText(const QString& text, int index)
     // copy from sharing the client's buffer: a shared buffer makes the client's next append copy
     // the whole reply, which turns a long stream quadratic.
     const qsizetype known = m_currentPartialText.size();
-    const qsizetype window = std::min<qsizetype>(known, 64);
     // Its UTF-8 length is kept the same way: measuring the whole text at each copy into the
     // transcript cost a scan of megabytes 30 times a second near the stream limit.
-    if (known > 0 && text.size() >= known
-        && QStringView(text).mid(known - window, window) == QStringView(m_currentPartialText).right(window)) {
+    if (known > 0 && StreamedText::extends(text, m_currentPartialText)) {
         const QStringView added = QStringView(text).mid(known);
         m_currentPartialText.append(added);
         m_currentPartialUTF8Count += WireClient::utf8Length(added);

@@ -94,23 +94,9 @@ void StreamingPieceWindow::setLineHeight(qreal lineHeight)
     emit layoutChanged();
 }
 
-void StreamingPieceWindow::setShownFrom(qreal from)
-{
-    if (m_shownFrom == from)
-        return;
-    m_shownFrom = from;
-    place(int(m_measures.size()));
-    emit shownChanged();
-}
+void StreamingPieceWindow::setShownFrom(qreal from) { setShown(from, m_shownTo); }
 
-void StreamingPieceWindow::setShownTo(qreal to)
-{
-    if (m_shownTo == to)
-        return;
-    m_shownTo = to;
-    place(int(m_measures.size()));
-    emit shownChanged();
-}
+void StreamingPieceWindow::setShownTo(qreal to) { setShown(m_shownFrom, to); }
 
 void StreamingPieceWindow::setShown(qreal from, qreal to)
 {

@@ -1,5 +1,7 @@
 #include "ui/chat/StreamingTextModel.h"
 
+#include "chat/StreamedText.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -132,10 +134,8 @@ void StreamingTextModel::follow()
         return;
     // Held only while this runs, so the source's own next append need not copy its text.
     const QString current = m_source->data(m_source->index(m_sourceRow, 0), m_sourceTextRole).toString();
-    const qsizetype known = m_text.size();
-    const qsizetype window = std::min<qsizetype>(known, 64);
-    if (current.size() >= known && QStringView(current).sliced(known - window, window) == QStringView(m_text).last(window)) {
-        appendText(QStringView(current).sliced(known));
+    if (StreamedText::extends(current, m_text)) {
+        appendText(QStringView(current).sliced(m_text.size()));
         return;
     }
     setText(QString(current.constData(), current.size()));

@@ -131,12 +131,11 @@ void TranscriptViewModel::passOn(int first, int last, const QList<int>& roles)
     QList<int> streamed = roles;
     if (m_streamingTextShown) {
         streamed.removeAll(TranscriptModel::TextRole);
-        streamed << StreamedLengthRole;
         m_streamingTextHeld = true;
     } else {
-        streamed << StreamedLengthRole;
         m_streamingTextShown = !m_transcript->messages().at(m_streamingRow).text.isEmpty();
     }
+    streamed << StreamedLengthRole;
     emit dataChanged(index(m_streamingRow, 0), index(m_streamingRow, 0), streamed);
     if (m_streamingRow < last)
         emit dataChanged(index(m_streamingRow + 1, 0), index(last, 0), roles);

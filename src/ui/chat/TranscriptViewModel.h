@@ -24,7 +24,6 @@ class MarkdownBlockModel;
 //   streamedLength int   the text's length. A streaming row's text refreshes, once it shows
 //                        some text, are announced as this role rather than the text role, which
 //                        is announced again when the row stops streaming
-
 class TranscriptViewModel : public QIdentityProxyModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
