@@ -3,6 +3,7 @@
 #include "markdown/InlineMarkdown.h"
 #include "markdown/MarkdownParser.h"
 #include "markdown/MarkdownTable.h"
+#include "markdown/TextClasses.h"
 
 #include <algorithm>
 
@@ -32,6 +33,37 @@ QStringList each(const QList<StyledText>& styled, QString (StyledText::*form)() 
     for (const StyledText& text : styled)
         forms.append((text.*form)());
     return forms;
+}
+
+// The spans [start, end) of a long paragraph's words that its rows show; the white space at a cut
+// belongs to neither.
+QList<std::pair<qsizetype, qsizetype>> paragraphPieces(QStringView text)
+{
+    constexpr qsizetype Long = MarkdownBlockModel::LongParagraph;
+    QList<std::pair<qsizetype, qsizetype>> pieces;
+    qsizetype start = 0;
+    while (text.size() - start > Long) {
+        const qsizetype hard = start + 2 * Long;
+        qsizetype at = start + Long;
+        while (at < text.size() && at < hard && text.at(at) != u' ' && !TextClasses::isLineBreak(text.at(at).unicode()))
+            ++at;
+        if (at >= text.size())
+            break;
+        if (at == hard) {
+            if (text.at(at - 1).isHighSurrogate())
+                --at;
+            pieces.append({start, at});
+            start = at;
+            continue;
+        }
+        // The parser ends a paragraph's lines at any one line break, so a cut drops one character.
+        if (at + 1 >= text.size())
+            break;
+        pieces.append({start, at});
+        start = at + 1;
+    }
+    pieces.append({start, text.size()});
+    return pieces;
 }
 
 // How each table cell of a row is best drawn, as numbers for QML.
@@ -82,6 +114,8 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
             break;
         }
         case MarkdownBlock::Kind::Paragraph:
+            appendParagraph(std::move(row));
+            continue;
         case MarkdownBlock::Kind::Heading:
         case MarkdownBlock::Kind::Quote:
         case MarkdownBlock::Kind::Code:
@@ -89,6 +123,29 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
             break;
         }
         m_rows.append(std::move(row));
+    }
+}
+
+void MarkdownBlockModel::appendParagraph(Row row)
+{
+    // Markup only takes characters away, so a paragraph written shorter than the limit shows
+    // fewer words than it.
+    if (row.entry.block.value.text().size() <= LongParagraph) {
+        m_rows.append(std::move(row));
+        return;
+    }
+    const StyledText words = asMarkdown(row.entry.block.value.text());
+    const QList<std::pair<qsizetype, qsizetype>> pieces = paragraphPieces(words.text);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        Row piece;
+        piece.piece = true;
+        piece.continued = i > 0;
+        Entry& entry = piece.entry;
+        entry.styled = words.mid(pieces.at(i).first, pieces.at(i).second - pieces.at(i).first);
+        const MarkdownBlock block = MarkdownBlock::paragraph(entry.styled.text);
+        entry.block = StableDisplayValue<MarkdownBlock>{{block, row.entry.block.id.occurrence}, row.entry.block.index, block};
+        piece.key = row.key + u'.' + QString::number(i);
+        m_rows.append(std::move(piece));
     }
 }
 
@@ -108,6 +165,11 @@ const MarkdownBlockModel::Row& MarkdownBlockModel::styledRow(int index) const
     row.styled = true;
     Entry& entry = row.entry;
     const MarkdownBlock& value = entry.block.value;
+    if (row.piece) {
+        row.styledText = entry.styled.toHtml();
+        row.plainText = entry.styled.plainText();
+        return row;
+    }
     StyledQueue styled(asMarkdown(value.inlineTexts()));
     switch (value.kind()) {
     case MarkdownBlock::Kind::Paragraph:
@@ -201,6 +263,7 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
     case PlainRowsRole: return row.plainRows;
     case HeaderFormsRole: return row.headerForms;
     case RowFormsRole: return row.rowForms;
+    case ContinuedRole: return row.continued;
     case RowKeysRole: return row.rowKeys;
     case RowShadedRole: return row.rowShaded;
     case ColumnWidthsRole: return row.columnWidths;
@@ -235,5 +298,6 @@ QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
         {PlainRowsRole, "plainRows"},
         {HeaderFormsRole, "headerForms"},
         {RowFormsRole, "rowForms"},
+        {ContinuedRole, "continued"},
     };
 }

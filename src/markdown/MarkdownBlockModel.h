@@ -44,6 +44,8 @@
 //   columnWidths  list<real>   one width in points per column (MarkdownTable::columnWidths)
 //   headerForms   list<CellForm> how each header is best drawn (see CellForm)
 //   rowForms      list<list<CellForm>> how each cell is best drawn
+//   continued     bool         the row goes on with the paragraph of the row before, with no
+//                              space between them (see LongParagraph)
 // Index i of the per-item and per-row lists belongs together (items[i], styledItems[i],
 // plainItems[i], itemKeys[i], badges[i]; rows[i], styledRows[i], plainRows[i], rowKeys[i],
 // rowShaded[i], rowForms[i]).
@@ -51,6 +53,12 @@
 // The rich text escapes every piece of model text and every link target and holds only <i>,
 // <b>, <code>, <s>, <a href>, <br> and one pre-wrap <span>: nothing in it loads a resource.
 // Link targets are as written; opening them goes through the kit's link policy.
+//
+// A paragraph whose words pass `LongParagraph` code units is several rows: its words are cut at
+// the first white space from there on (which the cut drops, as the line break it becomes), or,
+// in a word that runs on for twice that, at `2 * LongParagraph`. The rows after the first are
+// `continued`, and their `text` is their words. One text item laying out a reply of one endless
+// paragraph would take seconds and hundreds of megabytes; rows are built as the reader nears them.
 //
 // QML reaches Kind through a QML_FOREIGN registration in the chat screen's module.
 class MarkdownBlockModel : public QAbstractListModel {
@@ -95,6 +103,7 @@ public:
         PlainRowsRole,
         HeaderFormsRole,
         RowFormsRole,
+        ContinuedRole,
     };
     Q_ENUM(Role)
 
@@ -110,6 +119,8 @@ public:
         QList<QList<StyledText>> styledRows;
         QList<qreal> columnWidths;
     };
+
+    static constexpr qsizetype LongParagraph = 4000;
 
     explicit MarkdownBlockModel(const QString& text, QObject* parent = nullptr);
 
@@ -135,6 +146,9 @@ private:
     // An entry with what QML reads, made once; the styled parts on first use.
     struct Row {
         bool styled = false;
+        // A piece of a long paragraph: its entry's styled text is set when it is made.
+        bool piece = false;
+        bool continued = false;
         Entry entry;
         QString key;
         QString styledText;
@@ -155,6 +169,8 @@ private:
         QVariantList columnWidths;
     };
 
+    // Appends the rows of a paragraph, cut when it is long.
+    void appendParagraph(Row row);
     // The row with its styled parts made.
     const Row& styledRow(int row) const;
 

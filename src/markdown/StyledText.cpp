@@ -127,6 +127,20 @@ QString StyledText::toHtml() const
     return html;
 }
 
+StyledText StyledText::mid(qsizetype start, qsizetype length) const
+{
+    start = std::clamp<qsizetype>(start, 0, text.size());
+    const qsizetype end = std::clamp<qsizetype>(start + length, start, text.size());
+    StyledText part{text.mid(start, end - start), {}};
+    for (const StyledRange& range : ranges) {
+        const qsizetype from = std::max(range.start, start);
+        const qsizetype to = std::min(range.start + range.length, end);
+        if (to > from)
+            part.ranges.append(StyledRange{from - start, to - from, range.style, range.target});
+    }
+    return part;
+}
+
 QString StyledText::plainText() const
 {
     QString plain;

@@ -44,6 +44,9 @@ struct StyledText {
     // bold, a fixed-pitch font, strike-out, and an anchor (with underline) for the runs.
     void insertInto(QTextCursor& cursor, const QTextCharFormat& base) const;
 
+    // The text from `start` on for `length` code units, with the ranges that meet it cut to it.
+    StyledText mid(qsizetype start, qsizetype length) const;
+
     friend bool operator==(const StyledText&, const StyledText&) = default;
 };
 

@@ -200,3 +200,55 @@ TEST(MarkdownBlockModel, blankOnlyWithoutAVisibleCharacter)
         EXPECT_EQ(MarkdownBlockModel(c.text).isBlank(), c.blank) << c.text.toStdString();
 }
 }
+
+// A paragraph too long for one text item is several rows that show its words and styles, cut at
+// white space (dropped: it becomes the line break) or, in a word that never ends, after twice
+// the limit, and never inside a character.
+TEST(MarkdownBlockModel, aLongParagraphIsCutIntoContinuedRows)
+{
+    constexpr qsizetype Long = MarkdownBlockModel::LongParagraph;
+    const QString filler = QString(u'x').repeated(Long - 1);
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        const char* name;
+        QString text;
+        QStringList pieces; // the rows' words, in order
+    } cases[] = {
+        {"at the limit", QString(u'a').repeated(Long), {QString(u'a').repeated(Long)}},
+        {"at the first space from the limit on", filler + QStringLiteral("y yy zz"), {filler + u'y', QStringLiteral("yy zz")}},
+        {"a line break is a cut of its own", filler + QStringLiteral("y\nzz"), {filler + u'y', QStringLiteral("zz")}},
+        {"a word that runs on", QString(u'w').repeated(2 * Long + 5), {QString(u'w').repeated(2 * Long), QString(u'w').repeated(5)}},
+        {"a character across the hard cut", QString(u'w').repeated(2 * Long - 1) + emoji + QStringLiteral("ww"),
+         {QString(u'w').repeated(2 * Long - 1), emoji + QStringLiteral("ww")}},
+        {"markup is not counted", QStringLiteral("**") + filler + QStringLiteral("**") + QStringLiteral(" tail"), {filler + QStringLiteral(" tail")}},
+    };
+    for (const auto& c : cases) {
+        MarkdownBlockModel model(c.text + QStringLiteral("\n\nAfter."));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ASSERT_EQ(model.rowCount(), c.pieces.size() + 1) << c.name;
+        QStringList keys;
+        for (int row = 0; row <= c.pieces.size(); ++row) {
+            const bool last = row == c.pieces.size();
+            EXPECT_EQ(roleOf(model, row, "kind").value<MarkdownBlockModel::Kind>(), MarkdownBlockModel::Kind::Paragraph) << c.name;
+            EXPECT_EQ(roleOf(model, row, "plainText").toString(), last ? QStringLiteral("After.") : c.pieces.at(row)) << c.name << row;
+            EXPECT_EQ(roleOf(model, row, "continued").toBool(), row > 0 && !last) << c.name << row;
+            keys.append(roleOf(model, row, "key").toString());
+        }
+        EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size()) << c.name;
+        // The same text parsed again gives the same rows the same identities.
+        MarkdownBlockModel again(c.text + QStringLiteral("\n\nAfter."));
+        for (int row = 0; row < again.rowCount(); ++row)
+            EXPECT_EQ(roleOf(again, row, "key").toString(), keys.at(row)) << c.name;
+    }
+
+    // A style across a cut goes on in the next row; a link keeps its target in both.
+    MarkdownBlockModel styled(filler + QStringLiteral("y **bold [linked](https://example.com/a) words**"));
+    ASSERT_EQ(styled.rowCount(), 2);
+    EXPECT_EQ(roleOf(styled, 0, "plainText").toString(), filler + u'y');
+    EXPECT_EQ(roleOf(styled, 1, "styledText").toString(),
+              QStringLiteral("<span style=\"white-space:pre-wrap\"><b>bold </b><b><a href=\"https://example.com/a\">linked</a></b><b> words</b></span>"));
+    MarkdownBlockModel across(filler + QStringLiteral("**y two** three"));
+    ASSERT_EQ(across.rowCount(), 2);
+    EXPECT_TRUE(roleOf(across, 0, "styledText").toString().endsWith(QStringLiteral("<b>y</b></span>")));
+    EXPECT_TRUE(roleOf(across, 1, "styledText").toString().startsWith(QStringLiteral("<span style=\"white-space:pre-wrap\"><b>two</b>")));
+}

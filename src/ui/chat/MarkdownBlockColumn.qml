@@ -36,8 +36,12 @@ Column {
                 MarkdownText {
                     required property string styledText
                     required property string plainText
+                    // It goes on with the paragraph above: its lines follow that one's with no
+                    // space between them, as one paragraph's lines do.
+                    required property bool continued
                     objectName: "paragraphBlock"
                     width: blockColumn.width
+                    topPadding: continued ? MarkdownBlockStyle.lastLineShortfall(font, lineSpacingExtra) - blockColumn.spacing : 0
                     html: styledText
                     accessibleText: plainText
                     color: blockColumn.foreground

@@ -259,7 +259,9 @@ qreal MarkdownBlockRange::estimate(int row, Words words) const
     const QString text = shown ? index.data(MarkdownBlockModel::PlainTextRole).toString()
                                : withoutLinkTargets(index.data(MarkdownBlockModel::TextRole).toString());
     switch (index.data(MarkdownBlockModel::KindRole).value<MarkdownBlockModel::Kind>()) {
-    case MarkdownBlockModel::Kind::Paragraph: return linesOf(text, m_width) * m_lineHeight;
+    case MarkdownBlockModel::Kind::Paragraph:
+        // A continued paragraph's view draws into the space above it.
+        return linesOf(text, m_width) * m_lineHeight - (index.data(MarkdownBlockModel::ContinuedRole).toBool() ? m_spacing : 0);
     case MarkdownBlockModel::Kind::Heading: return linesOf(text, m_width * 0.8) * m_lineHeight * 1.2 + 2;
     case MarkdownBlockModel::Kind::Quote: return linesOf(text, m_width - 35) * m_lineHeight + 18;
     case MarkdownBlockModel::Kind::UnorderedList:

@@ -39,7 +39,7 @@ public:
     // The `kind` of a stand-in row: no kind of MarkdownBlockModel.
     enum RowKind { StandIn = -1 };
     Q_ENUM(RowKind)
-    enum Role { StandInHeightRole = MarkdownBlockModel::RowFormsRole + 1 };
+    enum Role { StandInHeightRole = MarkdownBlockModel::ContinuedRole + 1 };
     // The longest a slice of queued blocks goes on building, in milliseconds.
     static constexpr double SliceMs = 4;
 

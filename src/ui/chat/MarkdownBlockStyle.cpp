@@ -5,6 +5,12 @@
 
 qreal MarkdownBlockStyle::lineHeight(const QFont& font, qreal extra) { return std::ceil(QFontMetricsF(font).lineSpacing() + extra); }
 
+qreal MarkdownBlockStyle::lastLineShortfall(const QFont& font, qreal extra)
+{
+    // The item's height is its layout's, rounded up; every line above the last is a whole number.
+    return lineHeight(font, extra) - std::ceil(QFontMetricsF(font).height());
+}
+
 QFont MarkdownBlockStyle::italic(const QFont& font)
 {
     QFont styled = font;

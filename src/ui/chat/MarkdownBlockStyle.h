@@ -26,6 +26,10 @@ public:
 
     // A fixed line height: the font's own line spacing plus `extra` points.
     Q_INVOKABLE static qreal lineHeight(const QFont& font, qreal extra);
+    // What a rich text item at that line height leaves out under its last line: its other lines
+    // are `lineHeight` tall, the last only as tall as the font. A text item that goes on with the
+    // lines of the one above starts this much below it.
+    Q_INVOKABLE static qreal lastLineShortfall(const QFont& font, qreal extra);
     // `font` in italics (the type scale's styles are upright).
     Q_INVOKABLE static QFont italic(const QFont& font);
     // The rich text with its links in `color`: rich text takes link colours from the markup, not

@@ -18,6 +18,10 @@ TestCase {
         id: messageComponent
         MarkdownMessage { width: 500; streaming: false }
     }
+    Component {
+        id: textComponent
+        MarkdownText { }
+    }
 
     function named(item, name) {
         const found = findChild(item, name)
@@ -155,6 +159,27 @@ TestCase {
         for (const text of [paragraph, quote])
             compare(text.height, text.implicitHeight)
         compare(quoteCard.height, quote.height + 18)
+    }
+
+    // A paragraph too long for one text item is drawn as several, whose lines follow one another
+    // as one text's do: no space between them, the next block spaced as usual.
+    function test_aLongParagraphsRowsReadAsOneParagraph() {
+        const words = Array.from({ length: 1800 }, (_, i) => "word" + i).join(" ")
+        const message = show(words + "\n\nAfter.")
+        const rows = allNamed(message, "paragraphBlock").sort((a, b) => a.y - b.y)
+        verify(rows.length >= 4, rows.length)
+        const pieces = rows.slice(0, -1)
+        compare(pieces.map(row => row.Accessible.name).join(" "), words)
+        // One text item holding the same lines, each piece's words on lines of their own.
+        const span = "<span style=\"white-space:pre-wrap\">"
+        const joined = span + pieces.map(row => row.html.slice(span.length, -"</span>".length)).join("<br>") + "</span>"
+        const whole = createTemporaryObject(textComponent, testCase, { html: joined })
+        whole.width = pieces[0].width
+        const last = pieces[pieces.length - 1]
+        compare(last.y + last.height - pieces[0].y, whole.height)
+        const after = rows[rows.length - 1]
+        compare(after.Accessible.name, "After.")
+        compare(after.y, last.y + last.height + named(message, "paragraphBlock").parent.spacing)
     }
 
     function test_aWideTableScrollsOnItsOwn() {
