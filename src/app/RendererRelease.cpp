@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQuick/private/qquickwindow_p.h>
+#include <QtGui/private/qrhi_p.h>
 #include <QtQuick/private/qsgrenderer_p.h>
 #include <memory>
 
@@ -36,6 +37,12 @@ bool releaseAtNextFrame(QQuickWindow* window)
             d->renderer = nullptr;
             delete renderer;
             delete root;
+            // The graphics layer pools its resource update batches, and each keeps the data of the
+            // most uploads it ever held in one frame, each at the largest size it ever had: the
+            // vertices of every batch a long reply's refreshes rebuilt. Dropping its caches empties
+            // the idle batches too; the next frame makes its pipelines again.
+            if (QRhi* rhi = d->rhi)
+                rhi->releaseCachedResources();
             QMetaObject::invokeMethod(qApp, &HeapRelease::releaseSoon, Qt::QueuedConnection);
         },
         Qt::DirectConnection);

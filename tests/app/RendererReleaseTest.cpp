@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtGui/private/qrhi_p_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquickwindow_p.h>
 #include <QtQuick/private/qsgrenderer_p.h>
@@ -76,6 +77,42 @@ TEST(RendererRelease, TheWindowDrawsTheSameAndFollowsItsItemsAfterwards)
     words->setProperty("text", QStringLiteral("after"));
     ASSERT_TRUE(scene.drawsAnotherFrame());
     EXPECT_NE(scene.window->grabWindow(), before);
+}
+
+// The graphics layer's idle update batches keep every upload's data for reuse; after the release
+// they hold none, and the window still draws what it drew.
+TEST(RendererRelease, TheIdleUpdateBatchesKeepNoUploads)
+{
+    ShownScene scene;
+    ASSERT_NE(scene.window, nullptr);
+    QRhi* rhi = QQuickWindowPrivate::get(scene.window.get())->rhi;
+    if (!rhi)
+        GTEST_SKIP() << "no graphics layer on this platform";
+    ASSERT_TRUE(scene.drawsAnotherFrame());
+    const QImage before = scene.window->grabWindow();
+    // The operations the first idle batch holds, seen on the thread that draws.
+    const auto heldByAnIdleBatch = [&] {
+        QRhiResourceUpdateBatch* batch = rhi->nextResourceUpdateBatch();
+        const qsizetype held = QRhiResourceUpdateBatchPrivate::get(batch)->bufferOps.size();
+        batch->release();
+        return held;
+    };
+    qsizetype heldBefore = -1, heldAfter = -1;
+    QMetaObject::Connection looking = QObject::connect(scene.window.get(), &QQuickWindow::beforeSynchronizing, scene.window.get(),
+                                                       [&] { heldBefore = heldByAnIdleBatch(); }, Qt::DirectConnection);
+    ASSERT_TRUE(scene.drawsAnotherFrame());
+    QObject::disconnect(looking);
+    EXPECT_GT(heldBefore, 0);
+
+    const int seen = scene.frames;
+    EXPECT_TRUE(RendererRelease::releaseAtNextFrame(scene.window.get()));
+    // Connected after the release's own, so it sees what the release left.
+    looking = QObject::connect(scene.window.get(), &QQuickWindow::beforeSynchronizing, scene.window.get(),
+                               [&] { heldAfter = heldByAnIdleBatch(); }, Qt::DirectConnection);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return scene.frames > seen; }, 10000));
+    QObject::disconnect(looking);
+    EXPECT_EQ(heldAfter, 0);
+    EXPECT_EQ(scene.window->grabWindow(), before);
 }
 
 TEST(RendererRelease, AHiddenWindowIsLeftAlone)
