@@ -114,9 +114,9 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
             break;
         }
         case MarkdownBlock::Kind::Paragraph:
-            appendParagraph(std::move(row));
-            continue;
         case MarkdownBlock::Kind::Heading:
+            appendCut(std::move(row));
+            continue;
         case MarkdownBlock::Kind::Quote:
         case MarkdownBlock::Kind::Code:
         case MarkdownBlock::Kind::Divider:
@@ -126,7 +126,7 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
     }
 }
 
-void MarkdownBlockModel::appendParagraph(Row row)
+void MarkdownBlockModel::appendCut(Row row)
 {
     // Markup only takes characters away, so a paragraph written shorter than the limit shows
     // fewer words than it.
@@ -135,14 +135,16 @@ void MarkdownBlockModel::appendParagraph(Row row)
         return;
     }
     const StyledText words = asMarkdown(row.entry.block.value.text());
-    const QList<std::pair<qsizetype, qsizetype>> pieces = paragraphPieces(words.text);
+    QList<StyledText> pieces = words.parts(paragraphPieces(words.text));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         Row piece;
         piece.piece = true;
         piece.continued = i > 0;
         Entry& entry = piece.entry;
-        entry.styled = words.mid(pieces.at(i).first, pieces.at(i).second - pieces.at(i).first);
-        const MarkdownBlock block = MarkdownBlock::paragraph(entry.styled.text);
+        entry.styled = std::move(pieces[i]);
+        const auto* heading = row.entry.block.value.as<MarkdownBlock::Heading>();
+        const MarkdownBlock block = heading ? MarkdownBlock::heading(heading->level, entry.styled.text)
+                                            : MarkdownBlock::paragraph(entry.styled.text);
         entry.block = StableDisplayValue<MarkdownBlock>{{block, row.entry.block.id.occurrence}, row.entry.block.index, block};
         piece.key = row.key + u'.' + QString::number(i);
         m_rows.append(std::move(piece));

@@ -44,8 +44,8 @@
 //   columnWidths  list<real>   one width in points per column (MarkdownTable::columnWidths)
 //   headerForms   list<CellForm> how each header is best drawn (see CellForm)
 //   rowForms      list<list<CellForm>> how each cell is best drawn
-//   continued     bool         the row goes on with the paragraph of the row before, with no
-//                              space between them (see LongParagraph)
+//   continued     bool         the row goes on with the paragraph (or heading) of the row
+//                              before, with no space between them (see LongParagraph)
 // Index i of the per-item and per-row lists belongs together (items[i], styledItems[i],
 // plainItems[i], itemKeys[i], badges[i]; rows[i], styledRows[i], plainRows[i], rowKeys[i],
 // rowShaded[i], rowForms[i]).
@@ -54,11 +54,12 @@
 // <b>, <code>, <s>, <a href>, <br> and one pre-wrap <span>: nothing in it loads a resource.
 // Link targets are as written; opening them goes through the kit's link policy.
 //
-// A paragraph whose words pass `LongParagraph` code units is several rows: its words are cut at
-// the first white space from there on (which the cut drops, as the line break it becomes), or,
-// in a word that runs on for twice that, at `2 * LongParagraph`. The rows after the first are
-// `continued`, and their `text` is their words. One text item laying out a reply of one endless
-// paragraph would take seconds and hundreds of megabytes; rows are built as the reader nears them.
+// A paragraph or heading whose words pass `LongParagraph` code units is several rows of its kind:
+// its words are cut at the first white space from there on (which the cut drops, as the line break
+// it becomes), or, in a word that runs on for twice that, at `2 * LongParagraph`. The rows after
+// the first are `continued`, and their `text` is their words. One text item laying out a reply of
+// one endless line would take seconds and hundreds of megabytes; rows are built as the reader
+// nears them.
 //
 // QML reaches Kind through a QML_FOREIGN registration in the chat screen's module.
 class MarkdownBlockModel : public QAbstractListModel {
@@ -169,8 +170,8 @@ private:
         QVariantList columnWidths;
     };
 
-    // Appends the rows of a paragraph, cut when it is long.
-    void appendParagraph(Row row);
+    // Appends the rows of a paragraph or heading, cut when it is long.
+    void appendCut(Row row);
     // The row with its styled parts made.
     const Row& styledRow(int row) const;
 

@@ -127,18 +127,25 @@ QString StyledText::toHtml() const
     return html;
 }
 
-StyledText StyledText::mid(qsizetype start, qsizetype length) const
+QList<StyledText> StyledText::parts(const QList<std::pair<qsizetype, qsizetype>>& spans) const
 {
-    start = std::clamp<qsizetype>(start, 0, text.size());
-    const qsizetype end = std::clamp<qsizetype>(start + length, start, text.size());
-    StyledText part{text.mid(start, end - start), {}};
+    QList<StyledText> parts;
+    parts.reserve(spans.size());
+    for (const auto& [start, end] : spans)
+        parts.append(StyledText{text.mid(start, end - start), {}});
     for (const StyledRange& range : ranges) {
-        const qsizetype from = std::max(range.start, start);
-        const qsizetype to = std::min(range.start + range.length, end);
-        if (to > from)
-            part.ranges.append(StyledRange{from - start, to - from, range.style, range.target});
+        const qsizetype rangeEnd = range.start + range.length;
+        // From the first span that ends after the range starts, while they start before it ends.
+        auto span = std::upper_bound(spans.cbegin(), spans.cend(), range.start,
+                                     [](qsizetype at, const std::pair<qsizetype, qsizetype>& s) { return at < s.second; });
+        for (; span != spans.cend() && span->first < rangeEnd; ++span) {
+            const qsizetype from = std::max(range.start, span->first);
+            const qsizetype to = std::min(rangeEnd, span->second);
+            if (to > from)
+                parts[span - spans.cbegin()].ranges.append(StyledRange{from - span->first, to - from, range.style, range.target});
+        }
     }
-    return part;
+    return parts;
 }
 
 QString StyledText::plainText() const

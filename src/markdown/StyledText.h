@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <utility>
 
 class QTextCharFormat;
 class QTextCursor;
@@ -44,8 +45,9 @@ struct StyledText {
     // bold, a fixed-pitch font, strike-out, and an anchor (with underline) for the runs.
     void insertInto(QTextCursor& cursor, const QTextCharFormat& base) const;
 
-    // The text from `start` on for `length` code units, with the ranges that meet it cut to it.
-    StyledText mid(qsizetype start, qsizetype length) const;
+    // The parts of the text at `spans` ([start, end) in code units, in order, none overlapping),
+    // each with the ranges that meet it cut to it. Each range is looked at once.
+    QList<StyledText> parts(const QList<std::pair<qsizetype, qsizetype>>& spans) const;
 
     friend bool operator==(const StyledText&, const StyledText&) = default;
 };

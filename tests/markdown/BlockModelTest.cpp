@@ -201,7 +201,7 @@ TEST(MarkdownBlockModel, blankOnlyWithoutAVisibleCharacter)
 }
 }
 
-// A paragraph too long for one text item is several rows that show its words and styles, cut at
+// A paragraph (or heading) too long for one text item is several rows that show its words and styles, cut at
 // white space (dropped: it becomes the line break) or, in a word that never ends, after twice
 // the limit, and never inside a character.
 TEST(MarkdownBlockModel, aLongParagraphIsCutIntoContinuedRows)
@@ -221,6 +221,7 @@ TEST(MarkdownBlockModel, aLongParagraphIsCutIntoContinuedRows)
         {"a character across the hard cut", QString(u'w').repeated(2 * Long - 1) + emoji + QStringLiteral("ww"),
          {QString(u'w').repeated(2 * Long - 1), emoji + QStringLiteral("ww")}},
         {"markup is not counted", QStringLiteral("**") + filler + QStringLiteral("**") + QStringLiteral(" tail"), {filler + QStringLiteral(" tail")}},
+        {"a heading of one endless line", QStringLiteral("## ") + filler + QStringLiteral("y yy zz"), {filler + u'y', QStringLiteral("yy zz")}},
     };
     for (const auto& c : cases) {
         MarkdownBlockModel model(c.text + QStringLiteral("\n\nAfter."));
@@ -229,7 +230,10 @@ TEST(MarkdownBlockModel, aLongParagraphIsCutIntoContinuedRows)
         QStringList keys;
         for (int row = 0; row <= c.pieces.size(); ++row) {
             const bool last = row == c.pieces.size();
-            EXPECT_EQ(roleOf(model, row, "kind").value<MarkdownBlockModel::Kind>(), MarkdownBlockModel::Kind::Paragraph) << c.name;
+            const bool heading = !last && c.text.startsWith(u'#');
+            EXPECT_EQ(roleOf(model, row, "kind").value<MarkdownBlockModel::Kind>(),
+                      heading ? MarkdownBlockModel::Kind::Heading : MarkdownBlockModel::Kind::Paragraph) << c.name;
+            EXPECT_EQ(roleOf(model, row, "level").toInt(), heading ? 2 : 0) << c.name;
             EXPECT_EQ(roleOf(model, row, "plainText").toString(), last ? QStringLiteral("After.") : c.pieces.at(row)) << c.name << row;
             EXPECT_EQ(roleOf(model, row, "continued").toBool(), row > 0 && !last) << c.name << row;
             keys.append(roleOf(model, row, "key").toString());
@@ -247,6 +251,14 @@ TEST(MarkdownBlockModel, aLongParagraphIsCutIntoContinuedRows)
     EXPECT_EQ(roleOf(styled, 0, "plainText").toString(), filler + u'y');
     EXPECT_EQ(roleOf(styled, 1, "styledText").toString(),
               QStringLiteral("<span style=\"white-space:pre-wrap\"><b>bold </b><b><a href=\"https://example.com/a\">linked</a></b><b> words</b></span>"));
+    MarkdownBlockModel spanning(QStringLiteral("**") + filler + QStringLiteral("y ") + filler + QStringLiteral("y end** plain"));
+    ASSERT_EQ(spanning.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QString html = roleOf(spanning, row, "styledText").toString();
+        EXPECT_TRUE(html.startsWith(QStringLiteral("<span style=\"white-space:pre-wrap\"><b>"))) << row;
+        EXPECT_EQ(html.count(QStringLiteral("<b>")), 1) << row;
+    }
+    EXPECT_TRUE(roleOf(spanning, 2, "styledText").toString().endsWith(QStringLiteral("<b>end</b> plain</span>")));
     MarkdownBlockModel across(filler + QStringLiteral("**y two** three"));
     ASSERT_EQ(across.rowCount(), 2);
     EXPECT_TRUE(roleOf(across, 0, "styledText").toString().endsWith(QStringLiteral("<b>y</b></span>")));

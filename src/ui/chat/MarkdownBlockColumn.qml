@@ -54,8 +54,12 @@ Column {
                     required property string styledText
                     required property string plainText
                     required property int level
+                    // It goes on with the heading above, as the paragraph's rows do.
+                    required property bool continued
                     objectName: "headingBlock"
-                    readonly property real topInset: heading.level <= 2 ? 2 : 0
+                    readonly property real topInset: heading.continued
+                        ? MarkdownBlockStyle.lastLineShortfall(headingText.font, headingText.lineSpacingExtra) - blockColumn.spacing
+                        : heading.level <= 2 ? 2 : 0
                     width: blockColumn.width
                     implicitHeight: heading.topInset + headingText.implicitHeight
                     height: implicitHeight

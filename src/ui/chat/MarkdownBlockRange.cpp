@@ -247,6 +247,12 @@ int MarkdownBlockRange::linesOf(const QString& text, qreal width) const
     return lines;
 }
 
+qreal MarkdownBlockRange::continuedInset(const QModelIndex& index) const
+{
+    // A continued block's view draws into the space above it.
+    return index.data(MarkdownBlockModel::ContinuedRole).toBool() ? m_spacing : 0;
+}
+
 qreal MarkdownBlockRange::estimatedHeight(int row) const
 {
     return estimate(row, Words::Shown);
@@ -259,10 +265,8 @@ qreal MarkdownBlockRange::estimate(int row, Words words) const
     const QString text = shown ? index.data(MarkdownBlockModel::PlainTextRole).toString()
                                : withoutLinkTargets(index.data(MarkdownBlockModel::TextRole).toString());
     switch (index.data(MarkdownBlockModel::KindRole).value<MarkdownBlockModel::Kind>()) {
-    case MarkdownBlockModel::Kind::Paragraph:
-        // A continued paragraph's view draws into the space above it.
-        return linesOf(text, m_width) * m_lineHeight - (index.data(MarkdownBlockModel::ContinuedRole).toBool() ? m_spacing : 0);
-    case MarkdownBlockModel::Kind::Heading: return linesOf(text, m_width * 0.8) * m_lineHeight * 1.2 + 2;
+    case MarkdownBlockModel::Kind::Paragraph: return linesOf(text, m_width) * m_lineHeight - continuedInset(index);
+    case MarkdownBlockModel::Kind::Heading: return linesOf(text, m_width * 0.8) * m_lineHeight * 1.2 + 2 - continuedInset(index);
     case MarkdownBlockModel::Kind::Quote: return linesOf(text, m_width - 35) * m_lineHeight + 18;
     case MarkdownBlockModel::Kind::UnorderedList:
     case MarkdownBlockModel::Kind::OrderedList: {

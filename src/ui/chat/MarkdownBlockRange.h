@@ -103,6 +103,7 @@ private:
     // Builds the blocks [from, to), which lie in one stand-in.
     void buildRun(int from, int to);
     qreal estimate(int row, Words words) const;
+    qreal continuedInset(const QModelIndex& index) const;
     qreal standInHeight(const Segment& segment) const;
     void ensureEstimates() const;
     int linesOf(const QString& text, qreal width) const;

@@ -161,25 +161,29 @@ TestCase {
         compare(quoteCard.height, quote.height + 18)
     }
 
-    // A paragraph too long for one text item is drawn as several, whose lines follow one another
-    // as one text's do: no space between them, the next block spaced as usual.
-    function test_aLongParagraphsRowsReadAsOneParagraph() {
+    // A paragraph or heading too long for one text item is drawn as several, whose lines follow
+    // one another as one text's do: no space between them, the next block spaced as usual.
+    function test_aLongParagraphsRowsReadAsOneParagraph_data() {
+        return [{ tag: "paragraph", prefix: "", name: "paragraphBlock" }, { tag: "heading", prefix: "## ", name: "headingBlock" }]
+    }
+    function test_aLongParagraphsRowsReadAsOneParagraph(data) {
         const words = Array.from({ length: 1800 }, (_, i) => "word" + i).join(" ")
-        const message = show(words + "\n\nAfter.")
-        const rows = allNamed(message, "paragraphBlock").sort((a, b) => a.y - b.y)
+        const message = show(data.prefix + words + "\n\nAfter.")
+        const textOf = row => row.textFormat === Text.RichText ? row : Array.from(row.children).find(child => child.textFormat === Text.RichText)
+        const rows = allNamed(message, data.name).filter(row => textOf(row).Accessible.name !== "After.").sort((a, b) => a.y - b.y)
         verify(rows.length >= 4, rows.length)
-        const pieces = rows.slice(0, -1)
-        compare(pieces.map(row => row.Accessible.name).join(" "), words)
+        const texts = rows.map(textOf)
+        compare(texts.map(text => text.Accessible.name).join(" "), words)
         // One text item holding the same lines, each piece's words on lines of their own.
         const span = "<span style=\"white-space:pre-wrap\">"
-        const joined = span + pieces.map(row => row.html.slice(span.length, -"</span>".length)).join("<br>") + "</span>"
-        const whole = createTemporaryObject(textComponent, testCase, { html: joined })
-        whole.width = pieces[0].width
-        const last = pieces[pieces.length - 1]
-        compare(last.y + last.height - pieces[0].y, whole.height)
-        const after = rows[rows.length - 1]
-        compare(after.Accessible.name, "After.")
-        compare(after.y, last.y + last.height + named(message, "paragraphBlock").parent.spacing)
+        const joined = span + texts.map(text => text.html.slice(span.length, -"</span>".length)).join("<br>") + "</span>"
+        const whole = createTemporaryObject(textComponent, testCase, { html: joined, font: texts[0].font, lineSpacingExtra: texts[0].lineSpacingExtra })
+        whole.width = texts[0].width
+        const first = rows[0], last = rows[rows.length - 1]
+        compare(last.y + last.height - first.y, whole.height + (first.topInset ?? 0))
+        const after = allNamed(message, "paragraphBlock").find(row => row.Accessible.name === "After.")
+        verify(after)
+        compare(after.y, last.y + last.height + after.parent.spacing)
     }
 
     function test_aWideTableScrollsOnItsOwn() {
