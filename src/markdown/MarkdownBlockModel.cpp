@@ -77,11 +77,21 @@ QVariantList forms(const QList<StyledText>& cells)
 }
 }
 
-MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
-    : QAbstractListModel(parent), m_sourceText(text), m_blank(QStringView(text).trimmed().isEmpty())
+MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent) : MarkdownBlockModel(parse(text), parent) {}
+
+MarkdownBlockModel::MarkdownBlockModel(Parsed parsed, QObject* parent)
+    : QAbstractListModel(parent), m_sourceText(std::move(parsed.sourceText)), m_blank(parsed.blank), m_rows(std::move(parsed.rows))
 {
+}
+
+MarkdownBlockModel::Parsed MarkdownBlockModel::parse(const QString& text)
+{
+    Parsed parsed;
+    parsed.sourceText = text;
+    parsed.blank = QStringView(text).trimmed().isEmpty();
+    QList<Row>& rows = parsed.rows;
     const QList<StableDisplayValue<MarkdownBlock>> blocks = stableDisplayValues(MarkdownParser::parse(text));
-    m_rows.reserve(blocks.size());
+    rows.reserve(blocks.size());
     for (const StableDisplayValue<MarkdownBlock>& block : blocks) {
         Row row;
         Entry& entry = row.entry;
@@ -115,23 +125,24 @@ MarkdownBlockModel::MarkdownBlockModel(const QString& text, QObject* parent)
         }
         case MarkdownBlock::Kind::Paragraph:
         case MarkdownBlock::Kind::Heading:
-            appendCut(std::move(row));
+            appendCut(rows, std::move(row));
             continue;
         case MarkdownBlock::Kind::Quote:
         case MarkdownBlock::Kind::Code:
         case MarkdownBlock::Kind::Divider:
             break;
         }
-        m_rows.append(std::move(row));
+        rows.append(std::move(row));
     }
+    return parsed;
 }
 
-void MarkdownBlockModel::appendCut(Row row)
+void MarkdownBlockModel::appendCut(QList<Row>& rows, Row row)
 {
     // Markup only takes characters away, so a paragraph written shorter than the limit shows
     // fewer words than it.
     if (row.entry.block.value.text().size() <= LongParagraph) {
-        m_rows.append(std::move(row));
+        rows.append(std::move(row));
         return;
     }
     const StyledText words = asMarkdown(row.entry.block.value.text());
@@ -147,7 +158,7 @@ void MarkdownBlockModel::appendCut(Row row)
                                             : MarkdownBlock::paragraph(entry.styled.text);
         entry.block = StableDisplayValue<MarkdownBlock>{{block, row.entry.block.id.occurrence}, row.entry.block.index, block};
         piece.key = row.key + u'.' + QString::number(i);
-        m_rows.append(std::move(piece));
+        rows.append(std::move(piece));
     }
 }
 

@@ -121,28 +121,6 @@ public:
         QList<qreal> columnWidths;
     };
 
-    static constexpr qsizetype LongParagraph = 4000;
-
-    explicit MarkdownBlockModel(const QString& text, QObject* parent = nullptr);
-
-    QString sourceText() const { return m_sourceText; }
-    int count() const { return int(m_rows.size()); }
-    bool isBlank() const { return m_blank; }
-    const Entry& entry(int row) const { return styledRow(row).entry; }
-
-    static CellForm cellForm(const StyledText& cell);
-
-    // The string form of an identity that the `key`, `itemKeys` and `rowKeys` roles hold.
-    template <typename Value>
-    static QString keyOf(const typename StableDisplayValue<Value>::ID& id)
-    {
-        return QString::number(qHash(id.value, 0), 16) + u'/' + QString::number(id.occurrence);
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 private:
     // An entry with what QML reads, made once; the styled parts on first use.
     struct Row {
@@ -170,8 +148,44 @@ private:
         QVariantList columnWidths;
     };
 
+public:
+    static constexpr qsizetype LongParagraph = 4000;
+
+    // What a model is made of: the parse, identities, badges, shading and widths. Made on any
+    // thread, so that a long reply can be parsed away from the window's.
+    class Parsed {
+        friend class MarkdownBlockModel;
+        QString sourceText;
+        bool blank = true;
+        QList<Row> rows;
+    };
+    static Parsed parse(const QString& text);
+
+    explicit MarkdownBlockModel(const QString& text, QObject* parent = nullptr);
+    explicit MarkdownBlockModel(Parsed parsed, QObject* parent = nullptr);
+
+    QString sourceText() const { return m_sourceText; }
+    int count() const { return int(m_rows.size()); }
+    bool isBlank() const { return m_blank; }
+    const Entry& entry(int row) const { return styledRow(row).entry; }
+
+    static CellForm cellForm(const StyledText& cell);
+
+    // The string form of an identity that the `key`, `itemKeys` and `rowKeys` roles hold.
+    template <typename Value>
+    static QString keyOf(const typename StableDisplayValue<Value>::ID& id)
+    {
+        return QString::number(qHash(id.value, 0), 16) + u'/' + QString::number(id.occurrence);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+
     // Appends the rows of a paragraph or heading, cut when it is long.
-    void appendCut(Row row);
+    static void appendCut(QList<Row>& rows, Row row);
     // The row with its styled parts made.
     const Row& styledRow(int row) const;
 

@@ -24,7 +24,8 @@ Item {
     // holds only its first words until the reply ends); none: the pieces follow `text`.
     property QtObject source: null
     property int sourceRow: -1
-    // The finished reply's blocks (a MarkdownBlockModel); null while streaming.
+    // The finished reply's blocks (a MarkdownBlockModel); null while streaming, and, for a reply
+    // long enough to be parsed on a worker thread, until that parse is done.
     property var blocks: null
     property color foreground: QuorTheme.assistantBubbleForeground
     // The item whose bounds are what is on screen; null: the window.
@@ -41,16 +42,20 @@ Item {
     property bool streamedHere: false
     // The streaming form's height at the last refresh.
     property real streamedHeight: 0
+    // The pieces are shown: while streaming, and after it until the blocks are there, so that a
+    // reply whose parse takes a while keeps its text on screen meanwhile. (Spelled out where it is
+    // used: the switch at the end of a stream must reach the height, the views and the block range
+    // in the same order as `streaming` does.)
+    readonly property bool showsPieces: root.streaming || (root.streamedHere && root.blocks === null)
 
-    implicitHeight: root.streaming ? streamingForm.implicitHeight : blockColumn.implicitHeight
+    implicitHeight: root.streaming || (root.streamedHere && root.blocks === null) ? streamingForm.implicitHeight : blockColumn.implicitHeight
     onStreamingChanged: {
         if (root.streaming) {
             root.streamedHere = true
             Qt.callLater(root.showStreamed)
-        } else {
-            dropPieces.restart()
         }
     }
+    onShowsPiecesChanged: if (!root.showsPieces) dropPieces.restart()
     onTextChanged: if (root.streaming) Qt.callLater(root.showStreamed)
     Component.onCompleted: {
         if (root.streaming)
@@ -72,13 +77,14 @@ Item {
     Timer {
         id: dropPieces
         interval: 250
-        onTriggered: if (!root.streaming) streamingForm.text = ""
+        onTriggered: if (!root.showsPieces) streamingForm.text = ""
     }
 
     StreamingTextForm {
         id: streamingForm
-        visible: root.streaming
+        visible: root.streaming || (root.streamedHere && root.blocks === null)
         streaming: root.streaming
+        shown: root.streaming || (root.streamedHere && root.blocks === null)
         // The text the item is made with, laid out as it is made so that it has its height at
         // once; the assignment when the reply is complete replaces this binding.
         text: root.streaming ? root.text : ""
@@ -196,7 +202,7 @@ Item {
     MarkdownBlockColumn {
         id: blockColumn
         objectName: "blockColumn"
-        visible: !root.streaming
+        visible: !(root.streaming || (root.streamedHere && root.blocks === null))
         width: root.width
         blockRange: range
         foreground: root.foreground

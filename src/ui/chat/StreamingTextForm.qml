@@ -20,6 +20,8 @@ Item {
     property alias source: streamedPieces.source
     property alias sourceRow: streamedPieces.sourceRow
     property bool streaming: false
+    // The pieces are on screen: while streaming, and until a finished reply's blocks replace them.
+    property bool shown: streaming
     property color foreground: QuorTheme.assistantBubbleForeground
     property real lineHeight: 0
 
@@ -39,14 +41,14 @@ Item {
             return
         }
         // A finished reply shows its blocks: its pieces need no items until they are dropped.
-        if (!streamingForm.streaming) {
+        if (!streamingForm.shown) {
             shownPieces.setShown(-Infinity, -Infinity)
             return
         }
         const top = streamingForm.mapFromItem(view, 0, 0).y
         shownPieces.setShown(top - view.height, top + 2 * view.height)
     }
-    onStreamingChanged: measureShown()
+    onShownChanged: measureShown()
     onViewportChanged: measureShown()
     onImplicitHeightChanged: measureShown()
     Connections {

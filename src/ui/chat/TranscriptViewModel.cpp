@@ -5,8 +5,10 @@
 #include "markdown/MarkdownBlockModel.h"
 #include "ui/composer/ThumbnailImageProvider.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 TranscriptViewModel::TranscriptViewModel(QObject* parent) : QIdentityProxyModel(parent) {}
@@ -181,11 +183,54 @@ MarkdownBlockModel* TranscriptViewModel::blocksFor(int row) const
         it->model->deleteLater();
         m_blocks.erase(it);
     }
+    if (message.text.size() > BuildAwayAbove) {
+        buildAway(message.id, message.text);
+        return nullptr;
+    }
     auto* model = new MarkdownBlockModel(message.text);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     ++m_blocksBuilt;
     m_blocks.insert(message.id, CachedBlocks{message.text, model});
     return model;
+}
+
+void TranscriptViewModel::buildAway(const QUuid& id, const QString& text) const
+{
+    const auto building = m_building.constFind(id);
+    if (building != m_building.cend() && *building == text)
+        return;
+    m_building.insert(id, text);
+    auto* self = const_cast<TranscriptViewModel*>(this);
+    // The parse is plain data; the model, a QObject, is made here when it is done. Should this view
+    // go first, the continuation never runs and the parse goes with the future.
+    QtConcurrent::run([text] { return MarkdownBlockModel::parse(text); })
+        .then(self, [self, id, text](MarkdownBlockModel::Parsed parsed) {
+            const auto building = self->m_building.constFind(id);
+            if (building == self->m_building.cend() || *building != text)
+                return; // a newer text is being parsed
+            self->m_building.erase(building);
+            // The row it was for, if it is there with the same text and not streaming.
+            int row = -1;
+            const QList<ChatMessage>& messages = self->m_transcript ? self->m_transcript->messages() : QList<ChatMessage>();
+            for (int r = 0; r < messages.size(); ++r) {
+                if (messages.at(r).id == id) {
+                    row = messages.at(r).text == text && r != self->m_streamingRow ? r : -1;
+                    break;
+                }
+            }
+            if (row < 0)
+                return;
+            auto* model = new MarkdownBlockModel(std::move(parsed));
+            QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+            ++self->m_blocksBuilt;
+            auto old = self->m_blocks.find(id);
+            if (old != self->m_blocks.end()) {
+                old->model->deleteLater();
+                self->m_blocks.erase(old);
+            }
+            self->m_blocks.insert(id, CachedBlocks{text, model});
+            emit self->dataChanged(self->index(row, 0), self->index(row, 0), {BlocksRole});
+        });
 }
 
 QVariantList TranscriptViewModel::thumbnailsFor(int row) const

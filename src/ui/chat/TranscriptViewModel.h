@@ -18,7 +18,9 @@ class MarkdownBlockModel;
 //                        a change is announced as `dataChanged` of this role on the rows concerned
 //   blocks       MarkdownBlockModel*  the parsed blocks of a finished reply (null while the row
 //                        streams); built on first request and kept per message id and text, so
-//                        scrolling a long conversation never parses a reply twice
+//                        scrolling a long conversation never parses a reply twice. A reply of more
+//                        than `BuildAwayAbove` characters is parsed on a worker thread: null until
+//                        then, and announced as a change of this role when it is ready
 //   thumbnails   list of {id, source}: the image attachments in order, each with the URL of
 //                        the thumbnail provider that decodes it off the main thread
 //   streamedLength int   the text's length. A streaming row's text refreshes, once it shows
@@ -37,6 +39,10 @@ public:
         StreamedLengthRole,
     };
     Q_ENUM(ExtraRole)
+
+    // Parsing a reply takes about a tenth of a second per megabyte, too long for the window's
+    // thread from here on.
+    static constexpr qsizetype BuildAwayAbove = 256 * 1024;
 
     explicit TranscriptViewModel(QObject* parent = nullptr);
     ~TranscriptViewModel() override;
@@ -73,6 +79,8 @@ private:
     void passOn(int first, int last, const QList<int>& roles);
     void pruneBlocks();
     MarkdownBlockModel* blocksFor(int row) const;
+    // Parses `text` on a worker thread; the model joins the cache if the message still holds it.
+    void buildAway(const QUuid& id, const QString& text) const;
     QVariantList thumbnailsFor(int row) const;
 
     QPointer<AgentEngine> m_engine;
@@ -85,5 +93,7 @@ private:
     bool m_streamingTextShown = false;
     bool m_streamingTextHeld = false;
     mutable QHash<QUuid, CachedBlocks> m_blocks;
+    // The parses in flight on a worker thread, by message, with the text each parses.
+    mutable QHash<QUuid, QString> m_building;
     mutable int m_blocksBuilt = 0;
 };

@@ -193,6 +193,54 @@ TEST(TranscriptViewModelTest, BlocksAreKeptPerMessageAndTextAndDroppedWhenTheTex
     EXPECT_EQ(proxy.blocksBuilt(), 2);
 }
 
+// A reply too long to parse on the window's thread is parsed on a worker: null until then, then
+// announced; a parse whose text changed meanwhile is dropped for the new one.
+TEST(TranscriptViewModelTest, AVeryLongReplyIsParsedAwayAndAnnouncedWhenReady)
+{
+    const QString words = QStringLiteral("Many **words** in one paragraph. ");
+    const QString longText = words.repeated(TranscriptViewModel::BuildAwayAbove / words.size() + 2);
+    TranscriptModel transcript;
+    transcript.setMessages({message(ChatRole::User, QStringLiteral("Go on.")), message(ChatRole::Assistant, longText)});
+    TranscriptViewModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    proxy.setTranscript(&transcript);
+    QSignalSpy changed(&proxy, &QAbstractItemModel::dataChanged);
+    const auto blocks = [&] { return proxy.index(1, 0).data(TranscriptViewModel::BlocksRole).value<MarkdownBlockModel*>(); };
+
+    EXPECT_EQ(blocks(), nullptr);
+    EXPECT_EQ(blocks(), nullptr); // asked again while it parses: still one parse
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !changed.isEmpty(); }));
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{TranscriptViewModel::BlocksRole});
+    MarkdownBlockModel* ready = blocks();
+    ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(ready->thread(), proxy.thread());
+    EXPECT_EQ(ready->sourceText(), longText);
+    EXPECT_GT(ready->count(), 1); // cut into continued rows
+    EXPECT_EQ(proxy.blocksBuilt(), 1);
+
+    // Changed while it parses: the first parse is dropped, the second one announced.
+    const QString other = longText + QStringLiteral("The end.");
+    transcript.setText(1, longText + QStringLiteral("More."));
+    changed.clear();
+    EXPECT_EQ(blocks(), nullptr);
+    transcript.setText(1, other);
+    EXPECT_EQ(blocks(), nullptr);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return blocks() != nullptr; }));
+    EXPECT_EQ(blocks()->sourceText(), other);
+    TestSupport::spinUntil([] { return false; }, 200); // the dropped parse has its turn too
+    EXPECT_EQ(blocks()->sourceText(), other);
+    EXPECT_EQ(proxy.blocksBuilt(), 2);
+
+    // Gone while it parses: nothing is left behind.
+    transcript.setText(1, longText);
+    {
+        TranscriptViewModel leaving;
+        leaving.setTranscript(&transcript);
+        EXPECT_EQ(leaving.index(1, 0).data(TranscriptViewModel::BlocksRole).value<QObject*>(), nullptr);
+    }
+}
+
 TEST(TranscriptViewModelTest, ThumbnailsListOnlyImageAttachmentsInOrder)
 {
     ChatMessage m = message(ChatRole::User, QString());

@@ -378,6 +378,35 @@ TestCase {
         message.destroy()
     }
 
+    // A reply parsed away from the window's thread ends before its blocks are there: its streamed
+    // text stays, without the cursor and at its height, until they come.
+    function test_theStreamedTextStaysUntilTheBlocksCome() {
+        const text = longReply(20)
+        const viewport = createTemporaryObject(viewportComponent, testCase)
+        const message = messageComponent.createObject(viewport.contentItem, { text: text, streaming: true, viewport: viewport })
+        viewport.contentHeight = Qt.binding(() => message.height)
+        waitForRendering(viewport)
+        const streamedHeight = message.height
+        const pieces = named(message, "streamingPieces")
+
+        message.streaming = false
+        waitForRendering(viewport)
+        verify(pieces.visible)
+        verify(!named(message, "blockColumn").visible)
+        verify(!named(message, "streamingCursor").visible)
+        compare(message.height, streamedHeight)
+        verify(allNamed(message, "streamingSettledText").length > 0)
+        wait(400) // longer than the pieces are kept once the blocks show
+        verify(allNamed(message, "streamingSettledText").length > 0)
+
+        message.blocks = ChatTest.blocks(text)
+        tryVerify(() => named(message, "blockColumn").visible)
+        verify(!pieces.visible)
+        tryVerify(() => allNamed(message, "paragraphBlock").length > 0)
+        tryVerify(() => allNamed(message, "streamingSettledText").length === 0)
+        message.destroy()
+    }
+
     function test_aReplyShownFinishedBuildsEveryBlock() {
         const text = longReply(60)
         const message = createTemporaryObject(messageComponent, testCase, { text: text, streaming: false, blocks: ChatTest.blocks(text) })
