@@ -1,5 +1,6 @@
 #include "app/AppStartup.h"
 
+#include "app/ReleaseSchedule.h"
 #include "app/RendererRelease.h"
 #include "appearance/ThemeManager.h"
 #include "engine/AgentEngine.h"
@@ -37,6 +38,9 @@ namespace AppStartup {
 // From a run's end to giving its free pages back: after the reply's switch to its finished form
 // and the drop of what showed it while it streamed.
 constexpr int ReleaseAfterRunMs = 1000;
+// While a run goes on: often enough that a long reply's renderer never holds more than a few
+// seconds of refreshes, seldom enough that rebuilding its batches is not felt.
+constexpr int ReleaseWhileRunningMs = 5000;
 
 QUrl mainQmlUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Quorspan/qml/Main.qml")); }
 
@@ -173,14 +177,12 @@ std::unique_ptr<RootState> prepare(PreferenceStore& preferences, RootState::Engi
     ThemeManager::shared()->bootstrap();
     // A run leaves free pages between live ones (a long reply's raw text, its copies and the views
     // that showed it while it streamed, dropped a moment after it ends) and the renderer's grown
-    // buffers: they go back once the reply has switched to its finished form.
+    // buffers: they go back while it runs and once the reply has switched to its finished form.
     RootState::EngineFactory releasing = [engineFactory = std::move(engineFactory)] {
         std::unique_ptr<AgentEngine> engine = engineFactory();
         AgentEngine* raw = engine.get();
-        QObject::connect(raw, &AgentEngine::isRunningChanged, raw, [raw] {
-            if (!raw->isRunning())
-                QTimer::singleShot(ReleaseAfterRunMs, raw, &RendererRelease::releaseAll);
-        });
+        auto* schedule = new ReleaseSchedule(&RendererRelease::releaseAll, ReleaseWhileRunningMs, ReleaseAfterRunMs, raw);
+        QObject::connect(raw, &AgentEngine::isRunningChanged, schedule, [raw, schedule] { schedule->setRunning(raw->isRunning()); });
         return engine;
     };
     auto root = std::make_unique<RootState>(std::move(releasing), &preferences);
