@@ -111,6 +111,50 @@ def long_reply(context):
     app.quit()
 
 
+def long_paragraph(context):
+    """A reply of one paragraph far longer than the window finishes as one paragraph: its end on
+    screen with the action bar under it, in the light scheme and the dark; scrolled to its top,
+    its first words, the lines in between without a gap."""
+    app = seeded_chat(context, "long-paragraph")
+    wait_for_run_end(app, send(app, "Write one long paragraph"))
+    app.wait_text("And so the paragraph ends here.")
+    app.find("push button", "Rate response", timeout=15)
+    app.rest_pointer()
+    app.screenshot("long-paragraph-end")
+    open_settings(app)
+    open_section(app, "General")
+    choose(app, "Dark")
+    app.key("Escape")
+    app.absent("push button", "Done")
+    app.wait_text("And so the paragraph ends here.")
+    app.rest_pointer()
+    app.screenshot("long-paragraph-end-dark")
+    # From the field, the keys reach the reply's bar under the paragraph, its focus shown.
+    field = first_of(app, "text", MESSAGE_FIELDS)
+    app.click_into("text", field)
+    rate = app.find("push button", "Rate response")
+    for _press in range(12):
+        if _focused(rate):
+            break
+        app.key("shift+Tab")
+    if not _focused(rate):
+        raise StepFailed("Shift+Tab from the field did not reach \"Rate response\"")
+    app.rest_pointer()
+    app.screenshot("long-paragraph-rate-focused-dark")
+
+    def at_top():
+        app.scroll_over(400, 300, clicks=-40)
+        try:
+            return app.wait_text("The paragraph starts here.", timeout=0.5)
+        except AssertionError:
+            return None
+
+    _poll("the paragraph's first words, scrolled to", at_top, 60)
+    app.rest_pointer()
+    app.screenshot("long-paragraph-top-dark")
+    app.quit()
+
+
 def stop_keeps_the_end(context):
     """Below a reply far taller than the window, in the dark scheme, a slow story streams (its
     lines on screen as they come) and "Stop generating" is pressed after its first lines: the
@@ -180,4 +224,4 @@ def stop_from_the_keyboard_keeps_the_end(context):
     app.quit()
 
 
-ALL = [reply_actions, long_reply, stop_keeps_the_end, stop_from_the_keyboard_keeps_the_end]
+ALL = [reply_actions, long_reply, long_paragraph, stop_keeps_the_end, stop_from_the_keyboard_keeps_the_end]

@@ -128,6 +128,14 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
             story += QStringLiteral(" line %1 of the story goes on for a while,").arg(line);
         return pacedText(story + QStringLiteral(" and that was the end."), 120);
     }
+    if (content.contains(QLatin1String("one long paragraph"), Qt::CaseInsensitive)) {
+        // Over twice the length the finished reply draws as one text item, with styled words
+        // across the places where it is cut.
+        QString paragraph = QStringLiteral("The paragraph starts here.");
+        for (int sentence = 1; sentence <= 150; ++sentence)
+            paragraph += QStringLiteral(" Sentence %1 of the paragraph carries **a few strong words** along.").arg(sentence);
+        return pacedText(paragraph + QStringLiteral(" And so the paragraph ends here."), 0);
+    }
     if (content.contains(QLatin1String("long guide"), Qt::CaseInsensitive)) {
         // Far taller than the window, so that it finishes with only the blocks on screen built;
         // code blocks and tables among the steps, the dearest blocks to build.
