@@ -14,11 +14,16 @@ Rectangle {
     color: Qt.rgba(QuorTheme.primaryStyle.r, QuorTheme.primaryStyle.g, QuorTheme.primaryStyle.b, QuorTheme.primaryStyle.a * 0.6)
     Accessible.ignored: true
 
-    SequentialAnimation on opacity {
+    // Stepped in the frames the window draws anyway: the reply's refreshes carry the fade.
+    FrameClock {
+        id: clock
         running: root.visible && !root.reduceMotion
-        loops: Animation.Infinite
-        onRunningChanged: if (!running) root.opacity = 1
-        NumberAnimation { to: 0; duration: 600; easing.type: Easing.InOutQuad }
-        NumberAnimation { to: 1; duration: 600; easing.type: Easing.InOutQuad }
+        window: root.Window.window
+    }
+    opacity: {
+        if (!clock.running)
+            return 1
+        const p = clock.elapsed % 1200
+        return p < 600 ? 1 - clock.easedBy(Easing.InOutQuad, p / 600) : clock.easedBy(Easing.InOutQuad, (p - 600) / 600)
     }
 }

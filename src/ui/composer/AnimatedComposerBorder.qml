@@ -34,8 +34,9 @@ ComposerBorderRing {
     }
     // Frames the window draws anyway carry the sweep, so a streaming reply's refreshes and the
     // border share their frames rather than adding up.
-    Connections {
-        target: sweeper.sweeping ? root.Window.window : null
-        function onAfterAnimating() { sweeper.frameComing() }
+    FrameTap {
+        window: root.Window.window
+        enabled: sweeper.sweeping
+        onFrameComing: sweeper.frameComing()
     }
 }

@@ -14,13 +14,27 @@ Row {
     readonly property bool animating: visible && root.Window.visibility !== Window.Hidden
                                       && root.Window.visibility !== Window.Minimized && !QuorTheme.reduceMotion
 
+    // One clock for the three dots, stepped in the frames the window draws anyway.
+    FrameClock {
+        id: clock
+        running: root.animating
+        window: root.Window.window
+    }
+
     Repeater {
         model: 3
         delegate: Item {
             id: dot
             required property int index
             // The dot's vertical offset: 0 at rest, -3 at the top.
-            property real rise: 0
+            readonly property real rise: {
+                const t = clock.elapsed - dot.index * 150
+                if (!clock.running || t <= 0)
+                    return 0
+                const p = t % 1000
+                return p < 500 ? -3 * clock.eased(QuorMotion.easeInOut, p / 500)
+                               : -3 * (1 - clock.eased(QuorMotion.easeInOut, (p - 500) / 500))
+            }
             objectName: "typingDot" + index
             width: 6
             height: 6
@@ -36,17 +50,6 @@ Row {
                 gradient: Gradient {
                     GradientStop { position: 0; color: QuorTheme.brandGradientStart }
                     GradientStop { position: 1; color: QuorTheme.brandGradientEnd }
-                }
-            }
-
-            SequentialAnimation {
-                running: root.animating
-                onRunningChanged: if (!running) dot.rise = 0
-                PauseAnimation { duration: dot.index * 150 }
-                SequentialAnimation {
-                    loops: Animation.Infinite
-                    NumberAnimation { target: dot; property: "rise"; to: -3; duration: 500; easing: QuorMotion.easeInOut }
-                    NumberAnimation { target: dot; property: "rise"; to: 0; duration: 500; easing: QuorMotion.easeInOut }
                 }
             }
         }
