@@ -39,18 +39,13 @@ Item {
         width: root.width
         height: content.implicitHeight + 24
 
+        // The surface with the chip layer over it, in one layer.
         Rectangle {
             objectName: "assistantSurface"
             anchors.fill: parent
             radius: 18
-            color: root.assistantSurface
-        }
-        Rectangle {
-            objectName: "assistantChipLayer"
-            anchors.fill: parent
-            radius: 18
-            color: QuorTheme.chipFill
-            opacity: MessageBubbleStyle.chipLayerOpacity(root.usesImageBackground)
+            color: MessageBubbleStyle.cardFill(root.assistantSurface, QuorTheme.chipFill,
+                                               MessageBubbleStyle.chipLayerOpacity(root.usesImageBackground))
         }
 
         Column {

@@ -222,6 +222,40 @@ TEST(MessageBubbleStyleTest, AssistantSurfaceByBackgroundAndReduceTransparency)
     EXPECT_FALSE(MessageBubbleStyle::showsActionBar(false, nullptr));
 }
 
+// The card's one fill, blended over what lies behind it, gives what the surface and the chip layer
+// gave blended one after the other, within one 8-bit step.
+TEST(MessageBubbleStyleTest, TheCardsOneFillLooksLikeItsTwoLayers)
+{
+    const auto over = [](const QColor& top, double opacity, const QColor& behind) {
+        const double a = top.alphaF() * opacity;
+        return QColor::fromRgbF(float(top.redF() * a + behind.redF() * (1 - a)), float(top.greenF() * a + behind.greenF() * (1 - a)),
+                                float(top.blueF() * a + behind.blueF() * (1 - a)), 1.0f);
+    };
+    struct Case {
+        const char* name;
+        QColor surface;
+        QColor chip;
+        double chipOpacity;
+    };
+    const QList<Case> cases{
+        {"opaque bubble, light", QColor(250, 250, 252), QColor(0, 0, 0, 13), 0.62},
+        {"opaque bubble, dark", QColor(38, 38, 44), QColor(255, 255, 255, 26), 0.62},
+        {"over a photo", QColor(30, 60, 90, 199), QColor(255, 255, 255, 26), 0.28},
+        {"clear surface", QColor(0, 0, 0, 0), QColor(120, 10, 200, 128), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor fill = MessageBubbleStyle::cardFill(c.surface, c.chip, c.chipOpacity);
+        for (const QColor& behind : {QColor(Qt::white), QColor(Qt::black), QColor(200, 120, 40)}) {
+            const QColor two = over(c.chip, c.chipOpacity, over(c.surface, 1, behind));
+            const QColor one = over(fill, 1, behind);
+            EXPECT_NEAR(one.red(), two.red(), 1);
+            EXPECT_NEAR(one.green(), two.green(), 1);
+            EXPECT_NEAR(one.blue(), two.blue(), 1);
+        }
+    }
+}
+
 TEST(ThumbnailImageProviderTest, DecodesToFitTheShownSizeAndRefusesNonImages)
 {
     QImage photo(4096, 3072, QImage::Format_RGB32);
