@@ -134,7 +134,9 @@ FakeProviderServer::Reply answer(const FakeProviderServer::Request& request)
         QString paragraph = QStringLiteral("The paragraph starts here.");
         for (int sentence = 1; sentence <= 150; ++sentence)
             paragraph += QStringLiteral(" Sentence %1 of the paragraph carries **a few strong words** along.").arg(sentence);
-        return pacedText(paragraph + QStringLiteral(" And so the paragraph ends here."), 0);
+        // A few seconds of streaming: a run over before the journey first reads the send button
+        // would never be seen to start.
+        return pacedText(paragraph + QStringLiteral(" And so the paragraph ends here."), 3);
     }
     if (content.contains(QLatin1String("long guide"), Qt::CaseInsensitive)) {
         // Far taller than the window, so that it finishes with only the blocks on screen built;
