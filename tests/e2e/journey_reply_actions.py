@@ -133,10 +133,21 @@ def long_paragraph(context):
     field = first_of(app, "text", MESSAGE_FIELDS)
     app.click_into("text", field)
     rate = app.find("push button", "Rate response")
+
+    def reached_after_press():
+        # The focus reaches the bus a moment after the key: read too soon, the bar's button is
+        # passed unseen and the next press moves on.
+        try:
+            return _poll("the keys on \"Rate response\"", lambda: _focused(rate), 0.5)
+        except StepFailed:
+            return False
+
     for _press in range(12):
         if _focused(rate):
             break
         app.key("shift+Tab")
+        if reached_after_press():
+            break
     if not _focused(rate):
         raise StepFailed("Shift+Tab from the field did not reach \"Rate response\"")
     app.rest_pointer()
