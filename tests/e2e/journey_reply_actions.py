@@ -78,6 +78,18 @@ def reply_actions(context):
 
 
 
+def scroll_up_to(app, words, what):
+    """Scrolls the transcript up with the wheel until `words` are on screen."""
+    def reached():
+        app.scroll_over(400, 300, clicks=-40)
+        try:
+            return app.wait_text(words, timeout=0.5)
+        except AssertionError:
+            return None
+
+    _poll(f"{what}, scrolled to", reached, 60)
+
+
 def long_reply(context):
     """A reply far taller than the window finishes with its end on screen as Markdown and the
     action bar under it; scrolled to its top, the first step is there too, built after the end."""
@@ -98,14 +110,7 @@ def long_reply(context):
     app.rest_pointer()
     app.screenshot("long-reply-end-dark")
 
-    def at_top():
-        app.scroll_over(400, 300, clicks=-40)
-        try:
-            return app.wait_text("Step 1 explains one part of the guide", timeout=0.5)
-        except AssertionError:
-            return None
-
-    _poll("the reply's first step, scrolled to", at_top, 60)
+    scroll_up_to(app, "Step 1 explains one part of the guide", "the reply's first step")
     app.rest_pointer()
     app.screenshot("long-reply-top")
     app.quit()
@@ -153,14 +158,7 @@ def long_paragraph(context):
     app.rest_pointer()
     app.screenshot("long-paragraph-rate-focused-dark")
 
-    def at_top():
-        app.scroll_over(400, 300, clicks=-40)
-        try:
-            return app.wait_text("The paragraph starts here.", timeout=0.5)
-        except AssertionError:
-            return None
-
-    _poll("the paragraph's first words, scrolled to", at_top, 60)
+    scroll_up_to(app, "The paragraph starts here.", "the paragraph's first words")
     app.rest_pointer()
     app.screenshot("long-paragraph-top-dark")
     app.quit()
