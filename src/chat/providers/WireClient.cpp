@@ -237,6 +237,10 @@ QNetworkAccessManager& WireClient::network()
         QCoreApplication* app = QCoreApplication::instance();
         manager = new QNetworkAccessManager(app);
         if (app) {
+            // Left to the application's destructor, the manager would go with its children, after
+            // the application is gone, and its TLS sockets would start the TLS layer then (which
+            // wants the application): go while it still stands.
+            qAddPostRoutine([] { delete manager.data(); });
             QNetworkAccessManager* created = manager;
             QObject::connect(app, &QCoreApplication::aboutToQuit, created, [created] {
                 for (QNetworkReply* reply : created->findChildren<QNetworkReply*>())
