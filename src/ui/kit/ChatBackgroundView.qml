@@ -90,6 +90,24 @@ Item {
          root.theme.userBubbleForeground, root.theme.userBubbleBackground,
          root.theme.secondaryLabel, "transparent"])
 
+    // The one colour the whole view shows when none of its layers varies across it (no photo, no
+    // gradient, no scrim), else null: a material over it then draws that colour, not a copy of
+    // the layers.
+    readonly property var flatColor: {
+        const fill = root.fill.kind
+        if ((fill !== "nothing" && fill !== "color") || root.overlay.kind === "verticalGradient"
+                || root.readabilityFloor.kind === "verticalGradient")
+            return null
+        const layers = [root.theme.chatBackground]
+        if (fill === "color")
+            layers.push(root.fill.color)
+        if (root.overlay.kind === "flat")
+            layers.push(root.overlay.top)
+        if (root.readabilityFloor.kind === "flat")
+            layers.push(root.readabilityFloor.top)
+        return QuorKitRules.stacked(layers)
+    }
+
     Rectangle {
         objectName: "chatBackgroundOverlay"
         anchors.fill: parent

@@ -20,16 +20,20 @@ Item {
     readonly property var style: QuorKitRules.glassBarStyle(root.tint, root.separator, root.tintOpacity,
                                                             root.reduceTransparency)
 
+    // A material of one colour and the tint over it are drawn as the one colour they make.
+    readonly property bool flat: root.style.hasMaterial && !!material.flatColor
+
     QuorMaterial {
+        id: material
         objectName: "glassMaterial"
         anchors.fill: parent
-        visible: root.style.hasMaterial
+        visible: root.style.hasMaterial && !root.flat
         backdrop: root.backdrop
     }
     Rectangle {
         objectName: "glassTint"
         anchors.fill: parent
-        color: root.style.tint
+        color: root.flat ? QuorKitRules.stacked([material.flatColor, root.style.tint]) : root.style.tint
     }
     QuorGlassHairline {
         atTop: root.separatorEdge === QuorGlassBarBackground.TopEdge

@@ -214,6 +214,14 @@ QColor QuorKitRules::materialWash(bool dark, bool blurred)
     return toQColor(dark ? blackColour(strength) : whiteColour(strength));
 }
 
+QColor QuorKitRules::stacked(const QVariantList& colours)
+{
+    ThemeColor shown = clearColour();
+    for (const QVariant& colour : colours)
+        shown = fromQColor(colour.value<QColor>()).blended(shown);
+    return toQColor(shown);
+}
+
 QVariantList QuorKitRules::windowControls()
 {
     QVariantList list;

@@ -55,6 +55,8 @@ public:
     Q_INVOKABLE static double contrastRatio(const QColor& foreground, const QColor& background);
     // The wash over (or, with `blurred` false, instead of) the blurred backdrop.
     Q_INVOKABLE static QColor materialWash(bool dark, bool blurred);
+    // Colours drawn one over another, back to front, as the one colour they show together.
+    Q_INVOKABLE static QColor stacked(const QVariantList& colours);
 
     // [{raw, dot, glyph, label, identifier}] in order close, minimize, zoom.
     static QVariantList windowControls();

@@ -9,8 +9,9 @@ import Quorspan.Kit
 //
 // A chat background without a photo (a plain colour or a gradient) is its own blur: the material
 // then draws that background's own layers under the wash, with no offscreen pass at all, so a
-// material that moves or resizes (the drawer sliding) costs no more than a rectangle. Only a photo
-// is blurred.
+// material that moves or resizes (the drawer sliding) costs no more than a rectangle; a background
+// of one colour and the wash are one rectangle of the colour they make together. Only a photo is
+// blurred.
 Item {
     id: root
 
@@ -20,6 +21,11 @@ Item {
     readonly property bool blurs: root.backdrop !== null && root.gpuSceneGraph
     // The backdrop shown as it is, unblurred, because blurring would not change it.
     readonly property bool showsBackdropAsIs: root.blurs && root.backdrop.showsPhoto === false
+    // The backdrop is one colour where the material lies: the material is then that colour under
+    // the wash, drawn as one rectangle (null otherwise).
+    readonly property var flatColor: root.showsBackdropAsIs && root.backdrop.flatColor
+                                     ? QuorKitRules.stacked([root.backdrop.flatColor, root.wash]) : null
+    readonly property color wash: QuorKitRules.materialWash(QuorTheme.dark, root.blurs)
     // The part of the backdrop under this item, mapped again when the item or any item between it
     // and the backdrop's parent moves, not only when it resizes.
     readonly property rect region: {
@@ -54,7 +60,7 @@ Item {
     Loader {
         objectName: "materialBackdropCopy"
         anchors.fill: parent
-        active: root.showsBackdropAsIs
+        active: root.showsBackdropAsIs && !root.flatColor
         sourceComponent: Item {
             clip: true
             ChatBackgroundView {
@@ -71,6 +77,6 @@ Item {
     Rectangle {
         objectName: "materialWash"
         anchors.fill: parent
-        color: QuorKitRules.materialWash(QuorTheme.dark, root.blurs)
+        color: root.flatColor ? root.flatColor : root.wash
     }
 }
