@@ -21,6 +21,8 @@ void ReleaseSchedule::setRunning(bool running)
         m_whileRunning.start();
     } else {
         m_whileRunning.stop();
+        // What the last seconds of refreshes left goes now; the reply's finished form comes after.
+        m_release();
         m_afterRun.start();
     }
 }

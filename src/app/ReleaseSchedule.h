@@ -7,8 +7,8 @@
 
 // When the window gives back what a run left in it: every `whileRunningMs` while a run goes on
 // (a reply streaming for minutes rebuilds the renderer's batches thousands of times, and they keep
-// the largest size they ever had), and once `afterRunMs` after it ends, when the reply has
-// switched to its finished form.
+// the largest size they ever had), as it ends, and once more `afterRunMs` after, when the reply
+// has switched to its finished form.
 class ReleaseSchedule : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,5 @@
-// What a run leaves in the window goes back while it runs and once after it ends, and a run that
-// starts again before that release comes has its own.
+// What a run leaves in the window goes back while it runs, as it ends and once after, and a run
+// that starts again before that last release comes has its own.
 #include "app/ReleaseSchedule.h"
 #include "TestSupport.h"
 
@@ -15,8 +15,10 @@ TEST(ReleaseSchedule, ReleasesWhileRunningAndOnceAfter)
 
     schedule.setRunning(true);
     EXPECT_TRUE(TestSupport::spinUntil([&] { return releases >= 3; }, 5000));
+    const int beforeEnd = releases;
     schedule.setRunning(false);
     const int atEnd = releases;
+    EXPECT_EQ(atEnd, beforeEnd + 1); // as it ends
     EXPECT_TRUE(TestSupport::spinUntil([&] { return releases == atEnd + 1; }, 5000));
     TestSupport::spinUntil([] { return false; }, 200);
     EXPECT_EQ(releases, atEnd + 1); // once after, then nothing
