@@ -31,7 +31,7 @@
 // 100 ms at the limit; at the limit RSS under the start + 300 MB and a stop within 200 ms.
 //
 // Run: taskset -c 2-7 build/bench/PacedReplyBench [--kb=N] [--text=markdown|flat]
-//      [--only=paced|fast|five|limit|floor] [--log=FILE] [--check]
+//      [--only=paced|fast|five|limit|floor[,...]] [--log=FILE] [--check]
 // `--check` runs socket speed and paced only and fails (exit 1) when the paced growth passes
 // 1.2x the socket-speed growth + 60 MB, at the end or 10 s later: the regression test
 // `paced_reply_memory` (label `memory`) runs it on a 20 KB reply.
@@ -215,7 +215,7 @@ int parent(int argc, char** argv)
     const auto wanted = [&](const char* part) {
         if (check)
             return qstrcmp(part, "fast") == 0 || qstrcmp(part, "paced") == 0;
-        return only.isEmpty() || only == QLatin1String(part);
+        return only.isEmpty() || only.split(u',').contains(QLatin1String(part));
     };
     std::srand(unsigned(getpid()) ^ unsigned(time(nullptr)));
     clock_.start();
