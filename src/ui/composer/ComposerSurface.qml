@@ -48,14 +48,19 @@ Item {
         }
     }
 
+    // A material of one colour and the tints over it are one rounded rectangle of the colour they
+    // make together: a card redrawn at every frame of a streaming reply pays for one pass, not three.
+    readonly property bool composed: !root.reduceTransparency && !!material.flatColor
+
     RoundedMaterial {
+        id: material
         anchors.fill: parent
-        visible: !root.reduceTransparency
+        visible: !root.reduceTransparency && !root.composed
         radius: root.cornerRadius
         backdrop: root.backdrop
     }
     Repeater {
-        model: root.look.tints
+        model: root.composed ? [] : root.look.tints
         Rectangle {
             required property color modelData
             anchors.fill: parent
@@ -63,6 +68,14 @@ Item {
             color: modelData
             Behavior on color { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }
         }
+    }
+    Rectangle {
+        objectName: "composedSurface"
+        anchors.fill: parent
+        visible: root.composed
+        radius: root.cornerRadius
+        color: material.flatColor ? QuorKitRules.stacked([material.flatColor].concat(root.look.tints)) : "transparent"
+        Behavior on color { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }
     }
 
     Item {

@@ -15,6 +15,8 @@ Item {
     property Item backdrop: null
     readonly property bool masked: root.GraphicsInfo.api !== GraphicsInfo.Software
     readonly property bool flat: root.masked && !!material.flatColor
+    // The one colour of a flat material (null otherwise), for a caller that draws more over it.
+    readonly property var flatColor: root.flat ? material.flatColor : null
 
     QuorMaterial {
         id: material
