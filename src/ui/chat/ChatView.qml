@@ -32,6 +32,8 @@ Item {
     property DictationService dictation: SpeechDictation {}
     // The read-aloud service to stop when dictation starts; the installed one unless a test sets it.
     property ReadAloudService readAloud: null
+    // The colour its container paints under the whole view, if any.
+    property color paintedUnder: "transparent"
 
     ChatViewModel {
         id: model
@@ -59,6 +61,7 @@ Item {
         anchors.fill: parent
         theme: QuorTheme.resolved
         includeImage: true
+        paintedUnder: root.paintedUnder
     }
 
     ColumnLayout {

@@ -14,6 +14,10 @@ Item {
     property QuorResolvedTheme theme: QuorTheme.resolved
     required property bool includeImage
     property int colorSchemeOverride: ChatBackgroundView.None
+    // The colour a caller already paints under the whole view (the workspace's chat column).
+    // When it is the view's own opaque base colour, the base is left out: the same pixels a
+    // second time would cost a pass over the whole window at every frame.
+    property color paintedUnder: "transparent"
 
     readonly property bool darkScheme: root.colorSchemeOverride === ChatBackgroundView.None
                                        ? QuorTheme.dark : root.colorSchemeOverride === ChatBackgroundView.Dark
@@ -30,6 +34,7 @@ Item {
     Rectangle {
         objectName: "chatBackgroundBase"
         anchors.fill: parent
+        visible: root.theme.chatBackground.a < 1 || !Qt.colorEqual(root.paintedUnder, root.theme.chatBackground)
         color: root.theme.chatBackground
     }
     Rectangle {

@@ -20,6 +20,8 @@ Item {
     property Component sidebar
     readonly property WorkspaceDrawer drawer: drawerState
     readonly property Item contentItem: chatLoader.item
+    // What the chat column paints under its content.
+    readonly property color contentBackground: chatColumn.color
     readonly property real shown: Math.max(0, Math.min(1, root.drawnProgress))
     property real drawnProgress: 0
 

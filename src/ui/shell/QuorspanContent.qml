@@ -66,6 +66,7 @@ Item {
             content: Component {
                 ChatView {
                     engine: root.rootState.engine
+                    paintedUnder: workspace.contentBackground
                     settingsComponent: settingsWindow
                     routerExplanationComponent: Component { RouterExplanationSheet {} }
                     trustCenterComponent: Component { TrustCenterView {} }

@@ -88,6 +88,45 @@ TestCase {
             verify(Qt.colorEqual(a[i].color, b[i].color))
     }
 
+    // Over a caller's own fill of the same opaque colour the base is left out, and the view shows
+    // the same pixels; over anything else, or with a translucent base, it is drawn.
+    function test_theBaseIsLeftOutOnlyOverItsOwnOpaqueColour_data() {
+        const opaque = Qt.rgba(0.1, 0.2, 0.9, 1)
+        return [
+            { tag: "over its own colour", base: opaque, under: opaque, drawn: false },
+            { tag: "over another colour", base: opaque, under: Qt.rgba(0.9, 0.2, 0.1, 1), drawn: true },
+            { tag: "over nothing", base: opaque, under: Qt.rgba(0, 0, 0, 0), drawn: true },
+            { tag: "translucent over its own colour", base: Qt.rgba(0.1, 0.2, 0.9, 0.5),
+              under: Qt.rgba(0.1, 0.2, 0.9, 0.5), drawn: true },
+        ]
+    }
+    function test_theBaseIsLeftOutOnlyOverItsOwnOpaqueColour(data) {
+        const theme = KitTest.resolvedTheme({kind: "none", chatBackground: data.base})
+        const view = createTemporaryObject(underComponent, testCase, {theme: theme, paintedUnder: data.under})
+        compare(findChild(view, "chatBackgroundBase").visible, data.drawn)
+        if (data.base.a === 1) {
+            waitForRendering(view)
+            const shown = grabImage(view).pixel(100, 50)
+            verify(near(shown, data.base), "" + shown)
+        }
+    }
+
+    Component {
+        id: underComponent
+        Rectangle {
+            property alias theme: view.theme
+            property alias paintedUnder: view.paintedUnder
+            width: 200
+            height: 100
+            color: view.paintedUnder
+            ChatBackgroundView {
+                id: view
+                anchors.fill: parent
+                includeImage: true
+            }
+        }
+    }
+
     Component {
         id: stackComponent
         Item {
