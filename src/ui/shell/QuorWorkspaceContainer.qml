@@ -20,8 +20,12 @@ Item {
     property Component sidebar
     readonly property WorkspaceDrawer drawer: drawerState
     readonly property Item contentItem: chatLoader.item
-    // What the chat column paints under its content.
-    readonly property color contentBackground: chatColumn.color
+    // What lies under the chat column's content: its own fill, or the window's, which clears to
+    // the same opaque colour. With the sidebar gone nothing else lies under the column, and
+    // filling it again would cost a pass over the whole window at every frame.
+    readonly property color contentBackground: QuorTheme.chatBackground
+    readonly property bool windowClearsToColumn: root.Window.window !== null && QuorTheme.chatBackground.a >= 1
+                                                 && Qt.colorEqual(root.Window.window.color, QuorTheme.chatBackground)
     readonly property real shown: Math.max(0, Math.min(1, root.drawnProgress))
     property real drawnProgress: 0
 
@@ -158,7 +162,7 @@ Item {
         x: drawerState.drawnChatColumnX
         width: drawerState.drawnChatColumnWidth
         height: root.height
-        color: QuorTheme.chatBackground
+        color: sidebarLayer.visible || !root.windowClearsToColumn ? QuorTheme.chatBackground : "transparent"
         Accessible.ignored: drawerState.chatHiddenFromAccessibility
 
         Loader {

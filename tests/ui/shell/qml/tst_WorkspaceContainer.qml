@@ -3,6 +3,7 @@
 import QtQuick
 import QtTest
 import Quorspan.Chat
+import Quorspan.Kit
 import Quorspan.Shell
 import Quorspan.ShellTest
 
@@ -136,6 +137,31 @@ TestCase {
         verify(!edge.visible)
         verify(child(scene.container, "chatHairline").visible)
         verify(child(scene.container, "plainSidebar") !== null)
+    }
+
+    // Over a window that clears to the chat background, the column leaves its fill out while the
+    // sidebar is gone and shows the same colour; with the sidebar under it, or over a window of
+    // another colour, it fills itself.
+    function test_theColumnFillsItselfOnlyOverSomethingElse_data() {
+        return [
+            { tag: "the window clears to the chat background", window: QuorTheme.chatBackground, filledClosed: false },
+            { tag: "another window colour", window: "#ff00ff", filledClosed: true },
+        ]
+    }
+    function test_theColumnFillsItselfOnlyOverSomethingElse(data) {
+        const window = testCase.Window.window
+        const before = window.color
+        window.color = data.window
+        const scene = createTemporaryObject(workspaceComponent, testCase)
+        const column = child(scene.container, "chatColumn")
+        compare(column.color.a > 0, data.filledClosed)
+        waitForRendering(scene)
+        const shown = grabImage(scene).pixel(900, 400)
+        verify(Qt.colorEqual(shown, QuorTheme.chatBackground), "" + shown)
+        scene.chat.showHistory = true
+        settled(scene, true)
+        verify(Qt.colorEqual(column.color, QuorTheme.chatBackground))
+        window.color = before
     }
 
     function test_edgeDragOpensAndPeekTapCloses() {
