@@ -2,6 +2,8 @@
 the row at rest as it was (no red row, nothing deleted), and a click on it then opens the
 conversation; in both appearances."""
 
+import pyatspi
+
 from driver import _poll
 from journey_general_appearance import store_mode
 from journey_learned_preferences import same_area
@@ -30,7 +32,17 @@ def partial_swipe_on_a_history_row(context):
         row = conversation_row(app)
         name = row.name
         app.rest_pointer()
-        before = app.screenshot("history-row-before-swipe-" + mode)
+        # The drawer may still be settling when its row first shows: the row as it was is the one
+        # two screenshots in a row agree on.
+        x, y, w, h = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        crop = f"{w - 8}x{h - 8}+{x + 4}+{y + 4}"
+        shots = [app.screenshot("history-row-before-swipe-" + mode)]
+
+        def settled():
+            shots.append(app.screenshot("history-row-before-swipe-" + mode))
+            return same_area(shots[-2], shots[-1], crop) or None
+        _poll("the drawer at rest", settled, 15)
+        before = shots[-1]
 
         # Dragged about 120 px towards "Delete", slowly, then let go.
         x, y, w, h = slow_swipe(app, row, -10, steps=12)
