@@ -45,12 +45,18 @@ Item {
             radius: modelData.radius
             offset: Qt.point(0, modelData.offsetY)
             cornerRadius: root.cornerRadius
+            hole: root.opaqueInside
         }
     }
 
     // A material of one colour and the tints over it are one rounded rectangle of the colour they
     // make together: a card redrawn at every frame of a streaming reply pays for one pass, not three.
     readonly property bool composed: !root.reduceTransparency && !!material.flatColor
+    // Where the card hides whatever lies under it: between its rounded ends, when it is of one
+    // opaque colour and not faded. The shadows leave that part out.
+    readonly property rect opaqueInside: root.composed && composedSurface.color.a === 1 && root.opacity === 1
+                                         ? Qt.rect(0, root.cornerRadius, root.width, root.height - 2 * root.cornerRadius)
+                                         : Qt.rect(0, 0, 0, 0)
 
     RoundedMaterial {
         id: material
@@ -70,6 +76,7 @@ Item {
         }
     }
     Rectangle {
+        id: composedSurface
         objectName: "composedSurface"
         anchors.fill: parent
         visible: root.composed

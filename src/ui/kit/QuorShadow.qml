@@ -10,18 +10,66 @@ Item {
     property real radius: 8
     property point offset: Qt.point(0, 0)
     property real cornerRadius: 0
+    // A part of this item (its own coordinates) that something opaque above always hides. The
+    // glow's shader is the costliest pass per pixel in the window, and a card redrawn at every
+    // frame of a streaming reply would shade its whole inside for nothing: with a hole the glow is
+    // drawn through four clipped bands around it instead.
+    property rect hole: Qt.rect(0, 0, 0, 0)
+
+    readonly property bool shown: GraphicsInfo.api !== GraphicsInfo.Software && root.color.a > 0
+    readonly property bool hollow: root.hole.width > 2 && root.hole.height > 2
+    // How far past this item the glow's shader reaches (its blur, its corner and the offset).
+    readonly property real reach: 2 * root.radius + root.cornerRadius
+                                  + Math.max(Math.abs(root.offset.x), Math.abs(root.offset.y)) + 2
+    readonly property var bands: {
+        if (!root.hollow)
+            return []
+        const r = root.reach
+        // A pixel in from each side: the edge of the card above is antialiased.
+        const h = Qt.rect(root.hole.x + 1, root.hole.y + 1, root.hole.width - 2, root.hole.height - 2)
+        const top = Math.max(-r, h.y), bottom = Math.min(root.height + r, h.y + h.height)
+        return [Qt.rect(-r, -r, root.width + 2 * r, top + r),
+                Qt.rect(-r, bottom, root.width + 2 * r, root.height + r - bottom),
+                Qt.rect(-r, top, h.x + r, bottom - top),
+                Qt.rect(h.x + h.width, top, root.width + r - h.x - h.width, bottom - top)]
+    }
+
+    Component {
+        id: glow
+        RectangularGlow {
+            glowRadius: root.radius
+            spread: 0
+            color: root.color
+            cornerRadius: root.cornerRadius + root.radius
+        }
+    }
 
     Loader {
         x: root.offset.x
         y: root.offset.y
         width: root.width
         height: root.height
-        active: GraphicsInfo.api !== GraphicsInfo.Software && root.color.a > 0
-        sourceComponent: RectangularGlow {
-            glowRadius: root.radius
-            spread: 0
-            color: root.color
-            cornerRadius: root.cornerRadius + root.radius
+        active: root.shown && !root.hollow
+        sourceComponent: glow
+    }
+    Repeater {
+        model: root.shown ? root.bands : []
+        Item {
+            required property var modelData
+            objectName: "shadowBand"
+            x: modelData.x
+            y: modelData.y
+            width: Math.max(0, modelData.width)
+            height: Math.max(0, modelData.height)
+            visible: width > 0 && height > 0
+            clip: true
+            Loader {
+                x: root.offset.x - parent.x
+                y: root.offset.y - parent.y
+                width: root.width
+                height: root.height
+                sourceComponent: glow
+            }
         }
     }
 }

@@ -61,4 +61,19 @@ TestCase {
                    && Math.abs(shown.b - expected.b) < 0.02, "at " + point + ": " + shown + " for " + expected)
         }
     }
+
+    // The shadows skip only what a card of one opaque colour hides: a faded (unavailable) card
+    // lets them show through, so they are whole again.
+    function test_theShadowsLeaveOutOnlyWhatAnOpaqueCardHides() {
+        const made = createTemporaryObject(sceneComponent, testCase)
+        if (made.surface.GraphicsInfo.api === GraphicsInfo.Software)
+            skip("the software scene graph draws the material unmasked")
+        verify(made.surface.composed)
+        compare(made.surface.opaqueInside, Qt.rect(0, made.surface.cornerRadius, 280, 64 - 2 * made.surface.cornerRadius))
+        made.surface.isUnavailable = true
+        compare(made.surface.opaqueInside.width, 0)
+        made.surface.isUnavailable = false
+        made.surface.reduceTransparency = true
+        compare(made.surface.opaqueInside.width, 0)
+    }
 }
