@@ -14,7 +14,10 @@ Item {
                                                                    QuorTheme.chatBackground)
 
     QuorTitlebarGlassBackground {
+        id: glass
         anchors.fill: parent
+        // The scrim is composed into the glass when the glass draws as one gradient.
+        overlay: root.stops
         tint: QuorTheme.toolbarBackground
         separator: QuorTheme.separator
         tintOpacity: QuorTheme.dark ? 0.12 : 0.07
@@ -24,6 +27,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
+        visible: !glass.composed
         gradient: Gradient {
             GradientStop { position: root.stops[0].position; color: root.stops[0].color }
             GradientStop { position: root.stops[1].position; color: root.stops[1].color }

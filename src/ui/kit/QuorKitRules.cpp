@@ -222,6 +222,62 @@ QColor QuorKitRules::stacked(const QVariantList& colours)
     return toQColor(shown);
 }
 
+namespace {
+// What a top-to-bottom gradient shows at `position` (0 ... 1): its stops' premultiplied colours
+// blended linearly, as the scene graph draws them.
+ThemeColor gradientAt(const QVariantList& stops, double position)
+{
+    struct Stop {
+        double position;
+        ThemeColor colour;
+    };
+    QList<Stop> sorted;
+    for (const QVariant& stop : stops) {
+        const QVariantMap map = stop.toMap();
+        sorted.append({map.value(QStringLiteral("position")).toDouble(),
+                       fromQColor(map.value(QStringLiteral("color")).value<QColor>())});
+    }
+    if (sorted.isEmpty())
+        return clearColour();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Stop& a, const Stop& b) { return a.position < b.position; });
+    if (position <= sorted.first().position)
+        return sorted.first().colour;
+    for (qsizetype i = 1; i < sorted.size(); ++i) {
+        const Stop& from = sorted.at(i - 1);
+        const Stop& to = sorted.at(i);
+        if (position > to.position)
+            continue;
+        const double t = to.position > from.position ? (position - from.position) / (to.position - from.position) : 1;
+        const double alpha = from.colour.a + (to.colour.a - from.colour.a) * t;
+        if (alpha <= 0)
+            return clearColour();
+        const auto channel = [&](double a, double b) {
+            return (a * from.colour.a + (b * to.colour.a - a * from.colour.a) * t) / alpha;
+        };
+        return ThemeColor{channel(from.colour.r, to.colour.r), channel(from.colour.g, to.colour.g),
+                          channel(from.colour.b, to.colour.b), alpha};
+    }
+    return sorted.last().colour;
+}
+} // namespace
+
+QVariantList QuorKitRules::stackedGradient(const QVariantList& layers, int samples)
+{
+    samples = std::max(samples, 2);
+    QVariantList stops;
+    for (int i = 0; i < samples; ++i) {
+        const double position = double(i) / double(samples - 1);
+        ThemeColor shown = clearColour();
+        for (const QVariant& layer : layers) {
+            const ThemeColor colour = layer.typeId() == QMetaType::QVariantList ? gradientAt(layer.toList(), position)
+                                                                               : fromQColor(layer.value<QColor>());
+            shown = colour.blended(shown);
+        }
+        stops.append(QVariantMap{{QStringLiteral("position"), position}, {QStringLiteral("color"), toQColor(shown)}});
+    }
+    return stops;
+}
+
 QVariantList QuorKitRules::windowControls()
 {
     QVariantList list;

@@ -57,6 +57,12 @@ public:
     Q_INVOKABLE static QColor materialWash(bool dark, bool blurred);
     // Colours drawn one over another, back to front, as the one colour they show together.
     Q_INVOKABLE static QColor stacked(const QVariantList& colours);
+    // Layers drawn one over another over a whole rectangle, back to front, each a colour or a
+    // top-to-bottom gradient ([{position, color}]), as the one gradient they show together:
+    // `samples` stops, evenly spaced from top to bottom. Between stops the scene graph blends
+    // premultiplied colours, as it does within each layer, so stacked layers with stops on that
+    // grid differ from the composed gradient by less than one step of a channel.
+    Q_INVOKABLE static QVariantList stackedGradient(const QVariantList& layers, int samples);
 
     // [{raw, dot, glyph, label, identifier}] in order close, minimize, zoom.
     static QVariantList windowControls();

@@ -68,4 +68,66 @@ TestCase {
         fuzzyCompare(findChild(bar, "glassTint").color.a, 0.8, 0.01)
         fuzzyCompare(findChild(bar, "glassHairline").color.a, 0.375, 0.01)
     }
+
+    Component {
+        id: titlebarOverBackground
+        Item {
+            property alias glass: glass
+            width: 300
+            height: 120
+            ChatBackgroundView {
+                id: background
+                anchors.fill: parent
+                includeImage: true
+            }
+            QuorTitlebarGlassBackground {
+                id: glass
+                width: 300
+                height: 80
+                tint: Qt.rgba(0.9, 0.9, 0.85, 0.8)
+                separator: Qt.rgba(0, 0, 0, 0.5)
+                tintOpacity: 0.5
+                reduceTransparency: false
+                separatorEdge: QuorGlassBarBackground.BottomEdge
+                backdrop: background
+                overlay: [{position: 0, color: Qt.rgba(0.2, 0.3, 0.4, 0.3)}, {position: 0.75, color: Qt.rgba(0.2, 0.3, 0.4, 0.1)},
+                          {position: 1, color: Qt.rgba(0.2, 0.3, 0.4, 0)}]
+            }
+        }
+    }
+
+    function blend(under, over) {
+        return Qt.rgba(over.r * over.a + under.r * (1 - over.a), over.g * over.a + under.g * (1 - over.a),
+                       over.b * over.a + under.b * (1 - over.a), 1)
+    }
+
+    // Over one colour the title band's material, tint, highlight and overlay are drawn as one
+    // gradient: row by row it shows what the four layers show over the background.
+    function test_titlebarOverOneColourIsOneGradient() {
+        const made = createTemporaryObject(titlebarOverBackground, testCase)
+        if (made.glass.GraphicsInfo.api === GraphicsInfo.Software)
+            skip("the software scene graph has no material of its own")
+        verify(made.glass.composed)
+        verify(!findChild(made.glass, "glassTint").visible)
+        const material = findChild(made.glass, "titlebarMaterial").children[0]
+        made.glass.visible = false
+        waitForRendering(made)
+        const bare = grabImage(made)
+        made.glass.visible = true
+        waitForRendering(made)
+        const covered = grabImage(made)
+        const style = made.glass.style
+        for (const y of [1, 12, 30, 45, 59, 60, 70, 77]) {
+            const p = (y + 0.5) / 80
+            const overlayAlpha = p < 0.75 ? 0.3 - 0.2 * p / 0.75 : 0.1 * (1 - p) / 0.25
+            let expected = blend(bare.pixel(150, y), Qt.rgba(material.flatColor.r, material.flatColor.g, material.flatColor.b,
+                                                             material.flatColor.a * material.opacity))
+            expected = blend(expected, style.tint)
+            expected = blend(expected, Qt.rgba(style.highlight.r, style.highlight.g, style.highlight.b, style.highlight.a * (1 - p)))
+            expected = blend(expected, Qt.rgba(0.2, 0.3, 0.4, overlayAlpha))
+            const shown = covered.pixel(150, y)
+            verify(Math.abs(shown.r - expected.r) < 0.01 && Math.abs(shown.g - expected.g) < 0.01
+                   && Math.abs(shown.b - expected.b) < 0.01, "row " + y + ": " + shown + " for " + expected)
+        }
+    }
 }
