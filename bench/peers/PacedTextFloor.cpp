@@ -6,7 +6,8 @@
 // Run: PacedTextFloor --url=<chat completions URL> [--marker=<text the request's message holds>]
 // Prints "field <x> <y>" (where to click to focus the field) once the window shows, "streaming"
 // at the first byte, "ended" at the last, then "floor cpu% <n>" (the process's CPU from the first
-// byte to the last, in % of a core) and "floor rss-end-mb <n>", and exits.
+// byte to the last, in % of a core), "floor typed <n>" (the characters its field took) and
+// "floor rss-end-mb <n>", and exits.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -164,6 +165,9 @@ int main(int argc, char** argv)
             QTimer::singleShot(1000, &app, [&, wall] {
                 std::printf("floor cpu%% %.2f\n", (cpuMs() - cpuAtStart) / std::max(1.0, wall + 1000) * 100);
                 std::printf("floor characters %lld\n", qlonglong(text.size()));
+                // What the keys typed: a floor that took none drew fewer frames than it should.
+                if (QQuickItem* field = window->findChild<QQuickItem*>(QStringLiteral("field")))
+                    std::printf("floor typed %lld\n", qlonglong(field->property("text").toString().size()));
                 std::printf("floor rss-end-mb %.2f\n", rssMB());
                 app.quit();
             });
