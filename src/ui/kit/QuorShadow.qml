@@ -18,9 +18,24 @@ Item {
 
     readonly property bool shown: GraphicsInfo.api !== GraphicsInfo.Software && root.color.a > 0
     readonly property bool hollow: root.hole.width > 2 && root.hole.height > 2
-    // How far past this item the glow's shader reaches (its blur, its corner and the offset).
-    readonly property real reach: 2 * root.radius + root.cornerRadius
-                                  + Math.max(Math.abs(root.offset.x), Math.abs(root.offset.y)) + 2
+    // How far past this item the glow shows at all, and so how far its bands reach. Its shader
+    // lies `radius` + corner past the item and ramps its alpha up by a smoothstep over
+    // `radius` + 2 x corner pixels from its edge, showing the colour's alpha times that ramp
+    // squared: the outer part of the ramp, under half a step of a channel, draws nothing.
+    readonly property real reach: {
+        const corner = Math.max(0, Math.min(root.cornerRadius + root.radius, Math.min(root.width, root.height) / 2 + root.radius))
+        const ramp = root.radius + 2 * corner
+        const least = Math.sqrt(0.5 / 255 / Math.max(root.color.a, 1e-6))
+        let lo = 0, hi = 1
+        for (let i = 0; i < 24 && least < 1; ++i) {
+            const t = (lo + hi) / 2
+            if (t * t * (3 - 2 * t) < least)
+                lo = t
+            else
+                hi = t
+        }
+        return Math.max(0, root.radius + corner - lo * ramp) + Math.max(Math.abs(root.offset.x), Math.abs(root.offset.y)) + 1
+    }
     readonly property var bands: {
         if (!root.hollow)
             return []
