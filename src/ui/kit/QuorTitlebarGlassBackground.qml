@@ -14,8 +14,9 @@ Item {
     required property bool reduceTransparency
     required property int separatorEdge
     property Item backdrop: null
-    // A top-to-bottom gradient ([{position, color}]) the caller lays over the glass, under the
-    // hairline; on a grid of eighths it composes exactly.
+    // A top-to-bottom gradient ([{position, color}]) the caller draws over the glass. While the
+    // glass is `composed` it is part of the glass's one gradient (under the hairline; stops on a
+    // grid of eighths compose exactly) and the caller leaves its own out.
     property var overlay: []
 
     readonly property var style: QuorKitRules.titlebarGlassStyle(root.tint, root.separator, root.tintOpacity,
