@@ -223,28 +223,37 @@ QColor QuorKitRules::stacked(const QVariantList& colours)
 }
 
 namespace {
-// What a top-to-bottom gradient shows at `position` (0 ... 1): its stops' premultiplied colours
-// blended linearly, as the scene graph draws them.
-ThemeColor gradientAt(const QVariantList& stops, double position)
+struct LayerStop {
+    double position;
+    ThemeColor colour;
+};
+
+// One layer of a stack: a colour (one stop), or a top-to-bottom gradient's stops in order.
+QList<LayerStop> layerStops(const QVariant& layer)
 {
-    struct Stop {
-        double position;
-        ThemeColor colour;
-    };
-    QList<Stop> sorted;
-    for (const QVariant& stop : stops) {
+    if (layer.typeId() != QMetaType::QVariantList)
+        return {{0, fromQColor(layer.value<QColor>())}};
+    QList<LayerStop> stops;
+    for (const QVariant& stop : layer.toList()) {
         const QVariantMap map = stop.toMap();
-        sorted.append({map.value(QStringLiteral("position")).toDouble(),
-                       fromQColor(map.value(QStringLiteral("color")).value<QColor>())});
+        stops.append({map.value(QStringLiteral("position")).toDouble(),
+                      fromQColor(map.value(QStringLiteral("color")).value<QColor>())});
     }
-    if (sorted.isEmpty())
+    std::stable_sort(stops.begin(), stops.end(), [](const LayerStop& a, const LayerStop& b) { return a.position < b.position; });
+    return stops;
+}
+
+// What a layer shows at `position` (0 ... 1): its stops' premultiplied colours blended linearly,
+// as the scene graph draws them.
+ThemeColor layerAt(const QList<LayerStop>& stops, double position)
+{
+    if (stops.isEmpty())
         return clearColour();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Stop& a, const Stop& b) { return a.position < b.position; });
-    if (position <= sorted.first().position)
-        return sorted.first().colour;
-    for (qsizetype i = 1; i < sorted.size(); ++i) {
-        const Stop& from = sorted.at(i - 1);
-        const Stop& to = sorted.at(i);
+    if (position <= stops.first().position)
+        return stops.first().colour;
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const LayerStop& from = stops.at(i - 1);
+        const LayerStop& to = stops.at(i);
         if (position > to.position)
             continue;
         const double t = to.position > from.position ? (position - from.position) / (to.position - from.position) : 1;
@@ -257,22 +266,22 @@ ThemeColor gradientAt(const QVariantList& stops, double position)
         return ThemeColor{channel(from.colour.r, to.colour.r), channel(from.colour.g, to.colour.g),
                           channel(from.colour.b, to.colour.b), alpha};
     }
-    return sorted.last().colour;
+    return stops.last().colour;
 }
 } // namespace
 
 QVariantList QuorKitRules::stackedGradient(const QVariantList& layers, int samples)
 {
     samples = std::max(samples, 2);
+    QList<QList<LayerStop>> stacked;
+    for (const QVariant& layer : layers)
+        stacked.append(layerStops(layer));
     QVariantList stops;
     for (int i = 0; i < samples; ++i) {
         const double position = double(i) / double(samples - 1);
         ThemeColor shown = clearColour();
-        for (const QVariant& layer : layers) {
-            const ThemeColor colour = layer.typeId() == QMetaType::QVariantList ? gradientAt(layer.toList(), position)
-                                                                               : fromQColor(layer.value<QColor>());
-            shown = colour.blended(shown);
-        }
+        for (const QList<LayerStop>& layer : stacked)
+            shown = layerAt(layer, position).blended(shown);
         stops.append(QVariantMap{{QStringLiteral("position"), position}, {QStringLiteral("color"), toQColor(shown)}});
     }
     return stops;
