@@ -67,15 +67,18 @@ Item {
         active: root.shown && !root.hollow
         sourceComponent: glow
     }
+    // Four bands for as long as there is a hole: a card that grows or rounds its corners moves
+    // them rather than building their glows again.
     Repeater {
-        model: root.shown ? root.bands : []
+        model: root.shown && root.hollow ? 4 : 0
         Item {
-            required property var modelData
+            required property int index
+            readonly property rect band: root.bands[index]
             objectName: "shadowBand"
-            x: modelData.x
-            y: modelData.y
-            width: Math.max(0, modelData.width)
-            height: Math.max(0, modelData.height)
+            x: band.x
+            y: band.y
+            width: Math.max(0, band.width)
+            height: Math.max(0, band.height)
             visible: width > 0 && height > 0
             clip: true
             Loader {
