@@ -73,7 +73,8 @@ Item {
         model: root.shown && root.hollow ? 4 : 0
         Item {
             required property int index
-            readonly property rect band: root.bands[index]
+            // The hole may go before the model does.
+            readonly property rect band: index < root.bands.length ? root.bands[index] : Qt.rect(0, 0, 0, 0)
             objectName: "shadowBand"
             x: band.x
             y: band.y
