@@ -278,24 +278,26 @@ TestCase {
         const caret = findChild(field, "composerCaret");
         verify(caret);
         verify(caret.visible);
-        compare(caret.opacity, 1);
+        // Lit and dark stay just inside full and none, so a blink rebuilds no batch of the window.
+        const lit = () => caret.opacity > 0.99 && caret.opacity < 1;
+        verify(lit());
         if (data.flashTime > 0) {
             verify(editor.caretBlink.blinking);
-            tryCompare(caret, "opacity", 0, 1000, "the caret blinks");
+            tryVerify(() => caret.opacity > 0 && caret.opacity < 0.01, 1000, "the caret blinks");
             tryCompare(editor.caretBlink, "blinking", false, 3000, "and rests after the idle time");
         } else {
             verify(!editor.caretBlink.blinking, "a flash time of 0 runs no clock");
         }
-        compare(caret.opacity, 1, "resting shown");
+        verify(lit(), "resting shown");
 
         waitForRendering(testCase);
         testCase.frames = 0;
         wait(1200); // longer than two turns of the platform's 1 s flash time
         compare(testCase.frames, 0, "nothing redraws at rest");
-        compare(caret.opacity, 1);
+        verify(lit());
 
         keyClick(Qt.Key_A);
         compare(editor.caretBlink.blinking, data.flashTime > 0, "typing blinks the caret again");
-        compare(caret.opacity, 1);
+        verify(lit());
     }
 }
