@@ -1,9 +1,10 @@
 // The chat screen's Qt Quick tests: a real engine over in-memory settings and keyring, every
 // folder below a temporary root, and the window's state in a file the tests can reopen as a
-// restart would (the `ChatTest` singleton).
+// restart would (the `ChatTest` singleton), and the count of the renderer's whole-window rebuilds.
 #include "../FakeDictation.h"
 #include "../FakeReadAloudService.h"
 #include "LoopbackOnly.h"
+#include "RendererRebuilds.h"
 #include "chat/ChatRole.h"
 #include "chat/ProviderCredentials.h"
 #include "chat/SavedConversation.h"
@@ -243,6 +244,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral(QUORSPAN_QML_IMPORT_DIR));
         qmlRegisterSingletonInstance("Quorspan.ChatTest", 1, 0, "ChatTest", m_helper.get());
+        qmlRegisterSingletonInstance("Quorspan.ChatTest", 1, 0, "RendererRebuilds", &m_rebuilds);
     }
     void cleanupTestCase()
     {
@@ -258,6 +260,7 @@ private:
     std::unique_ptr<FakeSystemAppearance> m_appearance;
     std::unique_ptr<QuorTheme> m_theme;
     std::unique_ptr<ChatTest> m_helper;
+    RendererRebuilds m_rebuilds;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(chat, ChatQuickTestSetup)
