@@ -20,15 +20,11 @@ Rectangle {
         running: root.visible && !root.reduceMotion
         window: root.Window.window
     }
-    // The pulse stays just inside full and none: Qt Quick's renderer takes a node at 0 out of the
-    // scene and moves one crossing 1 between its opaque and blended lists, and either rebuilds
-    // every batch of the window, four times a pulse for as long as a reply streams, growing the
-    // buffers it keeps for them. The difference is under half a step of a colour channel.
     opacity: {
         if (!clock.running)
             return 1
         const p = clock.elapsed % 1200
         const shown = p < 600 ? 1 - clock.easedBy(Easing.InOutQuad, p / 600) : clock.easedBy(Easing.InOutQuad, (p - 600) / 600)
-        return 0.002 + 0.996 * shown
+        return QuorKitRules.blinkOpacity(shown)
     }
 }

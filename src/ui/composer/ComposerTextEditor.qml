@@ -127,17 +127,12 @@ Item {
             Accessible.name: root.placeholder
             Accessible.ignored: !root.isEnabled
 
-            // The caret's blink stays just inside full and none: Qt Quick's renderer takes a node
-            // at 0 out of the scene and moves one crossing 1 between its opaque and blended
-            // lists, and either rebuilds every batch of the window, twice a second while the caret
-            // blinks, growing the buffers it keeps for them. Inside, a blink redraws the batches
-            // the caret shares. The difference is under half a step of a colour channel.
             cursorDelegate: Rectangle {
                 objectName: "composerCaret"
                 width: 2
                 color: root.accent
                 visible: field.activeFocus
-                opacity: blink.shown ? 0.998 : 0.002
+                opacity: QuorKitRules.blinkOpacity(blink.shown ? 1 : 0)
             }
             // The field blinks on a clock of its own as well, which the delegate never shows but
             // which redraws the window at every turn: it is switched off once the field has taken

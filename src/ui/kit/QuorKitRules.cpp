@@ -431,3 +431,9 @@ bool QuorKitRules::isWithin(const QQuickItem* item, const QQuickItem* ancestor)
 {
     return item && ancestor && (item == ancestor || ancestor->isAncestorOf(item));
 }
+
+double QuorKitRules::blinkOpacity(double shown)
+{
+    constexpr double least = 0.002;
+    return least + (1 - 2 * least) * std::clamp(shown, 0.0, 1.0);
+}

@@ -64,6 +64,13 @@ public:
     // grid differ from the composed gradient by less than one step of a channel.
     Q_INVOKABLE static QVariantList stackedGradient(const QVariantList& layers, int samples);
 
+    // The opacity to draw something that keeps fading in and out (a caret's blink, a pulse) at
+    // `shown` (0 ... 1): kept just inside none and full. Qt Quick's renderer takes a node at 0 out
+    // of the scene and moves one crossing 1 between its opaque and blended lists, and either way
+    // rebuilds every batch of the window, growing the buffers it keeps for them; inside, a change
+    // redraws only the batches the node shares. The difference is under half a step of a channel.
+    Q_INVOKABLE static double blinkOpacity(double shown);
+
     // [{raw, dot, glyph, label, identifier}] in order close, minimize, zoom.
     static QVariantList windowControls();
     // The control named by its raw value acts on the focus window, else the main window.

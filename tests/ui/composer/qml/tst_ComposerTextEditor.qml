@@ -278,7 +278,7 @@ TestCase {
         const caret = findChild(field, "composerCaret");
         verify(caret);
         verify(caret.visible);
-        // Lit and dark stay just inside full and none, so a blink rebuilds no batch of the window.
+        // Lit and dark stay just inside full and none, so a blink does not rebuild the whole window.
         const lit = () => caret.opacity > 0.99 && caret.opacity < 1;
         verify(lit());
         if (data.flashTime > 0) {
