@@ -1,6 +1,8 @@
 """A finished reply: its Markdown as blocks, its code block's copy, and the action bar; a long
 reply that finishes with its end on screen and its top built after it."""
 
+import time
+
 from driver import StepFailed, _focused, _poll
 from journey_general_appearance import choose
 from journeys import (MESSAGE_FIELDS, extents, first_of, open_section, open_settings, seeded_chat, send,
@@ -204,6 +206,12 @@ def expect_stopped_reply_at_the_bottom(app, composer_top, shot):
         raise StepFailed("the stopped reply's action bar left the bottom of the list")
 
 
+def _wait_for_focus(acc, seconds):
+    deadline = time.monotonic() + seconds
+    while not _focused(acc) and time.monotonic() < deadline:
+        time.sleep(0.05)
+
+
 def stop_from_the_keyboard_keeps_the_end(context):
     """In the smallest window, below two replies with code, tables and the route banner, a slow
     story streams and "Stop generating" is reached by Tab and pressed with Space after its first
@@ -223,6 +231,9 @@ def stop_from_the_keyboard_keeps_the_end(context):
         if _focused(button):
             break
         app.key("Tab")
+        # The focus reaches the bus a moment after the key on a busy machine: a Tab pressed before
+        # it has would step past the button.
+        _wait_for_focus(button, 1.5)
     if not _focused(button) or button.name != "Stop generating":
         raise StepFailed("Tab from the field did not reach \"Stop generating\"")
     app.key("space")
