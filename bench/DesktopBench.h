@@ -563,26 +563,36 @@ public:
     struct Press {
         double at = 0;
         int length = 0; // the composer's text length once it took the key
+        int round = 0;  // how many times the field had been cleared before it
         double changedAt = -1;
         bool synced = false;
         double shownAt = -1;
     };
     // A letter or a space every `intervalMs` from now, on a thread of its own, until stopTyping;
-    // the n-th press leaves the composer `baseLength + n` long.
-    void startTyping(int intervalMs, int baseLength, QMutex* mutex, std::vector<Press>* presses)
+    // the n-th press leaves the composer `baseLength + n` long. With `clearEvery`, the field is
+    // emptied (Ctrl+A, Backspace) after that many presses, as someone writes a follow-up and
+    // starts it again, and lengths count anew from the clear.
+    void startTyping(int intervalMs, int baseLength, QMutex* mutex, std::vector<Press>* presses, int clearEvery = 0)
     {
         m_typing = true;
         m_typist = std::thread([=, this] {
             const auto start = std::chrono::steady_clock::now();
+            int round = 0, inRound = 0;
             for (int n = 0; m_typing; ++n) {
                 std::this_thread::sleep_until(start + std::chrono::milliseconds(intervalMs) * n);
                 if (!m_typing)
                     break;
+                if (clearEvery > 0 && inRound == clearEvery) {
+                    key(XK_a, XK_Control_L);
+                    key(XK_BackSpace);
+                    ++round;
+                    inRound = 0;
+                }
                 const KeySym symbol = n % 6 == 5 ? XK_space : KeySym(XK_a + n % 26);
                 const KeyCode code = XKeysymToKeycode(m_display, symbol);
                 {
                     QMutexLocker lock(mutex);
-                    presses->push_back(Press{nowMs(), baseLength + n + 1});
+                    presses->push_back(Press{nowMs(), (round == 0 ? baseLength : 0) + ++inRound, round});
                 }
                 XTestFakeKeyEvent(m_display, code, True, 0);
                 XTestFakeKeyEvent(m_display, code, False, 0);
@@ -605,11 +615,12 @@ private:
 
 // A key press's way to the screen, on the presses typed so far (under their mutex): the composer
 // took it once its text reached the press's length, the next frame's sync took that in, and the
-// swap after that sync showed it.
-inline void notePressesTaken(std::vector<XInput::Press>& presses, int length, double now)
+// swap after that sync showed it. `round` is how many clears the composer has shown: a press the
+// composer took in the same frame as the clear after it is never counted as shown.
+inline void notePressesTaken(std::vector<XInput::Press>& presses, int length, double now, int round = 0)
 {
     for (XInput::Press& press : presses)
-        if (press.changedAt < 0 && length >= press.length)
+        if (press.changedAt < 0 && press.round == round && length >= press.length)
             press.changedAt = now;
 }
 inline void notePressesSynced(std::vector<XInput::Press>& presses)

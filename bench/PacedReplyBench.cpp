@@ -10,7 +10,7 @@
 //
 // Each figure comes from a fresh start of this program (`--child`), the window left as a user
 // leaves it (active, the composer clicked), a key typed every 50 ms from the request to the run's
-// end. Per process:
+// end, the follow-up they write cleared every 100 characters. Per process:
 //   - paced and socket speed: the process's RSS at the start (the chat at rest), at the run's end and
 //     10 s after; its CPU from the request to the run's end, in % of a core; key press to the first
 //     frame showing it, 95th percentile.
@@ -30,7 +30,7 @@
 // while the paced reply streams at most 1.5x the floor's; keys p95 at most 50 ms at the real pace,
 // 100 ms at the limit; at the limit RSS under the start + 300 MB and a stop within 200 ms.
 //
-// Run: taskset -c 2-7 build/bench/PacedReplyBench [--kb=N] [--text=markdown|flat]
+// Run: taskset -c 2-7 build/bench/PacedReplyBench [--kb=N] [--text=markdown|flat] [--follow-up=N]
 //      [--only=paced|fast|five|limit|floor[,...]] [--log=FILE] [--check]
 // `--check` runs socket speed and paced only and fails (exit 1) when the paced growth passes
 // 1.2x the socket-speed growth + 60 MB, at the end or 10 s later: the regression test
@@ -55,6 +55,12 @@ namespace {
 using namespace DesktopBench;
 
 constexpr int KeyIntervalMs = 50;
+// The typed follow-up is cleared after this many characters and started again (`--follow-up=N`,
+// 0: never), in every run and in the floor. A draft costs memory and time by its length (a
+// 2,000-character one about 5 MB, typed or pasted) and the paced run types for minutes where
+// socket speed types for a moment, so a draft left to grow would weigh its own length against
+// the reply's pace.
+int followUpLength = 100;
 constexpr int AfterRunSeconds = 10;
 constexpr int RunTimeoutMs = 6 * 60 * 1000;
 constexpr int StopAfterMs = 3000;
@@ -146,7 +152,7 @@ bool runFloor(const QString& program, int port, const Desktop& desktop, const QS
                 // "field <x> <y>": where to click to focus its text field; typing starts with the stream.
                 input.click(QPoint(parts[1].toInt(), parts[2].toInt()));
             } else if (parts.size() >= 1 && parts[0] == "streaming" && !typing) {
-                input.startTyping(KeyIntervalMs, 0, &mutex, &presses);
+                input.startTyping(KeyIntervalMs, 0, &mutex, &presses, followUpLength);
                 typing = true;
             } else if (parts.size() >= 3 && parts[0] == "floor") {
                 into.values[QString::fromLatin1(parts[1])] = parts[2].toDouble();
@@ -201,7 +207,7 @@ int parent(int argc, char** argv)
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (BenchSupport::numberOption(argv[i], "--kb=", kilobytes))
+        if (BenchSupport::numberOption(argv[i], "--kb=", kilobytes) || BenchSupport::numberOption(argv[i], "--follow-up=", followUpLength, 0))
             continue;
         if (a == "--text=flat")
             flat = true;
@@ -244,7 +250,8 @@ int parent(int argc, char** argv)
                 "1-5 words, paced at 30-60 events/s and at socket speed, from 127.0.0.1:%d\n",
                 qPrintable(desktop.display), desktop.hasBus() ? "a private D-Bus session" : "no session bus", kilobytes,
                 flat ? "flat (no line breaks)" : "Markdown", qlonglong(text.size()), qlonglong(deltas.size()), provider.port());
-    const QStringList common{QStringLiteral("--child"), QStringLiteral("--port=%1").arg(provider.port())};
+    const QStringList common{QStringLiteral("--child"), QStringLiteral("--port=%1").arg(provider.port()),
+                             QStringLiteral("--follow-up=%1").arg(followUpLength)};
 
     std::printf("  an unmeasured start first, to fill the fresh home's caches\n");
     Figures ignored;
@@ -368,7 +375,12 @@ public:
         bool ended = false;
         const QMetaObject::Connection connection =
             QObject::connect(engine, &AgentEngine::isRunningChanged, m_window, [&] { ended = ended || !engine->isRunning(); });
-        m_input.startTyping(KeyIntervalMs, 0, &m_mutex, &m_presses);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_round = 0;
+            m_lastLength = 0;
+        }
+        m_input.startTyping(KeyIntervalMs, 0, &m_mutex, &m_presses, followUpLength);
         const double start = nowMs();
         const double cpu = processCpuMs();
         if (!engine->send(message))
@@ -408,7 +420,10 @@ private:
         const int length = m_field->property("length").toInt();
         const double now = nowMs();
         QMutexLocker lock(&m_mutex);
-        notePressesTaken(m_presses, length, now);
+        if (length < m_lastLength)
+            ++m_round;
+        m_lastLength = length;
+        notePressesTaken(m_presses, length, now, m_round);
     }
     void synced()
     {
@@ -429,6 +444,8 @@ private:
     QPointer<QQuickItem> m_field;
     QMutex m_mutex;
     std::vector<XInput::Press> m_presses;
+    int m_round = 0; // the clears of the follow-up the composer has shown
+    int m_lastLength = 0;
     std::atomic<int> m_frames{0};
 };
 
@@ -510,7 +527,8 @@ int child(int argc, char** argv)
     QString marker;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (BenchSupport::numberOption(argv[i], "--port=", port, 0) || BenchSupport::numberOption(argv[i], "--replies=", replies))
+        if (BenchSupport::numberOption(argv[i], "--port=", port, 0) || BenchSupport::numberOption(argv[i], "--replies=", replies)
+            || BenchSupport::numberOption(argv[i], "--follow-up=", followUpLength, 0))
             continue;
         if (a == "--limit")
             limit = true;

@@ -76,6 +76,14 @@ Window {
             anchors.fill: parent; anchors.margins: 12
             wrapMode: TextEdit.Wrap
             font.pixelSize: 15
+            // Every character it took, over the clears of the follow-up.
+            property int typed: 0
+            property int lastLength: 0
+            onTextChanged: {
+                if (length > lastLength)
+                    typed += length - lastLength;
+                lastLength = length;
+            }
         }
     }
 }
@@ -167,7 +175,7 @@ int main(int argc, char** argv)
                 std::printf("floor characters %lld\n", qlonglong(text.size()));
                 // What the keys typed: a floor that took none drew fewer frames than it should.
                 if (QQuickItem* field = window->findChild<QQuickItem*>(QStringLiteral("field")))
-                    std::printf("floor typed %lld\n", qlonglong(field->property("text").toString().size()));
+                    std::printf("floor typed %d\n", field->property("typed").toInt());
                 std::printf("floor rss-end-mb %.2f\n", rssMB());
                 app.quit();
             });
