@@ -37,6 +37,10 @@ Item {
     readonly property bool settled: !root.streaming && root.blocks !== null && !range.building && !root.reachPending
     // A pass over the stand-ins is due (see reach).
     property bool reachPending: false
+    // The turns a pass has waited for a list following its end to get there (see reach), and the
+    // most it waits (about half a second).
+    property int endWaits: 0
+    readonly property int maxEndWaits: 30
 
     // The reply streamed here, so its blocks come in as described above.
     property bool streamedHere: false
@@ -122,15 +126,17 @@ Item {
             }
             // What part of the reply is on screen, measured on the streamed text: from its top, or
             // (when its end is in view, as while following it) from its end, where the list keeps
-            // it. The blocks covering it are built at once, with a little more for the estimates,
-            // until no stand-in is left on it.
+            // it. A list that follows its end shows the reply's end once it has caught up with the
+            // last refresh, wherever it still is. The blocks covering it are built at once, with a
+            // little more for the estimates, until no stand-in is left on it.
             const top = root.mapFromItem(view, 0, 0).y
             const endInView = top + view.height >= root.streamedHeight - 1
-            const fromEnd = root.streamedHeight - top
+            const fromEnd = endInView ? root.streamedHeight - top : view.height
+            const measuredFromEnd = endInView || root.followsViewportEnd()
             const extra = 0.1 * view.height + 40
             for (let pass = 0; pass < 4; ++pass) {
                 blockColumn.forceLayout()
-                const shownTop = endInView ? blockColumn.implicitHeight - fromEnd : top
+                const shownTop = measuredFromEnd ? blockColumn.implicitHeight - fromEnd : top
                 if (range.reachIn(blockColumn, shownTop - extra, shownTop + view.height + extra, view.height) === 0)
                     break
             }
@@ -140,6 +146,16 @@ Item {
         onSliceDue: root.keepingPlace(() => range.buildQueued())
     }
 
+    // The viewport is a list that keeps its end in view.
+    function followsViewportEnd() {
+        return root.viewport !== null && root.viewport.followsEnd === true
+    }
+    // The end of the reply's blocks is in `view`. (A list's own measure of its end is a layout
+    // behind the reply's height.)
+    function blocksEndInView(view) {
+        blockColumn.forceLayout()
+        return blockColumn.mapToItem(view, 0, blockColumn.implicitHeight).y <= view.height + 1
+    }
     // The item whose bounds are on screen: the viewport, or the window.
     function visibleArea() {
         return root.viewport ? root.viewport : (root.Window.window ? root.Window.window.contentItem : null)
@@ -181,10 +197,24 @@ Item {
         onTriggered: root.reach()
     }
     function reach() {
-        root.reachPending = false
         const view = root.visibleArea()
-        if (root.streaming || !range.blocks || range.complete || !view)
+        if (root.streaming || !range.blocks || range.complete || !view) {
+            root.reachPending = false
             return
+        }
+        // A list that keeps its end in view moves onto the reply's new end a turn or two after the
+        // reply changes height (its switch to blocks, blocks built in place of their estimates).
+        // Measured before that move, the screen is where the list was: blocks built there would
+        // stay built, never seen. The pass waits for the move, a bounded while, still pending.
+        if (root.followsViewportEnd() && !root.blocksEndInView(view) && root.endWaits < root.maxEndWaits) {
+            ++root.endWaits
+            reachTimer.interval = 16
+            reachTimer.restart()
+            return
+        }
+        root.endWaits = 0
+        reachTimer.interval = 0
+        root.reachPending = false
         blockColumn.forceLayout()
         root.keepingPlace(() => {
             const top = blockColumn.mapFromItem(view, 0, 0).y

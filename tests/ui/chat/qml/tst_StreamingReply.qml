@@ -43,6 +43,25 @@ TestCase {
             }
         }
     }
+    // A list that keeps its end in view as the transcript does: a turn after its content changes height.
+    Component {
+        id: followingViewportComponent
+        Flickable {
+            id: follower
+            property bool followsEnd: true
+            // Holds it where it is, as a list a refresh behind the reply.
+            property bool lagging: false
+            width: 600
+            height: 400
+            contentWidth: width
+            clip: true
+            onContentHeightChanged: Qt.callLater(follower.pin)
+            function pin() {
+                if (!follower.lagging)
+                    follower.contentY = Math.max(0, follower.contentHeight - follower.height)
+            }
+        }
+    }
     Component {
         id: spyComponent
         SignalSpy {}
@@ -375,6 +394,48 @@ TestCase {
         finish(message, text)
         waitForSettled(viewport, message)
         compare(moves.count, 0, "the list is left where it was until it moves to its end")
+        message.destroy()
+    }
+
+    // A reply that finishes at the end of a list following it builds what the list shows once it
+    // has moved onto the reply's new end, not what it showed before the move: blocks built where
+    // the list was would stay built, unseen, for as long as the conversation is open.
+    function test_aListFollowingItsEndBuildsOnlyAroundItsNewEnd_data() {
+        return [
+            { tag: "streamed at a reader's pace", laidOut: true, text: longReply(150) },
+            { tag: "every kind of block, streamed at a reader's pace", laidOut: true, text: everyKindReply(140) },
+            { tag: "came in one read", laidOut: false, text: longReply(150) },
+            { tag: "every kind of block, came in one read", laidOut: false, text: everyKindReply(140) },
+            { tag: "the list a refresh behind", laidOut: false, lagging: true, text: everyKindReply(140) },
+        ]
+    }
+    function test_aListFollowingItsEndBuildsOnlyAroundItsNewEnd(data) {
+        const viewport = createTemporaryObject(followingViewportComponent, testCase)
+        const message = messageComponent.createObject(viewport.contentItem, { text: data.laidOut ? data.text : "", streaming: true,
+                                                                              viewport: viewport })
+        viewport.contentHeight = Qt.binding(() => message.height)
+        waitForRendering(viewport)
+        tryVerify(() => viewport.atYEnd)
+
+        if (data.lagging) {
+            // The last refresh is laid out, and the list has not followed it yet when the reply ends.
+            viewport.lagging = true
+            message.text = data.text
+            tryVerify(() => message.streamedHeight > 3 * viewport.height)
+            finish(message, data.text)
+            viewport.lagging = false
+        } else {
+            message.text = data.text
+            finish(message, data.text)
+        }
+        waitForSettled(viewport, message)
+        tryVerify(() => viewport.atYEnd)
+        verifyNoStandInShows(viewport, message, "at the end")
+        const far = Array.from(named(message, "blockColumn").children).filter(child => child.objectName.endsWith("Block") && child.visible)
+            .map(block => block.mapToItem(viewport, 0, 0).y)
+            .filter(top => top < -2 * viewport.height)
+        compare(far.length, 0, "blocks built more than two screens above the end, at " + far.slice(0, 5))
+        verify(!message.complete)
         message.destroy()
     }
 
