@@ -371,15 +371,12 @@ public:
         {
             QMutexLocker lock(&m_mutex);
             m_presses.clear();
+            m_round = 0;
+            m_lastLength = 0;
         }
         bool ended = false;
         const QMetaObject::Connection connection =
             QObject::connect(engine, &AgentEngine::isRunningChanged, m_window, [&] { ended = ended || !engine->isRunning(); });
-        {
-            QMutexLocker lock(&m_mutex);
-            m_round = 0;
-            m_lastLength = 0;
-        }
         m_input.startTyping(KeyIntervalMs, 0, &m_mutex, &m_presses, followUpLength);
         const double start = nowMs();
         const double cpu = processCpuMs();

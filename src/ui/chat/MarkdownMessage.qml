@@ -177,7 +177,7 @@ Item {
         blockColumn.forceLayout()
         const shift = anchor ? anchor.y - before : 0
         if (shift !== 0 && root.viewport && root.viewport.contentY !== undefined && !root.viewport.moving && !root.viewport.atYEnd
-            && root.viewport.followsEnd !== true)
+            && !root.followsViewportEnd())
             root.viewport.contentY += shift
         root.reachLater()
     }
@@ -198,15 +198,12 @@ Item {
     }
     function reach() {
         const view = root.visibleArea()
-        if (root.streaming || !range.blocks || range.complete || !view) {
-            root.reachPending = false
-            return
-        }
+        const due = !root.streaming && range.blocks && !range.complete && view
         // A list that keeps its end in view moves onto the reply's new end a turn or two after the
         // reply changes height (its switch to blocks, blocks built in place of their estimates).
         // Measured before that move, the screen is where the list was: blocks built there would
         // stay built, never seen. The pass waits for the move, a bounded while, still pending.
-        if (root.followsViewportEnd() && !root.blocksEndInView(view) && root.endWaits < root.maxEndWaits) {
+        if (due && root.followsViewportEnd() && !root.blocksEndInView(view) && root.endWaits < root.maxEndWaits) {
             ++root.endWaits
             reachTimer.interval = 16
             reachTimer.restart()
@@ -215,6 +212,8 @@ Item {
         root.endWaits = 0
         reachTimer.interval = 0
         root.reachPending = false
+        if (!due)
+            return
         blockColumn.forceLayout()
         root.keepingPlace(() => {
             const top = blockColumn.mapFromItem(view, 0, 0).y
