@@ -1,13 +1,17 @@
 #include "app/ReleaseSchedule.h"
 
-ReleaseSchedule::ReleaseSchedule(std::function<void()> release, int whileRunningMs, int afterRunMs, QObject* parent)
+ReleaseSchedule::ReleaseSchedule(std::function<void()> release, int whileRunningMs, QList<int> afterRunMs, QObject* parent)
     : QObject(parent), m_release(std::move(release))
 {
     m_whileRunning.setInterval(whileRunningMs);
-    m_afterRun.setInterval(afterRunMs);
-    m_afterRun.setSingleShot(true);
     connect(&m_whileRunning, &QTimer::timeout, this, [this] { m_release(); });
-    connect(&m_afterRun, &QTimer::timeout, this, [this] { m_release(); });
+    for (int delay : afterRunMs) {
+        auto* timer = new QTimer(this);
+        timer->setInterval(delay);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] { m_release(); });
+        m_afterRun.append(timer);
+    }
 }
 
 void ReleaseSchedule::setRunning(bool running)
@@ -16,13 +20,15 @@ void ReleaseSchedule::setRunning(bool running)
         return;
     m_running = running;
     if (running) {
-        // The next run's own release comes after it.
-        m_afterRun.stop();
+        // The next run's own releases come after it.
+        for (QTimer* timer : std::as_const(m_afterRun))
+            timer->stop();
         m_whileRunning.start();
     } else {
         m_whileRunning.stop();
         // What the last seconds of refreshes left goes now; the reply's finished form comes after.
         m_release();
-        m_afterRun.start();
+        for (QTimer* timer : std::as_const(m_afterRun))
+            timer->start();
     }
 }

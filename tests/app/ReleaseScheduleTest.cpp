@@ -1,15 +1,16 @@
-// What a run leaves in the window goes back while it runs, as it ends and once after, and a run
-// that starts again before that last release comes has its own.
+// What a run leaves in the window goes back while it runs, as it ends and at each moment after,
+// and a run that starts again before those releases come has its own.
+
 #include "app/ReleaseSchedule.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-TEST(ReleaseSchedule, ReleasesWhileRunningAndOnceAfter)
+TEST(ReleaseSchedule, ReleasesWhileRunningAsItEndsAndAtEachMomentAfter)
 {
     int releases = 0;
-    ReleaseSchedule schedule([&] { ++releases; }, 40, 60);
+    ReleaseSchedule schedule([&] { ++releases; }, 40, {60, 240});
     TestSupport::spinUntil([] { return false; }, 100);
     EXPECT_EQ(releases, 0); // nothing before a run
 
@@ -19,12 +20,13 @@ TEST(ReleaseSchedule, ReleasesWhileRunningAndOnceAfter)
     schedule.setRunning(false);
     const int atEnd = releases;
     EXPECT_EQ(atEnd, beforeEnd + 1); // as it ends
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return releases == atEnd + 1; }, 5000));
-    TestSupport::spinUntil([] { return false; }, 200);
-    EXPECT_EQ(releases, atEnd + 1); // once after, then nothing
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return releases == atEnd + 1; }, 5000)); // the first moment after
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return releases == atEnd + 2; }, 5000)); // the second
+    TestSupport::spinUntil([] { return false; }, 400);
+    EXPECT_EQ(releases, atEnd + 2); // then nothing
 
-    // A run that starts again before the release after the last one: released as it goes, and
-    // once after it ends.
+    // A run that starts again before the releases after the last one: released as it goes, and
+    // at each moment after it ends, not after the one before it too.
     schedule.setRunning(true);
     schedule.setRunning(false);
     schedule.setRunning(true);
@@ -32,8 +34,8 @@ TEST(ReleaseSchedule, ReleasesWhileRunningAndOnceAfter)
     EXPECT_TRUE(TestSupport::spinUntil([&] { return releases > restarted; }, 5000));
     schedule.setRunning(false);
     const int again = releases;
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return releases == again + 1; }, 5000));
-    TestSupport::spinUntil([] { return false; }, 200);
-    EXPECT_EQ(releases, again + 1);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return releases == again + 2; }, 5000));
+    TestSupport::spinUntil([] { return false; }, 400);
+    EXPECT_EQ(releases, again + 2);
 }
 } // namespace
