@@ -11,9 +11,10 @@
 // Each figure comes from a fresh start of this program (`--child`), the window left as a user
 // leaves it (active, the composer clicked), a key typed every 50 ms from the request to the run's
 // end, the follow-up they write cleared every 100 characters. Per process:
-//   - paced and socket speed: the process's RSS at the start (the chat at rest), at the run's end and
-//     10 s after; its CPU from the request to the run's end, in % of a core; key press to the first
-//     frame showing it, 95th percentile.
+//   - paced and socket speed: the process's RSS at the start (the chat at rest, after the same
+//     release the window makes after a run), at the run's end and 10 s after; its CPU from the
+//     request to the run's end, in % of a core; key press to the first frame showing it, 95th
+//     percentile.
 //   - five replies at socket speed in one conversation, then another conversation opened: RSS
 //     10 s after the first reply, and 10 s after the other conversation opened.
 //   - the stream limit: an endless stream at socket speed, with and without line breaks: the
@@ -31,7 +32,10 @@
 // 100 ms at the limit; at the limit RSS under the start + 300 MB and a stop within 200 ms.
 //
 // Run: taskset -c 2-7 build/bench/PacedReplyBench [--kb=N] [--text=markdown|flat] [--follow-up=N]
-//      [--only=paced|fast|five|limit|floor[,...]] [--log=FILE] [--check]
+//      [--pairs=N] [--only=paced|fast|five|limit|floor[,...]] [--log=FILE] [--check]
+// `--pairs=N` runs socket speed and paced N times in turn and weighs the aims on the medians (of
+// the pairs' RSS ratios, of the paced runs' CPU and keys p95): one pair's RSS moves by a few MB
+// between runs of one build, as much as the gap the aims weigh.
 // `--check` runs socket speed and paced only and fails (exit 1) when the paced growth passes
 // 1.2x the socket-speed growth + 60 MB, at the end or 10 s later: the regression test
 // `paced_reply_memory` (label `memory`) runs it on a 20 KB reply.
@@ -39,6 +43,7 @@
 #include "DesktopBench.h"
 #include "ReplyText.h"
 
+#include "app/RendererRelease.h"
 #include "chat/SavedConversation.h"
 
 #include <QQuickStyle>
@@ -167,7 +172,9 @@ bool runFloor(const QString& program, int port, const Desktop& desktop, const QS
 
 void printAim(const char* what, double value, const char* comparison, double aim, bool met)
 {
-    std::printf("  %-58s %9.1f  %s %.1f  %s\n", what, value, comparison, aim, value < 0 ? "(not measured)" : met ? "met" : "NOT MET");
+    // Ratios to two places: a 1.15x printed as 1.1 would read as an aim of 1.1 met.
+    std::printf(aim < 10 ? "  %-58s %9.2f  %s %.1f  %s\n" : "  %-58s %9.1f  %s %.1f  %s\n", what, value, comparison, aim,
+                value < 0 ? "(not measured)" : met ? "met" : "NOT MET");
 }
 
 // The regression check: the paced reply's RSS growth, at its end and 10 s later, against the
@@ -205,9 +212,11 @@ int parent(int argc, char** argv)
     QString only;
     QString keptLog;
     bool check = false;
+    int pairs = 1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (BenchSupport::numberOption(argv[i], "--kb=", kilobytes) || BenchSupport::numberOption(argv[i], "--follow-up=", followUpLength, 0))
+        if (BenchSupport::numberOption(argv[i], "--kb=", kilobytes) || BenchSupport::numberOption(argv[i], "--follow-up=", followUpLength, 0)
+            || BenchSupport::numberOption(argv[i], "--pairs=", pairs))
             continue;
         if (a == "--text=flat")
             flat = true;
@@ -257,15 +266,25 @@ int parent(int argc, char** argv)
     Figures ignored;
     runFigures(QStringList(common) << QStringLiteral("--marker=%1").arg(QString::fromLatin1(FastMarker)), desktop, log, ignored);
 
-    Figures fast, paced, five, limit, floor;
-    if (wanted("fast")) {
-        std::printf("  socket speed:\n");
-        runFigures(QStringList(common) << QStringLiteral("--marker=%1").arg(QString::fromLatin1(FastMarker)), desktop, log, fast);
+    // Socket speed and paced in turn, `pairs` times.
+    std::vector<Figures> fasts, paceds;
+    for (int pair = 1; pair <= pairs; ++pair) {
+        const QString which = pairs > 1 ? QStringLiteral(", pair %1 of %2").arg(pair).arg(pairs) : QString();
+        if (wanted("fast")) {
+            std::printf("  socket speed%s:\n", qPrintable(which));
+            runFigures(QStringList(common) << QStringLiteral("--marker=%1").arg(QString::fromLatin1(FastMarker)), desktop, log,
+                       fasts.emplace_back());
+        }
+        if (wanted("paced")) {
+            std::printf("  paced%s:\n", qPrintable(which));
+            runFigures(QStringList(common) << QStringLiteral("--marker=%1").arg(QString::fromLatin1(PacedMarker)), desktop, log,
+                       paceds.emplace_back());
+        }
     }
-    if (wanted("paced")) {
-        std::printf("  paced:\n");
-        runFigures(QStringList(common) << QStringLiteral("--marker=%1").arg(QString::fromLatin1(PacedMarker)), desktop, log, paced);
-    }
+    // The summary shows the last pair; the aims weigh the medians over the pairs.
+    const Figures fast = fasts.empty() ? Figures{} : fasts.back();
+    const Figures paced = paceds.empty() ? Figures{} : paceds.back();
+    Figures five, limit, floor;
     if (wanted("floor")) {
         std::printf("  the floor, paced:\n");
         const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/PacedTextFloor");
@@ -299,25 +318,38 @@ int parent(int argc, char** argv)
             std::printf("  %-16s %-44s %10.1f\n", qPrintable(name.mid(2)), qPrintable(key), v);
 
     std::printf("\naims:\n");
-    const double fastGrowth = fast.at(QStringLiteral("rss-end-mb")) - fast.at(QStringLiteral("rss-start-mb"));
-    const double fastAfter = fast.at(QStringLiteral("rss-after-mb")) - fast.at(QStringLiteral("rss-start-mb"));
-    const double pacedGrowth = paced.at(QStringLiteral("rss-end-mb")) - paced.at(QStringLiteral("rss-start-mb"));
-    const double pacedAfter = paced.at(QStringLiteral("rss-after-mb")) - paced.at(QStringLiteral("rss-start-mb"));
-    if (!paced.values.empty() && !fast.values.empty()) {
-        std::printf("  RSS growth: socket speed %.1f MB at the end, %.1f MB 10 s after; paced %.1f MB, %.1f MB\n", fastGrowth,
-                    fastAfter, pacedGrowth, pacedAfter);
-        printAim("paced RSS growth at the end / socket speed's", pacedGrowth / std::max(1.0, fastGrowth), "<=", 1.2,
-                 pacedGrowth <= 1.2 * std::max(1.0, fastGrowth));
-        printAim("paced RSS growth 10 s after / socket speed's", pacedAfter / std::max(1.0, fastAfter), "<=", 1.1,
-                 pacedAfter <= 1.1 * std::max(1.0, fastAfter));
+    const auto growth = [](const Figures& figures, const char* when) {
+        return figures.at(QString::fromLatin1(when)) - figures.at(QStringLiteral("rss-start-mb"));
+    };
+    std::vector<double> endRatios, afterRatios, pacedCpu, pacedKeys;
+    for (size_t pair = 0; pair < std::min(fasts.size(), paceds.size()); ++pair) {
+        const double fastGrowth = growth(fasts[pair], "rss-end-mb"), fastAfter = growth(fasts[pair], "rss-after-mb");
+        const double pacedGrowth = growth(paceds[pair], "rss-end-mb"), pacedAfter = growth(paceds[pair], "rss-after-mb");
+        endRatios.push_back(pacedGrowth / std::max(1.0, fastGrowth));
+        afterRatios.push_back(pacedAfter / std::max(1.0, fastAfter));
+        std::printf("  RSS growth%s: socket speed %.1f MB at the end, %.1f MB 10 s after; paced %.1f MB, %.1f MB (%.2fx, %.2fx)\n",
+                    pairs > 1 ? qPrintable(QStringLiteral(", pair %1").arg(pair + 1)) : "", fastGrowth, fastAfter, pacedGrowth,
+                    pacedAfter, endRatios.back(), afterRatios.back());
     }
-    if (!paced.values.empty() && !floor.values.empty()) {
-        const double ratio = paced.at(QStringLiteral("cpu%")) / std::max(0.1, floor.at(QStringLiteral("cpu%")));
-        printAim("CPU while the paced reply streams / the floor's", ratio, "<=", 1.5, ratio <= 1.5);
+    for (const Figures& figures : paceds) {
+        pacedCpu.push_back(figures.at(QStringLiteral("cpu%")));
+        pacedKeys.push_back(figures.at(QStringLiteral("key-to-frame-p95-ms")));
     }
-    if (!paced.values.empty())
-        printAim("paced: key to frame p95 (ms)", paced.at(QStringLiteral("key-to-frame-p95-ms")), "<=", 50,
-                 paced.at(QStringLiteral("key-to-frame-p95-ms")) <= 50);
+    const char* over = pairs > 1 ? " (median)" : "";
+    if (!endRatios.empty()) {
+        printAim(qPrintable(QStringLiteral("paced RSS growth at the end / socket speed's%1").arg(QLatin1String(over))), median(endRatios),
+                 "<=", 1.2, median(endRatios) <= 1.2);
+        printAim(qPrintable(QStringLiteral("paced RSS growth 10 s after / socket speed's%1").arg(QLatin1String(over))),
+                 median(afterRatios), "<=", 1.1, median(afterRatios) <= 1.1);
+    }
+    if (!pacedCpu.empty() && !floor.values.empty()) {
+        const double ratio = median(pacedCpu) / std::max(0.1, floor.at(QStringLiteral("cpu%")));
+        printAim(qPrintable(QStringLiteral("CPU while the paced reply streams / the floor's%1").arg(QLatin1String(over))), ratio, "<=",
+                 1.5, ratio <= 1.5);
+    }
+    if (!pacedKeys.empty())
+        printAim(qPrintable(QStringLiteral("paced: key to frame p95 (ms)%1").arg(QLatin1String(over))), median(pacedKeys), "<=", 50,
+                 median(pacedKeys) <= 50);
     if (!five.values.empty()) {
         const double one = five.at(QStringLiteral("rss-after-first-mb"));
         const double all = five.at(QStringLiteral("rss-after-other-mb"));
@@ -446,10 +478,22 @@ private:
     std::atomic<int> m_frames{0};
 };
 
+// The RSS of the chat at rest, taken as the window leaves itself after a run: its renderer made
+// again and the heap's free pages returned. The samples after a run come after those releases,
+// which also give back what the splash's and the onboarding's frames left pooled; a start taken
+// without one held that too (1.5 to 2.5 MB, more or less in each process), so each growth
+// counted that much less than the reply cost, by a different amount in each child.
+double settledStartMB()
+{
+    RendererRelease::releaseAll();
+    waitFor(1500);
+    return rssMB();
+}
+
 // One reply (or `replies` in one conversation, then another conversation opened).
 void measureReplies(Child& bench, const QString& marker, int replies)
 {
-    const double start = rssMB();
+    const double start = settledStartMB();
     Child::value(QStringLiteral("rss-start-mb"), start);
     for (int r = 0; r < replies; ++r) {
         double cpu = -1, p95 = -1;
@@ -478,7 +522,7 @@ void measureReplies(Child& bench, const QString& marker, int replies)
 // The endless stream to the limit, the next message, and another endless stream stopped.
 void measureLimit(Child& bench, XInput& input, const QString& marker)
 {
-    const double start = rssMB();
+    const double start = settledStartMB();
     Child::value(QStringLiteral("rss-start-mb"), start);
     double peak = start, p95 = -1;
     bench.run(QStringLiteral("Go on forever. ") + marker, nullptr, &p95, [&] { peak = std::max(peak, rssMB()); });
