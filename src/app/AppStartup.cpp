@@ -135,6 +135,11 @@ void configureEngine(QQmlApplicationEngine& engine)
 {
     // Qt 6.4 does not look in the compiled-module resource root by default.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Text drawn by the font system, hinted as the rest of the desktop draws it. Qt's own distance
+    // fields cost a field computed on the CPU for every new glyph of every font, a copy of each
+    // font's atlas beside its texture, grown by every glyph a long reply passes on screen, and on a
+    // CPU rasterizer a dearer shading of every glyph in every frame.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
 
 namespace {

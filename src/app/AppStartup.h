@@ -16,7 +16,7 @@ class QQmlApplicationEngine;
 namespace AppStartup {
 // The URL of the main window inside the compiled QML module.
 QUrl mainQmlUrl();
-// Prepares the QML engine (import path for the compiled modules).
+// Prepares the QML engine (import path for the compiled modules) and the windows' text rendering.
 void configureEngine(QQmlApplicationEngine& engine);
 
 // The start-up before the window, in order: the one theme manager (its theme file loads in the
