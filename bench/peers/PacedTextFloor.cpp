@@ -103,6 +103,9 @@ int main(int argc, char** argv)
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringListModel paragraphs(QStringList{QString()});
+    // Glyphs drawn as the window draws them, by the font system: the cheapest way this platform
+    // has, so both pay the same for each glyph.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("paragraphs"), &paragraphs);
     engine.loadData(Window);
