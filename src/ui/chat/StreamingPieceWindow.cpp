@@ -1,5 +1,6 @@
 #include "ui/chat/StreamingPieceWindow.h"
 
+#include <QQuickWindow>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -7,14 +8,14 @@
 StreamingPieceWindow::Measure StreamingPieceWindow::measure(QStringView text, bool spaced, const QFont& font, qreal width,
                                                             qreal lineHeight)
 {
-    // As a plain text item lays it out: its line feeds break lines, design metrics (the scene
-    // graph's own text rendering), lines filled to the item's width.
+    // As a plain text item lays it out: its line feeds break lines, lines filled to the item's
+    // width, with design metrics unless the windows draw their text natively (hinted advances).
     QString lines = text.toString();
     lines.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(lines, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setUseDesignMetrics(true);
+    option.setUseDesignMetrics(QQuickWindow::textRenderType() != QQuickWindow::NativeTextRendering);
     layout.setTextOption(option);
     int count = 0;
     qreal widest = 0;

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QTextOption>
 #include <cmath>
 
@@ -13,10 +14,9 @@ ComposerTextMeasurer::ComposerTextMeasurer(QObject* parent)
     : QObject(parent)
     , m_font(QGuiApplication::font())
 {
-    // As the editor's text field lays out its text: no document margin, design metrics (Qt
-    // Quick's default text rendering), wrapping at word boundaries or anywhere in a long word.
+    // As the editor's text field lays out its text: no document margin, wrapping at word
+    // boundaries or anywhere in a long word; its metrics follow the windows' text rendering.
     m_document.setDocumentMargin(0);
-    m_document.setUseDesignMetrics(true);
     QTextOption option = m_document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document.setDefaultTextOption(option);
@@ -112,6 +112,8 @@ void ComposerTextMeasurer::publishHeight()
     const double usableWidth = std::max(m_measuredWidth - deduction, 1.0);
 
     // An empty editor measures as one line of a single space.
+    // Qt Quick lays text out with design metrics unless it draws it natively (hinted advances).
+    m_document.setUseDesignMetrics(QQuickWindow::textRenderType() != QQuickWindow::NativeTextRendering);
     m_document.setDefaultFont(m_font);
     m_document.setPlainText(m_text.isEmpty() ? QStringLiteral(" ") : m_text);
     m_document.setTextWidth(usableWidth);

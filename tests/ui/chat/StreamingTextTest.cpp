@@ -9,9 +9,13 @@
 #include "ui/chat/StreamingTextModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 using Piece = StreamingTextModel::Piece;
@@ -549,6 +553,36 @@ TEST(StreamingPieceWindow, holdsThePiecesNearTheViewWhereverItMovesAndWhileTheTe
     window.setShownFrom(0);
     EXPECT_EQ(windowRows(window), QStringList{QStringLiteral("Short.")});
     EXPECT_EQ(window.contentHeight(), 20);
+}
+
+// The pieces are stacked by these heights: a piece measured a line shorter than its text item
+// lays it out would be drawn over the next one. The items lay text out with design metrics only
+// while the windows draw Qt's own glyphs; on a desktop that hints fully, hinted advances wrap
+// differently.
+TEST(StreamingPieceWindow, measuresAPieceAsTheWindowsTextItemLaysItOutInEitherRendering)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 11);
+    QString paragraph;
+    for (int sentence = 1; sentence <= 80; ++sentence)
+        paragraph += QStringLiteral("Sentence %1 of it, with ill-fitting words like minimum, WWW and lilt. ").arg(sentence);
+    const QQuickWindow::TextRenderType before = QQuickWindow::textRenderType();
+    for (const QQuickWindow::TextRenderType type : {QQuickWindow::QtTextRendering, QQuickWindow::NativeTextRendering}) {
+        QQuickWindow::setTextRenderType(type);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nText { width: 300; textFormat: Text.PlainText; wrapMode: Text.Wrap;"
+                          " lineHeightMode: Text.FixedHeight; lineHeight: 20 }",
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        ASSERT_TRUE(item) << qPrintable(component.errorString());
+        item->setProperty("font", font);
+        item->setProperty("text", paragraph);
+        const int lines = item->property("lineCount").toInt();
+        ASSERT_GT(lines, 40);
+        EXPECT_EQ(StreamingPieceWindow::measure(paragraph, false, font, 300, 20).height, 20 * lines)
+            << (type == QQuickWindow::NativeTextRendering ? "native" : "Qt's glyphs");
+    }
+    QQuickWindow::setTextRenderType(before);
 }
 
 TEST(StreamingPieceWindow, measuresAPieceAsWrappedLinesOfTheLineHeightAfterItsBlankLine)
