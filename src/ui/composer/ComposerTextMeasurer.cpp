@@ -111,9 +111,9 @@ void ComposerTextMeasurer::publishHeight()
     const double deduction = multiLine() ? 2 * multiLinePadding : 0;
     const double usableWidth = std::max(m_measuredWidth - deduction, 1.0);
 
-    // An empty editor measures as one line of a single space.
     // Qt Quick lays text out with design metrics unless it draws it natively (hinted advances).
     m_document.setUseDesignMetrics(QQuickWindow::textRenderType() != QQuickWindow::NativeTextRendering);
+    // An empty editor measures as one line of a single space.
     m_document.setDefaultFont(m_font);
     m_document.setPlainText(m_text.isEmpty() ? QStringLiteral(" ") : m_text);
     m_document.setTextWidth(usableWidth);

@@ -565,7 +565,11 @@ TEST(StreamingPieceWindow, measuresAPieceAsTheWindowsTextItemLaysItOutInEitherRe
     QString paragraph;
     for (int sentence = 1; sentence <= 80; ++sentence)
         paragraph += QStringLiteral("Sentence %1 of it, with ill-fitting words like minimum, WWW and lilt. ").arg(sentence);
-    const QQuickWindow::TextRenderType before = QQuickWindow::textRenderType();
+    // The default goes back for the tests after this one, whatever this one finds.
+    struct Restore {
+        QQuickWindow::TextRenderType type;
+        ~Restore() { QQuickWindow::setTextRenderType(type); }
+    } restore{QQuickWindow::textRenderType()};
     for (const QQuickWindow::TextRenderType type : {QQuickWindow::QtTextRendering, QQuickWindow::NativeTextRendering}) {
         QQuickWindow::setTextRenderType(type);
         QQmlEngine engine;
@@ -582,7 +586,6 @@ TEST(StreamingPieceWindow, measuresAPieceAsTheWindowsTextItemLaysItOutInEitherRe
         EXPECT_EQ(StreamingPieceWindow::measure(paragraph, false, font, 300, 20).height, 20 * lines)
             << (type == QQuickWindow::NativeTextRendering ? "native" : "Qt's glyphs");
     }
-    QQuickWindow::setTextRenderType(before);
 }
 
 TEST(StreamingPieceWindow, measuresAPieceAsWrappedLinesOfTheLineHeightAfterItsBlankLine)
