@@ -1,6 +1,7 @@
 #include "ui/chat/StreamingPieceWindow.h"
 
-#include <QQuickWindow>
+#include "ui/kit/QuorKitRules.h"
+
 #include <QTextLayout>
 
 #include <algorithm>
@@ -9,13 +10,13 @@ StreamingPieceWindow::Measure StreamingPieceWindow::measure(QStringView text, bo
                                                             qreal lineHeight)
 {
     // As a plain text item lays it out: its line feeds break lines, lines filled to the item's
-    // width, with design metrics unless the windows draw their text natively (hinted advances).
+    // width, with the metrics the item takes.
     QString lines = text.toString();
     lines.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(lines, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setUseDesignMetrics(QQuickWindow::textRenderType() != QQuickWindow::NativeTextRendering);
+    option.setUseDesignMetrics(QuorKitRules::textItemsUseDesignMetrics());
     layout.setTextOption(option);
     int count = 0;
     qreal widest = 0;

@@ -1,12 +1,12 @@
 #include "ui/composer/ComposerTextMeasurer.h"
 
 #include "ui/composer/ComposerPresentationController.h"
+#include "ui/kit/QuorKitRules.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QTextOption>
 #include <cmath>
 
@@ -111,8 +111,7 @@ void ComposerTextMeasurer::publishHeight()
     const double deduction = multiLine() ? 2 * multiLinePadding : 0;
     const double usableWidth = std::max(m_measuredWidth - deduction, 1.0);
 
-    // Qt Quick lays text out with design metrics unless it draws it natively (hinted advances).
-    m_document.setUseDesignMetrics(QQuickWindow::textRenderType() != QQuickWindow::NativeTextRendering);
+    m_document.setUseDesignMetrics(QuorKitRules::textItemsUseDesignMetrics());
     // An empty editor measures as one line of a single space.
     m_document.setDefaultFont(m_font);
     m_document.setPlainText(m_text.isEmpty() ? QStringLiteral(" ") : m_text);

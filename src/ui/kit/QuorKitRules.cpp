@@ -15,6 +15,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QQuickWindow>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
@@ -385,6 +386,11 @@ QString QuorKitRules::roundedRingPath(double width, double height, double radius
     const double inset = std::clamp(lineWidth, 0.0, std::min(width, height) / 2);
     return roundedRect(0, 0, width, height, radius) + u' '
            + roundedRect(inset, inset, width - 2 * inset, height - 2 * inset, std::max(radius - inset, 0.0));
+}
+
+bool QuorKitRules::textItemsUseDesignMetrics()
+{
+    return QQuickWindow::textRenderType() != QQuickWindow::NativeTextRendering;
 }
 
 bool QuorKitRules::hasEvenFigures(const QFont& font)

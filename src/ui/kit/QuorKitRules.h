@@ -107,6 +107,10 @@ public:
     static QFont figures(const QFont& base, const QFont& fixed);
     // Whether the ten digits of `font` have one advance.
     static bool hasEvenFigures(const QFont& font);
+    // Whether Qt Quick's text items lay text out with design metrics: only while the windows draw
+    // Qt's own glyphs; drawn natively, they take the font's hinted advances. Code that measures
+    // text as an item will lay it out asks this.
+    static bool textItemsUseDesignMetrics();
 
     // The side of a symbol set in `font` (its pixel size), as text of that font would be.
     Q_INVOKABLE static double symbolSize(const QFont& font);
