@@ -11,18 +11,37 @@
 #include <QSGTexture>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QtQuick/private/qsgplaintexture_p.h>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
-// The bands' nodes over one texture, which the node owns: a frame swaps in the new texture and
-// then drops the old one, on the render thread.
+// The bands' nodes over one texture, which the node owns. A frame either fills the texture the
+// bands show with its new pixels or swaps in a new texture and drops the old one, on the render
+// thread.
 class RingNode : public QSGNode {
 public:
-    // A node enters the tree with its texture: the software renderer reads it at once.
-    void update(QQuickWindow* window, const QList<QRectF>& bands, double dpr, QSGTexture* texture)
+    // The new pixels into the texture the bands already show, where the renderer can take them (a
+    // texture of Qt's own for the GPU renderers, of the image's size): the sweep's ticks then
+    // upload into one texture rather than making, clearing and freeing one each tick. False when
+    // a new texture is needed.
+    bool refill(const QImage& image)
     {
+        auto* plain = qobject_cast<QSGPlainTexture*>(m_texture.get());
+        if (!plain || plain->textureSize() != image.size())
+            return false;
+        plain->setImage(image);
+        for (QSGNode* child = firstChild(); child; child = child->nextSibling())
+            child->markDirty(QSGNode::DirtyMaterial);
+        return true;
+    }
+
+    // A node enters the tree with its texture: the software renderer reads it at once. `fresh` is
+    // a new texture for the bands, or null when they keep theirs.
+    void update(QQuickWindow* window, const QList<QRectF>& bands, double dpr, QSGTexture* fresh)
+    {
+        QSGTexture* texture = fresh ? fresh : m_texture.get();
         if (bands != m_bands || dpr != m_dpr) {
             while (QSGNode* child = firstChild()) {
                 removeChildNode(child);
@@ -38,11 +57,12 @@ public:
             }
             m_bands = bands;
             m_dpr = dpr;
-        } else {
+        } else if (fresh) {
             for (QSGNode* child = firstChild(); child; child = child->nextSibling())
-                static_cast<QSGImageNode*>(child)->setTexture(texture);
+                static_cast<QSGImageNode*>(child)->setTexture(fresh);
         }
-        m_texture.reset(texture);
+        if (fresh)
+            m_texture.reset(fresh);
     }
 
 private:
@@ -231,6 +251,6 @@ QSGNode* ComposerBorderRing::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     } else {
         paintFrame();
     }
-    node->update(window(), shown, dpr, window()->createTextureFromImage(m_image));
+    node->update(window(), shown, dpr, node->refill(m_image) ? nullptr : window()->createTextureFromImage(m_image));
     return node;
 }

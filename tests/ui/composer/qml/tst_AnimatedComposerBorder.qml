@@ -73,11 +73,37 @@ TestCase {
         surface.focused = data.focused === true
         surface.hovered = data.hovered === true
         tryCompare(surface.border.sweep, "sweeping", data.sweeping)
-        // A few frames: the ring's bands change with the glow's reach while they are shown.
+        // A few frames: the ring's bands change with the glow's reach while they are shown. (No
+        // wait for a frame after them: a form that draws no more frames would make it time out,
+        // and the grab draws the window as it is.)
         wait(150)
-        waitForRendering(surface)
         compare(surface.border.angle, testCase.heldAngle)
         const after = grabImage(surface).pixel(edge.x, edge.y)
         verify(!Qt.colorEqual(before, after), "the top edge shows the new form")
+    }
+
+    // Each turn of the sweep reaches the screen: the ring's pixels at an angle it turned to are
+    // those of a ring drawn at that angle from the start.
+    function test_aTurnShowsOnScreen() {
+        const edge = Qt.point(140, 0)
+        const drawnAt = function(angle) {
+            const surface = createTemporaryObject(surfaceComponent, testCase, { activity: ComposerActivity.Streaming })
+            surface.border.angle = angle
+            waitForRendering(surface)
+            return surface
+        }
+        // The reference is drawn where the ring under test will be, and gone before it is.
+        const reference = drawnAt(180)
+        const half = grabImage(reference).pixel(edge.x, edge.y)
+        reference.destroy()
+        const turned = drawnAt(0)
+        const atStart = grabImage(turned).pixel(edge.x, edge.y)
+        verify(!Qt.colorEqual(atStart, half), "half a turn changes the top edge")
+        for (const angle of [180, 0, 180]) {
+            turned.border.angle = angle
+            waitForRendering(turned)
+            const seen = grabImage(turned).pixel(edge.x, edge.y)
+            verify(Qt.colorEqual(seen, angle === 0 ? atStart : half), "the top edge at " + angle + "° shows " + seen)
+        }
     }
 }
