@@ -13,8 +13,8 @@
 // end, the follow-up they write cleared every 100 characters. Per process:
 //   - paced and socket speed: the process's RSS at the start (the chat at rest, after the same
 //     release the window makes after a run), at the run's end and 10 s after; its CPU from the
-//     request to the run's end, in % of a core; key press to the first frame showing it, 95th
-//     percentile.
+//     request to the run's end, in % of a core, and the frames a second it drew meanwhile; key
+//     press to the first frame showing it, 95th percentile.
 //   - five replies at socket speed in one conversation, then another conversation opened: RSS
 //     10 s after the first reply, and 10 s after the other conversation opened.
 //   - the stream limit: an endless stream at socket speed, with and without line breaks: the
@@ -25,7 +25,7 @@
 // The floor (bench/peers/PacedTextFloor): a bare Qt Quick window on the same X server that reads
 // the same paced stream and shows its text as a plain list of paragraphs, the last one growing,
 // refreshed at the transcript's rate (30 a second), with the same keys typed into a text field:
-// its CPU over the stream.
+// its CPU and frames a second over the stream.
 // Aims: the paced reply's RSS growth at its end at most 1.2x the socket-speed one's, and 10 s later
 // within 10 % of it; five replies then another conversation within 10 % of one reply's RSS; CPU
 // while the paced reply streams at most 1.5x the floor's; keys p95 at most 50 ms at the real pace,
@@ -331,8 +331,11 @@ int parent(int argc, char** argv)
                     pairs > 1 ? qPrintable(QStringLiteral(", pair %1").arg(pair + 1)) : "", fastGrowth, fastAfter, pacedGrowth,
                     pacedAfter, endRatios.back(), afterRatios.back());
     }
+    std::vector<double> pacedFps;
     for (const Figures& figures : paceds) {
         pacedCpu.push_back(figures.at(QStringLiteral("cpu%")));
+        if (figures.values.count(QStringLiteral("fps")))
+            pacedFps.push_back(figures.at(QStringLiteral("fps")));
         pacedKeys.push_back(figures.at(QStringLiteral("key-to-frame-p95-ms")));
     }
     const char* over = pairs > 1 ? " (median)" : "";
@@ -346,6 +349,11 @@ int parent(int argc, char** argv)
         const double ratio = median(pacedCpu) / std::max(0.1, floor.at(QStringLiteral("cpu%")));
         printAim(qPrintable(QStringLiteral("CPU while the paced reply streams / the floor's%1").arg(QLatin1String(over))), ratio, "<=",
                  1.5, ratio <= 1.5);
+        // The floor refreshes as the window does; a window drawing more frames than the floor
+        // would spend its CPU on frames, not on how it draws one.
+        if (!pacedFps.empty() && floor.values.count(QStringLiteral("fps")))
+            std::printf("  frames/s while it streams: the window %.1f%s, the floor %.1f\n", median(pacedFps), over,
+                        floor.at(QStringLiteral("fps")));
     }
     if (!pacedKeys.empty())
         printAim(qPrintable(QStringLiteral("paced: key to frame p95 (ms)%1").arg(QLatin1String(over))), median(pacedKeys), "<=", 50,
@@ -394,7 +402,8 @@ public:
     }
 
     // One message sent with keys typed until its run ends; false when it did not end in time.
-    bool run(const QString& message, double* cpuPercent, double* keyP95, const std::function<void()>& whileRunning = {})
+    bool run(const QString& message, double* cpuPercent, double* keyP95, const std::function<void()>& whileRunning = {},
+             double* framesPerSecond = nullptr)
     {
         AgentEngine* engine = m_root.engine();
         m_input.key(XK_a, XK_Control_L);
@@ -412,6 +421,7 @@ public:
         m_input.startTyping(KeyIntervalMs, 0, &m_mutex, &m_presses, followUpLength);
         const double start = nowMs();
         const double cpu = processCpuMs();
+        const int frames = m_frames;
         if (!engine->send(message))
             qFatal("the engine did not send");
         waitUntil([&] {
@@ -422,6 +432,8 @@ public:
         const double end = nowMs();
         if (cpuPercent)
             *cpuPercent = (processCpuMs() - cpu) / (end - start) * 100;
+        if (framesPerSecond)
+            *framesPerSecond = (m_frames - frames) * 1000.0 / (end - start);
         m_input.stopTyping();
         QObject::disconnect(connection);
         waitFor(200); // the last presses' frames
@@ -496,14 +508,15 @@ void measureReplies(Child& bench, const QString& marker, int replies)
     const double start = settledStartMB();
     Child::value(QStringLiteral("rss-start-mb"), start);
     for (int r = 0; r < replies; ++r) {
-        double cpu = -1, p95 = -1;
-        if (!bench.run(QStringLiteral("Write the long guide. ") + marker, &cpu, &p95))
+        double cpu = -1, p95 = -1, fps = -1;
+        if (!bench.run(QStringLiteral("Write the long guide. ") + marker, &cpu, &p95, {}, &fps))
             std::printf("the run did not end within %d s\n", RunTimeoutMs / 1000);
-        std::printf("reply %d: RSS %.1f MB at the run's end, CPU %.1f %% of a core, keys p95 %.1f ms; load %s\n", r + 1, rssMB(),
-                    cpu, p95, qPrintable(loadAverage()));
+        std::printf("reply %d: RSS %.1f MB at the run's end, CPU %.1f %% of a core at %.1f frames/s, keys p95 %.1f ms; load %s\n",
+                    r + 1, rssMB(), cpu, fps, p95, qPrintable(loadAverage()));
         if (r == 0) {
             Child::value(QStringLiteral("rss-end-mb"), rssMB());
             Child::value(QStringLiteral("cpu%"), cpu);
+            Child::value(QStringLiteral("fps"), fps);
             Child::value(QStringLiteral("key-to-frame-p95-ms"), p95);
             waitFor(AfterRunSeconds * 1000);
             Child::value(QStringLiteral("rss-after-mb"), rssMB());

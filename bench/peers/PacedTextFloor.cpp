@@ -6,8 +6,8 @@
 // Run: PacedTextFloor --url=<chat completions URL> [--marker=<text the request's message holds>]
 // Prints "field <x> <y>" (where to click to focus the field) once the window shows, "streaming"
 // at the first byte, "ended" at the last, then "floor cpu% <n>" (the process's CPU from the first
-// byte to the last, in % of a core), "floor typed <n>" (the characters its field took) and
-// "floor rss-end-mb <n>", and exits.
+// byte to the last, in % of a core), "floor fps <n>" (frames a second over the same span),
+// "floor typed <n>" (the characters its field took) and "floor rss-end-mb <n>", and exits.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -22,6 +22,7 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -136,6 +137,10 @@ int main(int argc, char** argv)
     QNetworkReply* reply = nullptr;
     QByteArray pending;
     double cpuAtStart = -1, startMs = -1;
+    // Counted where the frame is swapped, which is the render thread's where there is one.
+    std::atomic<int> frames{0};
+    int framesAtStart = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
     QElapsedTimer clock;
     clock.start();
     const auto start = [&] {
@@ -148,6 +153,7 @@ int main(int argc, char** argv)
             if (cpuAtStart < 0) {
                 cpuAtStart = cpuMs();
                 startMs = double(clock.elapsed());
+                framesAtStart = frames;
                 std::printf("streaming\n");
                 std::printf("floor rss-start-mb %.2f\n", rssMB());
             }
@@ -175,6 +181,7 @@ int main(int argc, char** argv)
             // A second for the last frames, then the figures.
             QTimer::singleShot(1000, &app, [&, wall] {
                 std::printf("floor cpu%% %.2f\n", (cpuMs() - cpuAtStart) / std::max(1.0, wall + 1000) * 100);
+                std::printf("floor fps %.2f\n", (frames - framesAtStart) * 1000.0 / std::max(1.0, wall + 1000));
                 std::printf("floor characters %lld\n", qlonglong(text.size()));
                 // What the keys typed: a floor that took none drew fewer frames than it should.
                 if (QQuickItem* field = window->findChild<QQuickItem*>(QStringLiteral("field")))
