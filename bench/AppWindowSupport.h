@@ -43,7 +43,7 @@ struct InstalledAppLock {
 inline QQuickWindow* loadMainWindow(QQmlApplicationEngine& qml, RootState& root)
 {
     AppStartup::configureEngine(qml);
-    AppStartup::chooseRenderLoop();
+    AppStartup::chooseRendering();
     AppStartup::loadMainWindow(qml, root);
     auto* window = qml.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(qml.rootObjects().first());
     if (!window)

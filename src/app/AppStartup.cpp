@@ -116,19 +116,29 @@ QByteArray openGLRenderer()
 }
 }
 
-void chooseRenderLoop()
+void chooseRendering()
 {
+    if (!QQuickWindow::sceneGraphBackend().isEmpty() || QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return;
+    const bool renderLoopNamed = qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
+    const bool depthNamed = qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER");
+    if ((renderLoopNamed && depthNamed) || !isSoftwareRenderer(openGLRenderer()))
+        return;
     // Qt picks its threaded render loop wherever OpenGL may be used from another thread. With
     // a GPU that lets animations follow the display's refresh; with a CPU rasterizer every frame
     // is drawn and copied to the display in software (10-20 ms for a whole window), and the
     // window's thread waits at each frame for the previous one to be copied, so a key pressed
     // while anything moves (a reply streaming, settling, a drawer sliding) waits for two frames.
     // Drawn on the window's thread, it waits for at most the one under way.
-    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP") || !QQuickWindow::sceneGraphBackend().isEmpty()
-        || QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
-        return;
-    if (isSoftwareRenderer(openGLRenderer()))
+    if (!renderLoopNamed)
         qputenv("QSG_RENDER_LOOP", "basic");
+    // The window is flat, so a depth buffer only orders its opaque items; on a CPU rasterizer
+    // clearing it and testing every fragment against it cost more than the overdraw it saves,
+    // and without it an opaque item that covers a whole tile drops what lay under it before
+    // shading. Items are drawn in the same order and look the same. About an eighth of the
+    // window's CPU while a reply streams.
+    if (!depthNamed)
+        qputenv("QSG_NO_DEPTH_BUFFER", "1");
 }
 
 void configureEngine(QQmlApplicationEngine& engine)

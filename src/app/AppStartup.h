@@ -49,10 +49,10 @@ void loadMainWindowWhenSettled(QQmlApplicationEngine& engine, RootState& root, S
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasterizer that draws on the CPU, as on
 // virtual machines and remote desktops without a GPU.
 bool isSoftwareRenderer(const QByteArray& renderer);
-// The scene graph's render loop, chosen before the first window: on a software rasterizer the
-// window draws on its own thread, elsewhere Qt's choice stands. A render loop or scene graph the
-// user named in the environment is kept.
-void chooseRenderLoop();
+// How the scene graph draws, chosen before the first window: on a software rasterizer the window
+// draws on its own thread and without a depth buffer, elsewhere Qt's choices stand. A render
+// loop, depth buffer setting or scene graph the user named in the environment is kept.
+void chooseRendering();
 
 // Loads every QML file compiled into the application and reports the first error.
 // Returns the number of failures; each is printed to stderr.

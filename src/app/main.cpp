@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
             if (auto* window = qobject_cast<QWindow*>(object))
                 WindowActions::setMainWindow(window);
         });
-        AppStartup::chooseRenderLoop();
+        AppStartup::chooseRendering();
         // Its first frame already shows the stored theme's accent and honours Reduce Motion.
         AppStartup::loadMainWindowWhenSettled(qml, *root, &appearance, openPage);
         code = app.exec();
