@@ -10,7 +10,7 @@ ComposerBorderSweep::ComposerBorderSweep(QObject* parent)
     : QObject(parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(1000 / framesPerSecond + 1);
+    m_timer.setStep(1000 / framesPerSecond + 1);
     connect(&m_timer, &QTimer::timeout, this, &ComposerBorderSweep::tick);
     restart(false);
 }
@@ -70,6 +70,7 @@ void ComposerBorderSweep::tick()
     const qint64 now = Clock::shared()->monotonicMs();
     if (m_hasFrame && (now - m_lastFrameMs) * framesPerSecond < 1000)
         return;
+    m_timer.steppedAlone();
     publish(now);
 }
 
@@ -81,7 +82,7 @@ void ComposerBorderSweep::frameComing()
     if (m_hasFrame && (now - m_lastFrameMs) * rideAlongPerSecond < 1000)
         return;
     publish(now);
-    m_timer.runWhile(true, true);
+    m_timer.rodeAlong();
 }
 
 void ComposerBorderSweep::publish(qint64 now)

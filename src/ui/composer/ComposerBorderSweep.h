@@ -42,8 +42,9 @@ public:
     void tick();
 
     // A frame the window draws anyway (a streaming reply's refresh): it carries the next angle
-    // once most of a tick has passed, and the timer waits a whole tick from there. While the
-    // window draws for other reasons, the sweep rides on those frames and adds none of its own.
+    // once most of a tick has passed, and the timer waits two ticks from there. While the window
+    // draws for other reasons, even more slowly than the sweep's own rate, the sweep rides on
+    // those frames and adds none of its own.
     Q_INVOKABLE void frameComing();
     // Until the timer's next tick, in ms; -1 when it does not run.
     int msToNextTick() const { return m_timer.remainingTime(); }

@@ -81,7 +81,7 @@ FrameClock::FrameClock(QObject* parent)
     : QObject(parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(stepMs());
+    m_timer.setStep(stepMs());
     connect(&m_timer, &QTimer::timeout, this, &FrameClock::tick);
     m_tap.setEnabled(false);
     connect(&m_tap, &FrameTap::frameComing, this, &FrameClock::frameComing);
@@ -111,7 +111,7 @@ void FrameClock::setFramesPerSecond(int framesPerSecond)
     if (m_framesPerSecond == framesPerSecond)
         return;
     m_framesPerSecond = framesPerSecond;
-    m_timer.setInterval(stepMs());
+    m_timer.setStep(stepMs());
     emit framesPerSecondChanged();
 }
 
@@ -124,6 +124,7 @@ void FrameClock::tick()
     // shown it recently enough.
     if ((now - m_lastMs) * 4 < stepMs() * 3)
         return;
+    m_timer.steppedAlone();
     take(now);
 }
 
@@ -132,7 +133,7 @@ void FrameClock::frameComing()
     if (!m_running)
         return;
     take(Clock::shared()->monotonicMs());
-    m_timer.runWhile(true, true);
+    m_timer.rodeAlong();
 }
 
 void FrameClock::take(qint64 now)

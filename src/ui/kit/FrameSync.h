@@ -95,8 +95,12 @@ public:
 
     // The timer's step: takes the time unless a frame took it less than a step ago.
     void tick();
-    // A frame the window draws anyway takes the time, and the timer waits a whole step from it.
+    // A frame the window draws anyway takes the time, and the timer waits two steps from it: a
+    // window that draws again within them carries every step, and one that stops drawing misses
+    // one step of the animation.
     void frameComing();
+    // Until the timer's next step, in ms; -1 when it does not run.
+    int msToNextTick() const { return m_timer.remainingTime(); }
 
     // An easing curve's value at `progress` (0 to 1), for views that compute their own motion.
     Q_INVOKABLE static double eased(const QEasingCurve& curve, double progress);

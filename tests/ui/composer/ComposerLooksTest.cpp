@@ -191,8 +191,8 @@ TEST(ComposerLooksTest, OnlyASweepingBorderRepaintsAndAtMostTwentyFourTimesASeco
     Clock::install(nullptr);
 }
 
-// While the window draws for another reason (a reply's refreshes, 30 a second), the sweep turns on
-// those frames and its own timer waits a whole tick from each: the border adds no frames.
+// While the window draws for another reason (a reply's refreshes, 30 a second, or keys), the sweep
+// turns on those frames and its own timer waits two ticks from each: the border adds no frames.
 TEST(ComposerLooksTest, TheSweepRidesOnFramesDrawnAnyway)
 {
     ManualClock clock;
@@ -206,6 +206,12 @@ TEST(ComposerLooksTest, TheSweepRidesOnFramesDrawnAnyway)
         EXPECT_GT(sweep.msToNextTick(), 1000 / ComposerBorderSweep::framesPerSecond - 5) << "frame " << frame;
     }
     EXPECT_GE(repaints.count(), 55);
+    // Refreshes and keys slower than the sweep's own rate: it still adds no frame between them.
+    for (int gap : {45, 50, 60, 70}) {
+        clock.advanceMs(gap);
+        sweep.frameComing();
+        EXPECT_GT(sweep.msToNextTick(), gap) << "frames " << gap << " ms apart";
+    }
     // Frames closer together than a ride-along step carry no new angle.
     const int before = int(repaints.count());
     clock.advanceMs(5);

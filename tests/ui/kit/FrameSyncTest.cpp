@@ -73,6 +73,36 @@ TEST(FrameSyncTest, TheClockTakesItsTimeFromFramesDrawnAnywayAndFromItsTimerOthe
     EXPECT_EQ(clock.elapsed(), 40);
 }
 
+// A window that draws more slowly than the clock's step (a reply's refreshes come 33 to 66 ms
+// apart, typed keys about 50 ms) still carries every step: after each of its frames the timer waits
+// two steps, so the clock draws no frame of its own between two of the window's. Once the window
+// stops drawing, the clock takes one step at a time again.
+TEST(FrameSyncTest, TheClockAddsNoFrameBetweenAWindowsSlowerFrames)
+{
+    ManualClockScope scope;
+    FrameClock clock;
+    const int step = 1000 / FrameClock::defaultFramesPerSecond;
+    clock.setRunning(true);
+    EXPECT_LE(clock.msToNextTick(), step);
+
+    for (int gap : {45, 60, 50, 40}) {
+        scope.clock.advanceMs(gap);
+        clock.frameComing();
+        EXPECT_GT(clock.msToNextTick(), gap) << "frames " << gap << " ms apart";
+    }
+
+    // The window stopped: the clock's own step, then one at a time.
+    scope.clock.advanceMs(2 * step);
+    clock.tick();
+    EXPECT_LE(clock.msToNextTick(), step);
+
+    // Started again after a ride, it steps at its own rate from the start.
+    clock.frameComing();
+    clock.setRunning(false);
+    clock.setRunning(true);
+    EXPECT_LE(clock.msToNextTick(), step);
+}
+
 TEST(FrameSyncTest, EasingFollowsTheCurve)
 {
     const QEasingCurve inOut(QEasingCurve::InOutQuad);
