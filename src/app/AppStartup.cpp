@@ -135,7 +135,7 @@ void chooseRendering()
     // The window is flat, so a depth buffer only orders its opaque items; on a CPU rasterizer
     // clearing it and testing every fragment against it cost more than the overdraw it saves,
     // and without it an opaque item that covers a whole tile drops what lay under it before
-    // shading. Items are drawn in the same order and look the same. About an eighth of the
+    // shading. Items are drawn in the same order and look the same. About a tenth of the
     // window's CPU while a reply streams.
     if (!depthNamed)
         qputenv("QSG_NO_DEPTH_BUFFER", "1");
