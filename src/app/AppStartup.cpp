@@ -122,7 +122,8 @@ void chooseRendering()
         return;
     const bool renderLoopNamed = qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
     const bool depthNamed = qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER");
-    if ((renderLoopNamed && depthNamed) || !isSoftwareRenderer(openGLRenderer()))
+    const bool stencilNamed = qEnvironmentVariableIsSet("QSG_NO_STENCIL_BUFFER");
+    if ((renderLoopNamed && depthNamed && stencilNamed) || !isSoftwareRenderer(openGLRenderer()))
         return;
     // Qt picks its threaded render loop wherever OpenGL may be used from another thread. With
     // a GPU that lets animations follow the display's refresh; with a CPU rasterizer every frame
@@ -139,6 +140,13 @@ void chooseRendering()
     // window's CPU while a reply streams.
     if (!depthNamed)
         qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    // Qt still asks the window for a depth and stencil buffer, which it only needs to clip to a
+    // shape that is not an upright rectangle; the window clips nothing so (its rotated pieces, the
+    // brand mark and the chevrons, clip nothing inside them). Without one the rasterizer has no
+    // buffer to clear and carry through each tile, and may fill plain shapes its cheaper way:
+    // about a fourteenth of the window's CPU while a reply streams, and the buffer's memory.
+    if (!stencilNamed)
+        qputenv("QSG_NO_STENCIL_BUFFER", "1");
 }
 
 void configureEngine(QQmlApplicationEngine& engine)

@@ -50,8 +50,9 @@ void loadMainWindowWhenSettled(QQmlApplicationEngine& engine, RootState& root, S
 // virtual machines and remote desktops without a GPU.
 bool isSoftwareRenderer(const QByteArray& renderer);
 // How the scene graph draws, chosen before the first window: on a software rasterizer the window
-// draws on its own thread and without a depth buffer, elsewhere Qt's choices stand. A render
-// loop, depth buffer setting or scene graph the user named in the environment is kept.
+// draws on its own thread and without a depth or stencil buffer, elsewhere Qt's choices stand. A
+// render loop, depth or stencil buffer setting or scene graph the user named in the environment
+// is kept.
 void chooseRendering();
 
 // Loads every QML file compiled into the application and reports the first error.
