@@ -8,7 +8,7 @@ import Quorspan.Chat
 // A refresh lays out only what changed: the text is cut into pieces at its line feeds
 // (StreamingTextModel), each piece its own plain text item; the pieces before the last are
 // final and stay laid out while the tail grows. Stacked, they show what one item with the whole
-// text would. Only the pieces within a screen of what is on screen have items
+// text would. Only the pieces on screen or within a quarter screen of it have items
 // (StreamingPieceWindow); the others are measured once and hold their place.
 Item {
     id: streamingForm
@@ -29,9 +29,12 @@ Item {
 
     // The item whose bounds are on screen (the transcript); null: every piece has an item.
     property Item viewport: null
-    // The part of the form within a screen of what is on screen, in its own coordinates. Pieces
-    // outside it keep their place and height but have no item: the window draws, keeps buffers
-    // for and walks what can be seen rather than every piece of a reply that grows for minutes.
+    // The part of the form on screen and a quarter screen either side, in its own coordinates.
+    // Pieces outside it keep their place and height but have no item: the window draws, keeps
+    // buffers for and walks what can be seen rather than every piece of a reply that grows for
+    // minutes. The margin is small on purpose: an item clipped out of view is still drawn at every
+    // frame (its glyphs are set up and clipped by the rasterizer), and a whole screen of them above
+    // a following view cost a few points of a core while a reply streams.
     readonly property alias shownFrom: shownPieces.shownFrom
     readonly property alias shownTo: shownPieces.shownTo
     function measureShown() {
@@ -46,7 +49,7 @@ Item {
             return
         }
         const top = streamingForm.mapFromItem(view, 0, 0).y
-        shownPieces.setShown(top - view.height, top + 2 * view.height)
+        shownPieces.setShown(top - view.height / 4, top + view.height * 5 / 4)
     }
     onShownChanged: measureShown()
     onViewportChanged: measureShown()

@@ -188,9 +188,10 @@ TestCase {
         fail("never reached the reply's " + (down ? "end" : "top"))
     }
 
-    // A reply that streams for minutes has items for what is within a screen of the view, not for
+    // A reply that streams for minutes has items for what is on screen or near it, not for
     // every piece it has written: the others keep their place and height, and get items as the
-    // reader scrolls to them.
+    // reader scrolls to them. An item scrolled out of view is still drawn at every frame, so the
+    // margin is a quarter screen, not a screen.
     function test_onlyPiecesNearTheViewHaveItemsWhileStreaming() {
         const text = longReply(150)
         const viewport = createTemporaryObject(viewportComponent, testCase)
@@ -201,6 +202,9 @@ TestCase {
 
         const made = () => allNamed(message, "streamingSettledText").concat(allNamed(message, "streamingTailText"))
         verify(made().length > 3 && made().length < 40, made().length)
+        const farAbove = made().filter(piece => piece.mapToItem(viewport.contentItem, 0, piece.height).y
+                                               < viewport.contentY - viewport.height / 4 - 1)
+        compare(farAbove.length, 0, farAbove.map(piece => piece.text.slice(0, 20)).join(" | "))
         verify(named(message, "streamingTailText").visible)
         // The stack keeps its height: pieces without items still hold their words' place.
         const reference = createTemporaryObject(referenceComponent, testCase, { text: text, textWidth: named(message, "streamingPieces").width })
