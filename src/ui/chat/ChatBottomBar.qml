@@ -27,6 +27,16 @@ Item {
         reduceTransparency: QuorTheme.resolved.reduceTransparency
         separatorEdge: QuorGlassBarBackground.TopEdge
         backdrop: root.backdrop
+        // The composer's opaque card covers most of the bar: its tint is not drawn under it. A
+        // pixel in from each side, the card's antialiased edges keep the tint behind them.
+        hole: {
+            const composer = composerRow.children.length > 0 ? composerRow.children[0] : null
+            const inside = composer && composer.opaqueInside !== undefined ? composer.opaqueInside : Qt.rect(0, 0, 0, 0)
+            if (inside.width <= 2 || inside.height <= 0)
+                return Qt.rect(0, 0, 0, 0)
+            return Qt.rect(rows.x + composerRow.x + composer.x + inside.x + 1, rows.y + composerRow.y + composer.y + inside.y,
+                           inside.width - 2, inside.height)
+        }
     }
 
     Behavior on implicitHeight {

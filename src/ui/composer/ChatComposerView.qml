@@ -23,6 +23,12 @@ Item {
     property alias modelRecents: composer.modelRecents
     property Item backdrop: null
     readonly property ChatCommandComposer composer: composer
+    // Where the card hides whatever lies under the composer, in the composer's coordinates (the
+    // bar behind it leaves that part of its tint out); empty while the card can be seen through.
+    readonly property rect opaqueInside: card.opaqueInside.width > 0 && card.visible && root.opacity === 1
+                                         ? Qt.rect(stack.x + card.x + card.opaqueInside.x, stack.y + card.y + card.opaqueInside.y,
+                                                   card.opaqueInside.width, card.opaqueInside.height)
+                                         : Qt.rect(0, 0, 0, 0)
     readonly property bool reduceMotion: QuorTheme.reduceMotion
 
     signal attachPhotoRequested()

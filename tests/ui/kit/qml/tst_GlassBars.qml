@@ -51,6 +51,32 @@ TestCase {
         fuzzyCompare(hairline.color.a, 0.45, 0.01)
     }
 
+    // What an opaque card covers is left out of the tint, and only that: every other pixel of the
+    // bar is tinted as before, and a hole reaching past the bar is cut at its edge.
+    function test_glassBarTintLeavesOutTheHole() {
+        const bar = createTemporaryObject(barComponent, testCase, { reduceTransparency: true })
+        waitForRendering(bar)
+        const tint = grabImage(bar).pixel(5, 5)
+        const tinted = (image, x, y) => Qt.colorEqual(image.pixel(x, y), tint)
+        const cases = [
+            { hole: Qt.rect(0, 0, 0, 0), inside: [] },
+            { hole: Qt.rect(20, 10, 100, 20), inside: [[20, 10], [119, 29], [70, 20]] },
+            { hole: Qt.rect(-10, 30, 300, 30), inside: [[0, 30], [199, 36]] },
+        ]
+        for (const c of cases) {
+            bar.hole = c.hole
+            waitForRendering(bar)
+            const image = grabImage(bar)
+            const inHole = (x, y) => x >= c.hole.x && x < c.hole.x + c.hole.width && y >= c.hole.y && y < c.hole.y + c.hole.height
+            for (const [x, y] of c.inside)
+                verify(!tinted(image, x, y), c.hole + ": tinted at " + x + "," + y)
+            for (let y = 0; y < 39; y += 3)
+                for (let x = 0; x < 200; x += 7)
+                    if (!inHole(x, y))
+                        verify(tinted(image, x, y), c.hole + ": not tinted at " + x + "," + y)
+        }
+    }
+
     function test_titlebarKeepsItsMaterialInTheTreeUnderReduceTransparency() {
         const bar = createTemporaryObject(titlebarComponent, testCase)
         const material = findChild(bar, "titlebarMaterial")
